@@ -1,0 +1,39 @@
+// The pieces of the schedule loop: the element check, the pass loop of one
+// satellite and the DX distances.
+#pragma once
+
+#include <cstdio>
+
+#include "satellites.h"
+
+// Whether the orbit model can carry the satellite through the schedule.
+//
+// Given:  sat         the element record
+//         start_time  the start of the schedule, day number
+// Returned: false after report_error code 1 (eccentricity below 0 or from 1
+//           up) or code 3 (mean motion n0 + 2 decay (t - epoch) not above 0
+//           at start_time - 2.5 or start_time + 5.0)
+bool elements_in_model(const SatElements& sat, double start_time);
+
+// Write one line per pass of the prepared and located satellite from
+// track_time on, while the rise search starts before start_time + 3.0.
+//
+// Given:  out         the schedule file
+//         sat         the element record
+//         start_time  the start of the schedule, day number
+//         time_text   the 16-character date-text buffer of the schedule
+//
+// Notes:
+// 1. A search that gives up, a pass that would be listed twice (a rise
+//    before the set of the pass before) and a cleared tracking_enabled end
+//    the satellite.
+void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, char* time_text);
+
+// Greatest distance between two stations that both see a satellite at
+// distance radius (km) from the earth's centre: the width of its coverage
+// on a sphere of 6378.16 km, km.
+double coverage_width(double radius);
+
+// Distance from the station to the far edge of the coverage of a satellite
+// seen at elevation_deg and slant range slant (km) at radius (km), km.
+double far_edge_distance(double elevation_deg, double slant, double radius);

@@ -1,0 +1,25 @@
+#include "tracking_state.h"
+
+double track_time;
+double time_step;
+double orbit_phase_prev;
+double orbit_phase;
+double orbit_count;
+double mean_anomaly;
+double ecc_anomaly;
+double orbit_radius;
+double sat_pos_x;
+double sat_pos_y;
+double sat_pos_z;
+double gmst_angle;
+double gmst_cos;
+double gmst_sin;
+double range_x;
+double range_y;
+double range_z;
+double horizon_dot;
+double slant_range;
+double north_comp;
+double east_comp;
+double elevation;
+double azimuth;

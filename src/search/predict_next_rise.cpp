@@ -1,0 +1,264 @@
+#include <cmath>
+
+#include "orbit.h"
+#include "orbit_state.h"
+#include "run.h"
+#include "search.h"
+#include "search_state.h"
+#include "station.h"
+#include "tracking_state.h"
+
+namespace {
+
+// The revolution being judged: its mean motion in radians per day, the
+// earth's turn back to its start and the station meridian's right ascension
+// at track_time.
+struct Revolution {
+    double w;
+    double tau0;
+    double lambda_now;
+};
+
+bool is_high_eccentric(const SatElements& sat)
+{
+    return sat.eccentricity > 0.1 && mean_motion_now < 10.0;
+}
+
+// Time of eccentric anomaly e_anomaly of the revolution (Kepler's equation).
+double time_of_anomaly(const SatElements& sat, const Revolution& rev, double e_anomaly)
+{
+    return revolution_start + (e_anomaly - sat.eccentricity * std::sin(e_anomaly)) / rev.w;
+}
+
+// Height of the perigee point above the horizon plane when the station's
+// meridian stands at right ascension lambda.
+double perigee_height(const SatElements& sat, double lambda)
+{
+    return semi_major_axis * (1.0 - sat.eccentricity) *
+               (station_cos_lat * std::cos(lambda) * p_axis_x + station_cos_lat * std::sin(lambda) * p_axis_y +
+                station_sin_lat * p_axis_z) -
+           station_radius;
+}
+
+// Outcome of judging one revolution.
+enum class Judgement { none, candidate, high_eccentric };
+
+// Judge the revolution set up in rev; on a candidate, *start is its start
+// anomaly and coarse_search is 1 when the candidate is uncertain.
+Judgement judge_revolution(const SatElements& sat, const Revolution& rev, double* start)
+{
+    const double e = sat.eccentricity;
+    const double n = mean_motion_now;
+    const double lambda0 = rev.lambda_now + rev.tau0;
+    const double lambda1 = rev.lambda_now + rev.tau0 + k_earth_turn_rate / n;
+    const double h0 = perigee_height(sat, lambda0);
+    const double h1 = perigee_height(sat, lambda1);
+    const double mean_x = station_cos_lat * (std::cos(lambda0) + std::cos(lambda1)) / 2.0;
+    const double mean_y = station_cos_lat * (std::sin(lambda0) + std::sin(lambda1)) / 2.0;
+    const double mean_p = mean_x * p_axis_x + mean_y * p_axis_y + station_sin_lat * p_axis_z;
+    const double mean_q = mean_x * q_axis_x + mean_y * q_axis_y + station_sin_lat * q_axis_z;
+
+    start_predicted = 0;
+    if (is_high_eccentric(sat) && (h0 > -900.0 || h1 > -200.0)) {
+        return Judgement::high_eccentric;
+    }
+
+    // The perigee point passes through the horizon plane in this revolution.
+    if (h0 * h1 < 0.0) {
+        if (h1 <= -500.0) {
+            return Judgement::none;
+        }
+        if (h1 < 0.0) {
+            coarse_search = 1;
+        }
+        *start = 0.8 * k_two_pi;
+        return Judgement::candidate;
+    }
+
+    // Culmination estimate with the station's vertical fixed at its mean.
+    double top = std::atan2(sqrt_one_minus_e2 * mean_q, mean_p);
+    if (top < 0.0) {
+        top = top + k_two_pi;
+    }
+    HorizonVertical u{};
+    double h = horizon_height(sat, top, rev.tau0, rev.lambda_now, &u);
+    if (h < -850.0) {
+        top = top + k_pi - k_two_pi * std::floor(top / k_two_pi + 0.5);
+        h = horizon_height(sat, top, rev.tau0, rev.lambda_now, &u);
+    }
+    if (h > -850.0) {
+        if (h < 0.0) {
+            coarse_search = 1;
+        }
+        // The rising end of the arc above the plane, with the vertical of
+        // the last evaluation held fixed.
+        double e_m = std::atan2(sqrt_one_minus_e2 * u.u_q, u.u_p);
+        if (e_m < 0.0) {
+            e_m = e_m + k_two_pi;
+        }
+        const double k = std::sqrt(u.u_p * u.u_p + one_minus_e2 * u.u_q * u.u_q);
+        double gamma = (e * u.u_p * semi_major_axis + station_radius) / (semi_major_axis * k);
+        if (std::fabs(gamma) > 1.0) {
+            gamma = gamma > 0.0 ? 1.0 : -1.0;
+            if (e_m > 0.0) {
+                *start = e_m;
+                return Judgement::candidate;
+            }
+        }
+        *start = e_m - std::fabs(std::acos(gamma));
+        if (*start < 0.0) {
+            *start = *start + k_two_pi;
+        }
+        return Judgement::candidate;
+    }
+
+    // Fallback: the perigee point comes up toward the plane.
+    if (h1 > -500.0 || h0 / h1 > 4.0) {
+        coarse_search = 1;
+        *start = 0.8 * k_two_pi;
+        return Judgement::candidate;
+    }
+    return Judgement::none;
+}
+
+// Slope of the height with respect to E: the satellite's motion along its
+// orbit and the turn of the station's vertical while E advances.
+double height_slope(const SatElements& sat, double e_anomaly, const HorizonVertical& u)
+{
+    const double e = sat.eccentricity;
+    const double a = semi_major_axis;
+    const double sin_e = std::sin(e_anomaly);
+    const double cos_e = std::cos(e_anomaly);
+    return a * (sqrt_one_minus_e2 * cos_e * u.u_q - sin_e * u.u_p) +
+           a *
+               ((cos_e - e) * (u.u_x * p_axis_y - u.u_y * p_axis_x) +
+                sqrt_one_minus_e2 * sin_e * (u.u_x * q_axis_y - u.u_y * q_axis_x)) *
+               1.002737909 * (1.0 - e * cos_e) / mean_motion_now;
+}
+
+// Newton refinement of the start anomaly toward -50 km on the rising side.
+// Returns true when the prediction is to start over from the next revolution.
+bool refine_start(const SatElements& sat, const Revolution& rev, double* e_anomaly)
+{
+    double e_now = *e_anomaly;
+    track_time = time_of_anomaly(sat, rev, e_now);
+    prepare_elements(sat);
+    time_step = 0.0;
+    locate_satellite(sat, LOCATE_FULL);
+
+    double tol = 0.4;
+    const double lim = is_high_eccentric(sat) ? 50.0 : 5.0;
+    HorizonVertical u{};
+    double h = horizon_height(sat, e_now, rev.tau0, rev.lambda_now, &u);
+    if (h < 100.0) {
+        tol = 0.2;
+    }
+
+    bool start_over = false;
+    int count = 0;
+    for (;;) {
+        if (std::fabs(h + 50.0) < lim) {
+            revolution_done = 1;
+            start_predicted = 1;
+            break;
+        }
+        double slope = height_slope(sat, e_now, u);
+        count = count + 1;
+        const bool ended = count > 8;
+        if (ended) {
+            revolution_done = 0;
+            coarse_search = 1;
+            start_predicted = 1;
+        }
+        if (coarse_search == 1 && e_now > 1.2 * k_two_pi) {
+            revolution_done = 0;
+            coarse_search = 0;
+            start_over = true;
+            break;
+        }
+        if (ended) {
+            break;
+        }
+        if (std::fabs(slope) < 1.0) {
+            slope = slope > 0.0 ? 1.0 : -1.0;
+        }
+        double step = -(h + 50.0) / slope;
+        if (std::fabs(step) > tol) {
+            step = step < 0.0 ? -tol : tol;
+        }
+        if ((h + 50.0) * step > 0.0) {
+            step = -step;
+        }
+        if (std::fabs(slope) < std::fabs(h)) {
+            step = step < 0.0 ? -0.8 : 0.8;
+        }
+        e_now = e_now + step;
+        h = horizon_height(sat, e_now, rev.tau0, rev.lambda_now, &u);
+    }
+    *e_anomaly = e_now;
+    return start_over;
+}
+
+} // namespace
+
+void predict_next_rise(const SatElements& sat)
+{
+    if (search_direction <= 0) {
+        return;
+    }
+    for (;;) {
+        coarse_search = 0;
+
+        Revolution rev{};
+        double e_anomaly = 0.0;
+        for (;;) {
+            if (revolution_done == 1) {
+                advance_revolution(sat);
+            }
+            rev.w = mean_motion_now * k_two_pi;
+            revolution_start = track_time - mean_anomaly / rev.w;
+            rev.lambda_now = gmst_angle - station_lon * k_deg_to_rad;
+            poll_keyboard();
+            if (tracking_enabled == 0) {
+                return;
+            }
+            // The scan looks no further than the last pass a schedule can list.
+            if (track_time > search_span_start + 4.0) {
+                search_gave_up = 1;
+                return;
+            }
+            rev.tau0 = (revolution_start - track_time) * k_earth_turn_rate;
+
+            const Judgement judged = judge_revolution(sat, rev, &e_anomaly);
+            if (judged == Judgement::high_eccentric) {
+                revolution_done = 0;
+                coarse_search = 1;
+                start_predicted = 1;
+                prepare_elements(sat);
+                time_step = 0.0;
+                locate_satellite(sat, LOCATE_FULL);
+                return;
+            }
+            if (judged == Judgement::candidate) {
+                break;
+            }
+            revolution_done = 1;
+        }
+
+        const bool start_over = refine_start(sat, rev, &e_anomaly);
+
+        track_time = time_of_anomaly(sat, rev, e_anomaly);
+        if (e_anomaly > 1.2 * k_two_pi) {
+            // The time lies in the next revolution; its start follows it.
+            revolution_start = revolution_start + 1.0 / mean_motion_now;
+            revolution_done = 0;
+            coarse_search = 1;
+        }
+        prepare_elements(sat);
+        time_step = 0.0;
+        locate_satellite(sat, LOCATE_FULL);
+        if (!start_over) {
+            return;
+        }
+    }
+}

@@ -1,0 +1,3 @@
+#include "timescale.h"
+
+double gmst_at_base;

@@ -1,0 +1,156 @@
+// The run's defaults, its error reports and the program as a process.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "orbit_state.h"
+#include "run.h"
+#include "search_state.h"
+#include "test_support.h"
+#include "tracking_state.h"
+
+TEST(Defaults, MonthTableAndInitialValues)
+{
+    MonthEntry months[12] = {};
+    double working_time = -5.0;
+    orbit_phase = 3.0;
+    orbit_count = 7.0;
+    start_predicted = 1;
+    set_defaults(months, &working_time);
+
+    const char* names[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const double first[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_STREQ(months[m].name, names[m]);
+        EXPECT_EQ(months[m].first_day, first[m]);
+    }
+    EXPECT_EQ(working_time, 1.0);
+    EXPECT_EQ(orbit_phase, 0.0);
+    EXPECT_EQ(epoch_phase, 0.0);
+    EXPECT_EQ(orbit_count, 1.0);
+    EXPECT_EQ(start_predicted, 0);
+    EXPECT_STREQ(element_file_name, "kepc.dat");
+}
+
+TEST(Defaults, ConstantsFromArctangent)
+{
+    reset_program();
+    EXPECT_EQ(k_pi, std::atan(1.0) * 4.0);
+    EXPECT_DOUBLE_EQ(k_pi, M_PI);
+    EXPECT_EQ(k_two_pi, k_pi * 2.0);
+    EXPECT_EQ(k_deg_to_rad, k_pi / 180.0);
+    EXPECT_EQ(k_earth_turn_rate, k_two_pi * 1.002737909);
+    EXPECT_GT(k_earth_turn_rate, k_two_pi);
+}
+
+TEST(Keyboard, NothingIsWaiting)
+{
+    EXPECT_EQ(poll_keyboard(), 0);
+}
+
+struct ReportCase {
+    int code;
+    const char* text;
+};
+
+class ReportThatPauses : public ::testing::TestWithParam<ReportCase> {};
+
+// Codes 1 to 4 write their message, read exactly one line and return.
+TEST_P(ReportThatPauses, WritesMessageAndReadsOneLine)
+{
+    set_standard_input("first line\nsecond line\n");
+    testing::internal::CaptureStdout();
+    report_error(GetParam().code, "unused");
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), GetParam().text);
+    EXPECT_EQ(rest_of_standard_input(), "second line\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ReportThatPauses,
+    ::testing::Values(ReportCase{1, "\n\neccentricity is between 0 and 1 including 0\n"},
+                      ReportCase{2, "\n\npasses cannot occur\n"},
+                      ReportCase{3, "\n\nmean motion or drag is incosistent\n"},
+                      ReportCase{4, "year must be greater than cy, see function D\n"}));
+
+TEST(Report, PauseGoesOnAtEndOfInput)
+{
+    set_standard_input("");
+    testing::internal::CaptureStdout();
+    report_error(4, "");
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "year must be greater than cy, see function D\n");
+}
+
+TEST(Report, UnknownCodeDoesNothing)
+{
+    testing::internal::CaptureStdout();
+    report_error(9, "text");
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// Codes 0 and 5 end the run; their output goes to a file the child opens.
+TEST(ReportDeathTest, EndingCodes)
+{
+    const std::string dir = make_scratch_dir();
+    const std::string usage = dir + "/usage.txt";
+    EXPECT_EXIT(
+        {
+            std::freopen(usage.c_str(), "w", stdout);
+            report_error(0, "");
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_text_file(usage), "\033[2JUsage orbimond -k [kepfile] -q [qthfile]");
+
+    const std::string fatal = dir + "/fatal.txt";
+    EXPECT_EXIT(
+        {
+            std::freopen(fatal.c_str(), "w", stdout);
+            report_error(5, "qthbbs: latitude \"x\" is not a number");
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(read_text_file(fatal), "qthbbs: latitude \"x\" is not a number\n");
+}
+
+TEST(Program, MissingStationFile)
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/kepc.dat", "");
+    const ProcessResult run = run_program_in(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "\nqth file selected not found\n");
+}
+
+TEST(Program, MissingElementFile)
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/qthbbs", "HOME\n0 0 0 26 UTC0 out.txt\n");
+    const ProcessResult run = run_program_in(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "\nkepfile selected not found\n");
+    EXPECT_FALSE(file_exists(dir + "/out.txt"));
+}
+
+TEST(Program, ArgumentsAreIgnored)
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/qthbbs", "HOME\n0 0 0 26 UTC0 out.txt\n");
+    write_text_file(dir + "/other.dat", "");
+    const ProcessResult run = run_program_in(dir, "-k other.dat -q other.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "\nkepfile selected not found\n");
+}
+
+TEST(Program, ScheduleFileThatCannotBeCreated)
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/qthbbs", "HOME\n0 0 0 26 UTC0 no/such/dir/out.txt\n");
+    write_text_file(dir + "/kepc.dat", "");
+    const ProcessResult run = run_program_in(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "cannot create the schedule file \"no/such/dir/out.txt\": No such file or directory\n");
+}

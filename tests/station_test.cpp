@@ -1,0 +1,202 @@
+// The station file and the station's geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "input_files.h"
+#include "run.h"
+#include "station.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr double k_rad = 180.0 / M_PI;
+
+std::string read_station(const std::string& text)
+{
+    std::string problem;
+    read_station_text(text, &problem);
+    return problem;
+}
+
+} // namespace
+
+TEST(StationGeometry, Equator)
+{
+    reset_program();
+    place_station(0.0, 0.0, 0.0, 126);
+    EXPECT_EQ(station_pos_x, 6378.16);
+    EXPECT_EQ(station_pos_y, 0.0);
+    EXPECT_TRUE(std::signbit(station_pos_y));
+    EXPECT_EQ(station_pos_z, 0.0);
+    EXPECT_EQ(station_radius, 6378.15);
+}
+
+TEST(StationGeometry, Latitude45)
+{
+    reset_program();
+    place_station(45.0, 0.0, 0.0, 126);
+    const double r = std::hypot(station_pos_x, station_pos_z);
+    EXPECT_NEAR(std::atan2(station_pos_z, station_pos_x) * k_rad, 44.80757, 5e-6);
+    EXPECT_NEAR(r, 6367.46736, 5e-6);
+    EXPECT_NEAR(station_pos_x, 4517.5755, 5e-5);
+    EXPECT_NEAR(station_pos_z, 4487.3324, 5e-5);
+    EXPECT_NEAR(station_radius, 6378.14101, 5e-6);
+    EXPECT_NEAR(station_sin_lat, std::sqrt(0.5), 1e-15);
+}
+
+TEST(StationGeometry, Pole)
+{
+    reset_program();
+    place_station(90.0, 0.0, 0.0, 126);
+    const double r = 6378.16 * (1.0 - 0.0033528919);
+    EXPECT_NEAR(station_pos_z, r, 1e-9);
+    EXPECT_NEAR(r, 6356.77472, 5e-6);
+    EXPECT_GT(station_pos_x, 0.0);
+    EXPECT_LT(station_pos_x, 1e-9);
+    EXPECT_NEAR(station_radius, 6378.15, 1e-9);
+}
+
+TEST(StationGeometry, LongitudeCountsWest)
+{
+    reset_program();
+    place_station(0.0, 90.0, 0.0, 126);
+    EXPECT_NEAR(station_pos_y, -6378.16, 1e-9);
+    EXPECT_NEAR(station_pos_x, 0.0, 1e-9);
+    place_station(0.0, -90.0, 0.0, 126);
+    EXPECT_NEAR(station_pos_y, 6378.16, 1e-9);
+}
+
+TEST(StationGeometry, HeightAddsKilometres)
+{
+    reset_program();
+    place_station(30.0, 10.0, 0.0, 126);
+    const double radius = station_radius;
+    const double r = std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y +
+                               station_pos_z * station_pos_z);
+    place_station(30.0, 10.0, 1000.0, 126);
+    EXPECT_NEAR(station_radius - radius, 1.0, 1e-9);
+    EXPECT_NEAR(std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y +
+                          station_pos_z * station_pos_z) -
+                    r,
+                1.0, 1e-9);
+}
+
+TEST(StationSetup, ZoneUpperCasedIntoEnvironment)
+{
+    reset_program();
+    station_tz = "est5edt";
+    setup_station();
+    EXPECT_EQ(station_tz, "EST5EDT");
+    EXPECT_STREQ(std::getenv("TZ"), "EST5EDT");
+}
+
+TEST(StationFile, FieldsOnOneLineOnSixAndWithCarriageReturns)
+{
+    const char* texts[] = {
+        "HOME\n52.5 -13.25 40 2026 utc0 out.txt\n",
+        "HOME\n52.5\n-13.25\n40\n2026\nutc0\nout.txt\n",
+        "HOME\r\n52.5\r\n-13.25\r\n40\r\n2026\r\nutc0\r\nout.txt\r\n",
+        "HOME\n\t52.5   -13.25\n\n 40 2026 utc0 out.txt",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        reset_program();
+        EXPECT_EQ(read_station(text), "");
+        EXPECT_STREQ(station_name, "HOME");
+        EXPECT_EQ(station_lat, 52.5);
+        EXPECT_EQ(station_lon, -13.25);
+        EXPECT_EQ(station_height, 40.0);
+        EXPECT_EQ(base_year, 126.0);
+        EXPECT_EQ(station_tz, "utc0");
+        EXPECT_EQ(schedule_file_name, "out.txt");
+    }
+}
+
+TEST(StationFile, NameLine)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"ABCDE\n1 2 3 26 UTC0 out\n", "ABCDE"},
+        {"\n1 2 3 26 UTC0 out\n", ""},
+        {"ABCDEFGHIJ\n1 2 3 26 UTC0 out\n", "ABCDEFGHI"},
+        {"ABCDEFGHIJKLMN 7 8\n1 2 3 26 UTC0 out\n", "ABCDEFGHI"},
+        {"ABCDEFGHI\r\n1 2 3 26 UTC0 out\n", "ABCDEFGHI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(read_station(c.text), "");
+        EXPECT_STREQ(station_name, c.name);
+        EXPECT_EQ(station_lat, 1.0);
+    }
+}
+
+TEST(StationFile, BaseYearForms)
+{
+    struct Case {
+        const char* written;
+        double years_since_1900;
+    } cases[] = {{"0", 100}, {"26", 126}, {"56", 156}, {"57", 57}, {"88", 88}, {"126", 126},
+                 {"1899", 1899}, {"1900", 0}, {"1988", 88}, {"2026", 126}, {"26.0", 126}, {"2.6e1", 126}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(read_station(std::string("HOME\n0 0 0 ") + c.written + " UTC0 out\n"), "");
+        EXPECT_EQ(base_year, c.years_since_1900);
+    }
+}
+
+TEST(StationFile, LongWordsAreKeptWhole)
+{
+    const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const std::string name = std::string(120, 'a') + ".txt";
+    EXPECT_EQ(read_station("HOME\n0 0 0 26 " + zone + " " + name + "\n"), "");
+    EXPECT_EQ(station_tz, zone);
+    EXPECT_EQ(schedule_file_name, name);
+}
+
+TEST(StationFile, FieldsThatDoNotParse)
+{
+    struct Case {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"", "qthbbs: the file ends before the latitude"},
+        {"HOME\n", "qthbbs: the file ends before the latitude"},
+        {"HOME\n52.5 -13", "qthbbs: the file ends before the height"},
+        {"HOME\n52.5 -13 40 26 UTC0", "qthbbs: the file ends before the schedule file name"},
+        {"HOME\n52,5 -13 40 26 UTC0 out", "qthbbs: latitude \"52,5\" is not a number"},
+        {"HOME\n52.5 west 40 26 UTC0 out", "qthbbs: longitude \"west\" is not a number"},
+        {"HOME\n52.5 -13 40m 26 UTC0 out", "qthbbs: height \"40m\" is not a number"},
+        {"HOME\n52.5 -13 inf 26 UTC0 out", "qthbbs: height \"inf\" is not a number"},
+        {"HOME\n52.5 -13 nan 26 UTC0 out", "qthbbs: height \"nan\" is not a number"},
+        {"HOME\n52.5 -13 0x10 26 UTC0 out", "qthbbs: height \"0x10\" is not a number"},
+        {"HOME\n52.5 -13 1e999 26 UTC0 out", "qthbbs: height \"1e999\" is not a number"},
+        {"HOME\n52.5 -13 1e 26 UTC0 out", "qthbbs: height \"1e\" is not a number"},
+        {"HOME\n52.5 -13 . 26 UTC0 out", "qthbbs: height \".\" is not a number"},
+        {"HOME\n52.5 -13 40 -1 UTC0 out",
+         "qthbbs: base year \"-1\" is not a year (write 26, 126 or 2026 for 2026)"},
+        {"HOME\n52.5 -13 40 26.5 UTC0 out",
+         "qthbbs: base year \"26.5\" is not a year (write 26, 126 or 2026 for 2026)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(read_station(c.text), c.problem);
+    }
+}
+
+// A station file that does not parse ends the run before any schedule is
+// written, and an old schedule stays as it was.
+TEST(StationFile, BadFieldEndsRunAndKeepsOldSchedule)
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/qthbbs", "HOME\r\n52.5 -13 forty 26 UTC0 out.txt\r\n");
+    write_text_file(dir + "/kepc.dat", "");
+    write_text_file(dir + "/out.txt", "old schedule\n");
+    const ProcessResult run = run_program_in(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "qthbbs: height \"forty\" is not a number\n");
+    EXPECT_EQ(read_text_file(dir + "/out.txt"), "old schedule\n");
+}

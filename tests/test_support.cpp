@@ -1,0 +1,111 @@
+#include "test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "orbit_state.h"
+#include "run.h"
+#include "search_state.h"
+#include "station.h"
+#include "timescale.h"
+#include "tracking_state.h"
+
+void reset_program()
+{
+    set_defaults(month_table, &track_time);
+    coarse_search = 0;
+    revolution_done = 0;
+    search_direction = 0;
+    search_gave_up = 0;
+    time_step = 0.0;
+    tracking_enabled = 1;
+}
+
+void place_station(double lat, double lon, double height_m, double year)
+{
+    station_lat = lat;
+    station_lon = lon;
+    station_height = height_m;
+    base_year = year;
+    station_tz = "UTC0";
+    setup_station();
+    gmst_of_base_year(&gmst_at_base, base_year);
+}
+
+std::string make_scratch_dir()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/orbimond-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch directory");
+    }
+    return pattern;
+}
+
+void write_text_file(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool file_exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+void set_standard_input(const std::string& text)
+{
+    static const std::string path = make_scratch_dir() + "/stdin.txt";
+    write_text_file(path, text);
+    if (std::freopen(path.c_str(), "r", stdin) == nullptr) {
+        throw std::runtime_error("cannot reopen standard input");
+    }
+}
+
+std::string rest_of_standard_input()
+{
+    std::string rest;
+    int c;
+    while ((c = std::getchar()) != EOF) {
+        rest += static_cast<char>(c);
+    }
+    return rest;
+}
+
+ProcessResult run_program_in(const std::string& dir, const std::string& arguments)
+{
+    const std::string command =
+        "cd '" + dir + "' && '" + std::string(ORBIMOND_EXE) + "' " + arguments + " </dev/null";
+    ProcessResult result;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+        result.output.append(chunk, got);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string data_path(const std::string& name)
+{
+    return std::string(ORBIMOND_DATA_DIR) + "/" + name;
+}

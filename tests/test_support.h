@@ -1,0 +1,36 @@
+// Helpers shared by the tests: a fresh program state, scratch directories,
+// standard input and output, and runs of the built executable.
+#pragma once
+
+#include <string>
+
+// The state a run has after its defaults, with tracking on.
+void reset_program();
+
+// Place a station at latitude, longitude (west positive) and height (m)
+// with base year (years since 1900) and compute its geometry.
+void place_station(double lat, double lon, double height_m, double year);
+
+// A new empty directory under the system's temporary directory.
+std::string make_scratch_dir();
+
+void write_text_file(const std::string& path, const std::string& text);
+std::string read_text_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+// Make standard input read text (the pause after an error report reads it).
+void set_standard_input(const std::string& text);
+// What remains unread on standard input.
+std::string rest_of_standard_input();
+
+struct ProcessResult {
+    int status = -1;     // exit status, or -1 when the process did not exit normally
+    std::string output;  // what it wrote to standard output
+};
+
+// Run the built program in dir with standard input from /dev/null and the
+// given arguments (appended to the command line as they stand).
+ProcessResult run_program_in(const std::string& dir, const std::string& arguments = "");
+
+// A path in the tests' data directory.
+std::string data_path(const std::string& name);

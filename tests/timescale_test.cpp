@@ -1,0 +1,205 @@
+// Day numbers, sidereal time, the date text and the clock reading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "run.h"
+#include "test_support.h"
+#include "timescale.h"
+
+namespace {
+
+std::string text_of(double t, double year)
+{
+    char text[16];
+    std::memset(text, '#', sizeof text);
+    text[15] = '\0';
+    day_number_to_text(t, year, text);
+    EXPECT_EQ(text[14], '\0');
+    return text;
+}
+
+double day_of(const std::string& text, double year)
+{
+    char buffer[16] = {};
+    std::strncpy(buffer, text.c_str(), 15);
+    double t = -1e9;
+    text_to_day_number(buffer, &t, year);
+    return t;
+}
+
+std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    return timegm(&fields);
+}
+
+} // namespace
+
+TEST(SiderealAngle, AtDayZeroOfBaseYear)
+{
+    struct Case {
+        double year;
+        double revolutions;
+    } cases[] = {{88, 0.2746937445}, {89, 0.2767685640}, {100, 0.2749504090}};
+    for (const Case& c : cases) {
+        double angle = -1.0;
+        gmst_of_base_year(&angle, c.year);
+        EXPECT_NEAR(angle, c.revolutions, 5e-11) << c.year;
+        double again = -1.0;
+        gmst_of_base_year(&again, c.year);
+        EXPECT_EQ(angle, again);
+    }
+    // One day on from day 0 of 2000: 6 h 39 min 52.27 s on 1 January 2000.
+    double angle = 0.0;
+    gmst_of_base_year(&angle, 100);
+    double next = angle + 1.002737909;
+    EXPECT_NEAR((next - std::floor(next)) * 86400.0, 6 * 3600 + 39 * 60 + 52.27, 0.005);
+}
+
+TEST(SiderealAngle, YearZeroUsesCenturyBefore)
+{
+    // D = 694025 for 31 December 1899.
+    const double t = (694025.0 - 730550.5) / 36525.0;
+    const double g = ((-7.1759259e-11 * t + 1.07759259e-06) * t + 100.002139) * t + 0.279057273;
+    double angle = -1.0;
+    gmst_of_base_year(&angle, 0);
+    EXPECT_EQ(angle, g - std::floor(g));
+}
+
+TEST(DateText, FormatsWithinAndBeyondBaseYear88)
+{
+    reset_program();
+    struct Case {
+        double t;
+        const char* text;
+    } cases[] = {
+        {1.0, "01JAN88 000000"},   {31.5, "31JAN88 120000"},  {32.0, "01FEB88 000000"},
+        {59.0, "28FEB88 000000"},  {60.5, "29FEB88 120000"},  {61.0, "01MAR88 000000"},
+        {366.0, "31DEC88 000000"}, {367.0, "01JAN89 000000"}, {370.5, "04JAN89 120000"},
+        {1461.0, "31DEC91 000000"}, {1462.0, "01JAN92 000000"}, {5.25, "05JAN88 060000"},
+        {5 + 13.0 / 24 + 27.0 / 1440 + 31.0 / 86400, "05JAN88 132731"},
+        {5.9999994, "05JAN88 235959"}, {5.9999995, "05JAN88 240000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_of(c.t, 88), c.text) << c.t;
+    }
+}
+
+TEST(DateText, FormatsBaseYear89AndAfter2000)
+{
+    reset_program();
+    EXPECT_EQ(text_of(365.0, 89), "31DEC89 000000");
+    EXPECT_EQ(text_of(366.0, 89), "01JAN90 000000");
+    EXPECT_EQ(text_of(1461.0, 89), "31DEC92 000000");
+    EXPECT_EQ(text_of(1462.0, 89), "01JAN93 000000");
+    // 2000 is a leap year, 2100 is not; years print as two digits.
+    EXPECT_EQ(text_of(60.0, 100), "29FEB00 000000");
+    EXPECT_EQ(text_of(366.0, 100), "31DEC00 000000");
+    EXPECT_EQ(text_of(355.5, 126), "21DEC26 120000");
+    EXPECT_EQ(text_of(60.0, 200), "01MAR00 000000");
+    EXPECT_EQ(text_of(4384.0, 88), "01JAN00 000000");
+}
+
+TEST(DateText, BeforeBaseYearIsError4)
+{
+    reset_program();
+    set_standard_input("");
+    char text[16] = "UNTOUCHED";
+    testing::internal::CaptureStdout();
+    day_number_to_text(0.999, 88, text);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "year must be greater than cy, see function D\n");
+    EXPECT_STREQ(text, "UNTOUCHED");
+    EXPECT_EQ(tracking_enabled, 0);
+}
+
+TEST(DateText, ConvertsToDayNumber)
+{
+    reset_program();
+    struct Case {
+        const char* text;
+        double year;
+        double t;
+    } cases[] = {
+        {"05JAN88 090507", 88, 5.378553240740740}, {"05jan88 090507", 88, 5.378553240740740},
+        {"01JAN88 000000", 88, 1.0},  {"28FEB88 000000", 88, 59.0},  {"29FEB88 000000", 88, 60.0},
+        {"01MAR88 000000", 88, 61.0}, {"01JAN89 000000", 88, 367.0}, {"01JAN89 000000", 89, 1.0},
+        {"01MAR89 120000", 89, 60.5}, {"05JAN87 000000", 88, -360.0}, {"21DEC26 120000", 126, 355.5},
+        {"01JAN00 000000", 88, 4384.0}, {"31DEC25 000000", 126, 0.0}, {"45JAN88 000000", 88, 45.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(day_of(c.text, c.year), c.t) << c.text;
+    }
+    EXPECT_NEAR(day_of("31DEC88 235959", 88), 366.99998842592, 1e-10);
+}
+
+TEST(DateText, UpperCasesInPlace)
+{
+    reset_program();
+    char text[16] = "05jan88 090507";
+    double t = 0.0;
+    text_to_day_number(text, &t, 88);
+    EXPECT_STREQ(text, "05JAN88 090507");
+}
+
+TEST(DateText, RejectedTextLeavesDayNumber)
+{
+    reset_program();
+    for (const char* text : {"05JUX88 090507", "05JAN8  090507", "0xJAN88 090507", "05JAN88 0905", "", "05JAN88",
+                             "05JAN88 09050a"}) {
+        EXPECT_EQ(day_of(text, 88), -1e9) << text;
+    }
+}
+
+TEST(DateText, RoundTripsEveryDayAcrossCenturies)
+{
+    reset_program();
+    for (double year : {88.0, 99.0, 126.0}) {
+        for (double t = 1.0; t < 40 * 366.0; t += 1.0) {
+            const double day = t + 0.5 + 7.0 / 86400.0;
+            const std::string text = text_of(day, year);
+            EXPECT_NEAR(day_of(text, year), day, 1e-6) << text << " base " << year;
+        }
+    }
+}
+
+TEST(ClockText, BlankRepair)
+{
+    char text[16] = " 5JAN88  9 5 7";
+    blank_to_zero(text);
+    EXPECT_STREQ(text, "05JAN88 090507");
+}
+
+TEST(ClockText, ClockReadingsBecomeDayNumbers)
+{
+    reset_program();
+    struct Case {
+        std::time_t instant;
+        double year;
+        const char* clock_text;
+        double t;
+    } cases[] = {
+        {utc_instant(1988, 1, 5, 9, 5, 7), 88, " 5JAN88  9 5 7", 5.378553240740740},
+        {utc_instant(2005, 3, 1, 12, 0, 0), 105, " 1MAR05 12 0 0", 60.5},
+        {utc_instant(2005, 3, 1, 12, 0, 0), 88, " 1MAR05 12 0 0", 6270.5},
+        {utc_instant(2026, 12, 21, 8, 49, 59), 126, "21DEC26  84959", 355.0 + (59 / 86400.0 + 49 / 1440.0 + 8 / 24.0)},
+    };
+    for (const Case& c : cases) {
+        char text[16];
+        format_clock_text(c.instant, text);
+        EXPECT_STREQ(text, c.clock_text);
+        blank_to_zero(text);
+        double t = 1.0;
+        text_to_day_number(text, &t, c.year);
+        EXPECT_DOUBLE_EQ(t, c.t) << c.clock_text;
+    }
+}
