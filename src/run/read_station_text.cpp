@@ -1,25 +1,9 @@
 #include <cmath>
 
+#include "calendar.h"
 #include "input_files.h"
 #include "input_text.h"
 #include "station.h"
-
-namespace {
-
-// Years since 1900 from the forms an operator writes: 26 and 126 are 2026,
-// 88 is 1988, 2026 is 2026.
-double years_since_1900(double written)
-{
-    if (written < 57.0) {
-        return written + 100.0;
-    }
-    if (written < 1900.0) {
-        return written;
-    }
-    return written - 1900.0;
-}
-
-} // namespace
 
 void read_station_text(std::string_view text, std::string* problem)
 {

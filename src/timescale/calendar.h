@@ -13,3 +13,9 @@ std::int64_t days_from_civil(std::int64_t year, int month, int day);
 
 // The date of the day that lies days after 1 January 1970.
 void civil_from_days(std::int64_t days, std::int64_t* year, int* month, int* day);
+
+// Years since 1900 from the forms an operator writes a year in: a value
+// below 57 is 2000 plus it (26 is 2026), one from 57 to below 1900 is already
+// years since 1900 (88 is 1988, 126 is 2026), one from 1900 on is a full
+// year (2026).
+double years_since_1900(double written);
