@@ -1,0 +1,246 @@
+#include "schedule_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "input_text.h"
+#include "orbit.h"
+#include "orbit_state.h"
+#include "run.h"
+#include "satellites.h"
+#include "search_state.h"
+#include "station.h"
+#include "test_support.h"
+#include "timescale.h"
+#include "tracking_state.h"
+
+namespace {
+
+std::time_t fixed_instant = 0;
+
+std::time_t fixed_clock()
+{
+    return fixed_instant;
+}
+
+double day_number_of(const std::string& text, double year)
+{
+    char buffer[16] = {};
+    std::strncpy(buffer, text.c_str(), 14);
+    double t = -1e9;
+    text_to_day_number(buffer, &t, year);
+    return t;
+}
+
+} // namespace
+
+std::vector<ElementSet> element_sets_from(const std::string& name)
+{
+    std::string text;
+    bool opened = false;
+    read_whole_file(data_path(name).c_str(), &text, &opened);
+    std::vector<ElementSet> sets;
+    std::string problem;
+    read_element_sets(text, name, &sets, &problem);
+    return sets;
+}
+
+void load_rows(const std::vector<ElementSet>& sets, double year)
+{
+    std::memset(sat_elements, 0, sizeof sat_elements);
+    std::memset(sat_labels, 0, sizeof sat_labels);
+    sat_rows_read = static_cast<int>(std::min<std::size_t>(sets.size(), k_satellite_rows));
+    for (int row = 0; row < sat_rows_read; ++row) {
+        element_set_to_entry(sets[static_cast<std::size_t>(row)], year, &sat_elements[row], &sat_labels[row]);
+    }
+}
+
+std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    return timegm(&fields);
+}
+
+std::string schedule_for(double lat, double lon, double year, std::time_t instant)
+{
+    reset_program();
+    place_station(lat, lon, 0.0, year);
+    const std::string path = make_scratch_dir() + "/schedule.txt";
+    schedule_file_name = path;
+    fixed_instant = instant;
+    clock_instant = fixed_clock;
+    write_schedule();
+    return read_text_file(path);
+}
+
+std::vector<ListedSatellite> parse_schedule(const std::string& text, double year)
+{
+    std::vector<ListedSatellite> satellites;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("SCHEDULE FOR SATELLITE ", 0) == 0) {
+            ListedSatellite sat;
+            sat.heading = line;
+            const std::size_t from = line.rfind(" FROM EPOCH ");
+            sat.name = line.substr(23, from - 23);
+            satellites.push_back(sat);
+            continue;
+        }
+        if (line.rfind("  DATE", 0) == 0 || satellites.empty()) {
+            continue;
+        }
+        ListedPass pass;
+        pass.line = line;
+        pass.aos = day_number_of(line.substr(0, 14), year);
+        pass.los = day_number_of(line.substr(37, 7) + " " + line.substr(30, 6), year);
+        pass.max = day_number_of(line.substr(0, 8) + line.substr(19, 6), year);
+        if (pass.max < pass.aos - 1e-9) {
+            pass.max = day_number_of(line.substr(37, 7) + " " + line.substr(19, 6), year);
+        }
+        pass.value = std::atof(line.substr(47, 6).c_str());
+        pass.marker = line.substr(53, 3);
+        pass.azimuth = std::atof(line.substr(58, 6).c_str());
+        pass.orbit = std::atof(line.substr(68, 5).c_str());
+        satellites.back().passes.push_back(pass);
+    }
+    return satellites;
+}
+
+double model_elevation(int row, double t)
+{
+    track_time = t;
+    time_step = 0.0;
+    prepare_elements(sat_elements[row]);
+    locate_satellite(sat_elements[row], LOCATE_FULL);
+    return elevation;
+}
+
+std::vector<ScanPass> scan_passes(int row, double from, double to, double step)
+{
+    std::vector<ScanPass> passes;
+    const double saved_time = track_time;
+    const double first = model_elevation(row, from);
+    bool up = first > 0.0;
+    ScanPass pass;
+    if (up) {
+        pass.rise = from;
+        pass.peak = first;
+    }
+    const long count = static_cast<long>((to - from) / step);
+    for (long i = 1; i <= count; ++i) {
+        const double t = from + static_cast<double>(i) * step;
+        const double el = model_elevation(row, t);
+        if (!up && el > 0.0) {
+            up = true;
+            pass = ScanPass{};
+            pass.rise = t;
+            pass.peak = el;
+        } else if (up && el > 0.0) {
+            pass.peak = std::max(pass.peak, el);
+        } else if (up) {
+            up = false;
+            pass.set = t;
+            passes.push_back(pass);
+        }
+    }
+    if (up) {
+        pass.set = to;
+        passes.push_back(pass);
+    }
+    // The spans around each crossing where the elevation is within 0.6 degrees.
+    for (ScanPass& p : passes) {
+        auto span = [&](double crossing, double* lo, double* hi) {
+            *lo = crossing;
+            while (std::fabs(model_elevation(row, *lo - step)) <= 0.6 && *lo - crossing > -0.1) {
+                *lo -= step;
+            }
+            *hi = crossing;
+            while (std::fabs(model_elevation(row, *hi + step)) <= 0.6 && *hi - crossing < 0.1) {
+                *hi += step;
+            }
+            *lo -= step;
+            *hi += step;
+        };
+        span(p.rise, &p.rise_lo, &p.rise_hi);
+        span(p.set, &p.set_lo, &p.set_hi);
+    }
+    track_time = saved_time;
+    return passes;
+}
+
+Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, double start, double step)
+{
+    Agreement agreement;
+    agreement.listed = static_cast<int>(passes.size());
+    const std::vector<ScanPass> scan = scan_passes(row, start - 1.0, start + 4.0, step);
+    std::vector<int> matches(scan.size(), 0);
+    char note[256];
+
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const ListedPass& listed = passes[i];
+        if (i > 0 && !(listed.aos > passes[i - 1].aos)) {
+            ++agreement.out_of_order;
+        }
+        // The scan pass under the line: the one that overlaps it most.
+        int best = -1;
+        double best_overlap = -1.0;
+        for (std::size_t k = 0; k < scan.size(); ++k) {
+            const double overlap = std::min(listed.los, scan[k].set_hi) - std::max(listed.aos, scan[k].rise_lo);
+            if (overlap >= 0.0 && overlap > best_overlap) {
+                best = static_cast<int>(k);
+                best_overlap = overlap;
+            }
+        }
+        if (best < 0) {
+            ++agreement.invented;
+            std::snprintf(note, sizeof note, "invented: %s", listed.line.c_str());
+            agreement.notes.push_back(note);
+            continue;
+        }
+        const ScanPass& real = scan[static_cast<std::size_t>(best)];
+        ++matches[static_cast<std::size_t>(best)];
+        // Times are printed to the second, in which the elevation of a low
+        // satellite changes by up to 0.1 degree.
+        const double second = 1.0 / 86400.0;
+        const bool aos_in_band = listed.aos >= real.rise_lo - second && listed.aos <= real.rise_hi + second;
+        const bool los_in_band = (listed.los >= real.set_lo - second || real.set >= start + 4.0) &&
+                                 listed.los <= real.set_hi + second;
+        // A pass peaking near 1 degree can be refined on the far side of its
+        // culmination: still within half a degree of the horizon.
+        const bool low_pass_near_horizon = real.peak < 1.5 && std::fabs(model_elevation(row, listed.aos)) <= 0.6 &&
+                                           std::fabs(model_elevation(row, listed.los)) <= 0.6;
+        if (!(aos_in_band && los_in_band) && !low_pass_near_horizon) {
+            ++agreement.bad_times;
+            std::snprintf(note, sizeof note, "times off (scan %.6f-%.6f peak %.2f): %s", real.rise, real.set,
+                          real.peak, listed.line.c_str());
+            agreement.notes.push_back(note);
+        }
+    }
+    for (std::size_t k = 0; k < scan.size(); ++k) {
+        if (matches[k] > 1) {
+            ++agreement.listed_twice;
+        }
+        const bool expected = scan[k].set > start && scan[k].rise < start + 3.0 - 0.0105;
+        if (expected && matches[k] == 0) {
+            if (scan[k].peak > 1.0) {
+                ++agreement.missed_above_1;
+            } else {
+                ++agreement.missed_below_1;
+            }
+            std::snprintf(note, sizeof note, "missed: rise %.6f set %.6f peak %.2f", scan[k].rise, scan[k].set,
+                          scan[k].peak);
+            agreement.notes.push_back(note);
+        }
+    }
+    return agreement;
+}

@@ -1,0 +1,78 @@
+// Schedules written in-process from real element sets at a fixed clock
+// instant, and an independent scan of the model's elevation to check them.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "element_sets.h"
+
+// The sets of a file in the tests' data directory.
+std::vector<ElementSet> element_sets_from(const std::string& name);
+
+// Fill the satellite tables with up to 14 sets on the scale of base year.
+void load_rows(const std::vector<ElementSet>& sets, double year);
+
+// The UTC instant of a calendar date and time.
+std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second);
+
+// Run write_schedule for the loaded rows from a station at lat, lon (west
+// positive) with base year, the clock fixed at instant; returns the file.
+std::string schedule_for(double lat, double lon, double year, std::time_t instant);
+
+// One pass line read back.
+struct ListedPass {
+    double aos = 0;
+    double max = 0;
+    double los = 0;
+    double value = 0;
+    std::string marker;
+    double azimuth = 0;
+    double orbit = 0;
+    std::string line;
+};
+
+struct ListedSatellite {
+    std::string name;
+    std::string heading;
+    std::vector<ListedPass> passes;
+};
+
+// The satellites and their pass lines, times as day numbers of base year.
+std::vector<ListedSatellite> parse_schedule(const std::string& text, double year);
+
+// The model's elevation at t, with the elements prepared at t.
+double model_elevation(int row, double t);
+
+// A pass of the independent scan: elevation above 0 from rise to set.
+struct ScanPass {
+    double rise = 0;
+    double set = 0;
+    double peak = 0;      // highest elevation sampled, degrees
+    double rise_lo = 0;   // span around the rise where |elevation| <= 0.6 degrees
+    double rise_hi = 0;
+    double set_lo = 0;    // the same around the set
+    double set_hi = 0;
+};
+
+// Every pass of row's satellite with any part in [from, to], sampled every
+// step days.
+std::vector<ScanPass> scan_passes(int row, double from, double to, double step);
+
+// How the listed passes of one satellite agree with the scan.
+struct Agreement {
+    int listed = 0;
+    int invented = 0;        // listed passes with no scan pass under them
+    int listed_twice = 0;    // scan passes matched by more than one line
+    int out_of_order = 0;    // lines whose rise is not after the line before
+    int bad_times = 0;       // AOS or LOS outside the half-degree span of the scan's crossing
+    int missed_above_1 = 0;  // scan passes peaking above 1 degree that no line lists
+    int missed_below_1 = 0;
+    std::vector<std::string> notes;
+};
+
+// Compare the lines of row's satellite with a scan from start - 1 day to
+// start + 4 days. Scan passes that set after start and rise before
+// start + 3 days - 15 minutes must be listed.
+Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, double start, double step);

@@ -1,0 +1,334 @@
+// The schedule: pass lines checked against an independent scan of the
+// model's elevation, the MAX cases, the edges of the pass loop, and the
+// program as a process.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "element_sets.h"
+#include "orbit.h"
+#include "run.h"
+#include "satellites.h"
+#include "schedule.h"
+#include "schedule_support.h"
+#include "station.h"
+#include "test_support.h"
+#include "timescale.h"
+#include "tracking_state.h"
+
+namespace {
+
+constexpr double k_year_2018 = 118;
+
+// 21 January 2018, 00:00 UT: day number 21.0 of 2018, shortly after the
+// epochs of the bundled sets.
+std::time_t start_instant()
+{
+    return utc_instant(2018, 1, 21, 0, 0, 0);
+}
+
+std::time_t instant_of_day_number(double t)
+{
+    return utc_instant(2018, 1, 1, 0, 0, 0) + static_cast<std::time_t>(std::llround((t - 1.0) * 86400.0));
+}
+
+std::vector<ElementSet> amateur_sets()
+{
+    return element_sets_from("amateur-2018.tle");
+}
+
+// The sets whose names are given, in that order.
+std::vector<ElementSet> sets_named(const std::vector<std::string>& names)
+{
+    std::vector<ElementSet> chosen;
+    for (const ElementSet& set : amateur_sets()) {
+        for (const std::string& name : names) {
+            if (set.name == name) {
+                chosen.push_back(set);
+            }
+        }
+    }
+    return chosen;
+}
+
+std::string format_value(double v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%6.0lf", v);
+    return text;
+}
+
+} // namespace
+
+struct StationCase {
+    const char* name;
+    double lat;
+    double lon;
+};
+
+class ScheduleAgainstScan : public ::testing::TestWithParam<StationCase> {};
+
+// Every line is a real pass, listed once and in time order, with AOS and
+// LOS within half a degree of the scan's crossings.
+TEST_P(ScheduleAgainstScan, FourteenLowSatellites)
+{
+    const StationCase station = GetParam();
+    std::vector<ElementSet> sets = amateur_sets();
+    sets.resize(14);
+    reset_program();
+    load_rows(sets, k_year_2018);
+    const std::string text = schedule_for(station.lat, station.lon, k_year_2018, start_instant());
+    const std::vector<ListedSatellite> listed = parse_schedule(text, k_year_2018);
+    ASSERT_EQ(listed.size(), 14u);
+
+    int lines = 0;
+    int missed_above_1 = 0;
+    int missed_below_1 = 0;
+    for (int row = 0; row < 14; ++row) {
+        SCOPED_TRACE(listed[static_cast<std::size_t>(row)].name);
+        const Agreement a = compare_with_scan(row, listed[static_cast<std::size_t>(row)].passes, 21.0, 2.0 / 86400.0);
+        EXPECT_EQ(a.invented, 0);
+        EXPECT_EQ(a.listed_twice, 0);
+        EXPECT_EQ(a.out_of_order, 0);
+        EXPECT_EQ(a.bad_times, 0);
+        for (const std::string& note : a.notes) {
+            std::cout << station.name << " " << listed[static_cast<std::size_t>(row)].name << ": " << note << "\n";
+        }
+        lines += a.listed;
+        missed_above_1 += a.missed_above_1;
+        missed_below_1 += a.missed_below_1;
+    }
+    std::cout << station.name << ": " << lines << " lines, missed above 1 degree " << missed_above_1
+              << ", below " << missed_below_1 << "\n";
+    EXPECT_GT(lines, 14 * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, ScheduleAgainstScan,
+                         ::testing::Values(StationCase{"south60", -60.0, 70.0}, StationCase{"sydney", -33.9, -151.2},
+                                           StationCase{"equator", 0.0, -30.0}, StationCase{"tokyo", 35.7, -139.7},
+                                           StationCase{"north52", 52.0, -5.0}, StationCase{"fairbanks", 64.8, 147.7},
+                                           StationCase{"svalbard", 78.2, -15.6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MaxCases, DxDistances)
+{
+    reset_program();
+    EXPECT_EQ(format_value(coverage_width(12756.32)), " 13358");
+    EXPECT_NEAR(coverage_width(12756.32), 12756.32 * M_PI / 3.0, 1e-9);
+    EXPECT_EQ(format_value(far_edge_distance(90.0, 20000.0 - 6378.16, 20000.0)), "  7949");
+    EXPECT_EQ(format_value(far_edge_distance(0.0, std::sqrt(20000.0 * 20000.0 - 6378.16 * 6378.16), 20000.0)),
+              " 15897");
+    EXPECT_EQ(format_value(coverage_width(20000.0)), " 15897");
+}
+
+TEST(MaxCases, LowSatelliteShowsElevationAtMiddle)
+{
+    reset_program();
+    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_FALSE(listed[0].passes.empty());
+    for (const ListedPass& pass : listed[0].passes) {
+        SCOPED_TRACE(pass.line);
+        EXPECT_EQ(pass.line.size(), 73u);
+        EXPECT_EQ(pass.marker, " EL");
+        EXPECT_LT(pass.aos, pass.max);
+        EXPECT_LT(pass.max, pass.los);
+        EXPECT_NEAR(pass.max, (pass.aos + pass.los) / 2.0, 1.5 / 86400.0);
+        EXPECT_GE(pass.value, 0.0);
+        EXPECT_NEAR(model_elevation(0, pass.max), pass.value, 1.0);
+    }
+}
+
+TEST(MaxCases, EccentricOrbitShowsApogeeOrCoverage)
+{
+    reset_program();
+    load_rows(sets_named({"MOLNIYA 3-8"}), k_year_2018);
+    int apogee_lines = 0;
+    int coverage_lines = 0;
+    for (double lat : {64.8, 52.0, 35.7, -33.9}) {
+        const auto listed = parse_schedule(schedule_for(lat, -40.0, k_year_2018, start_instant()), k_year_2018);
+        ASSERT_EQ(listed.size(), 1u);
+        for (const ListedPass& pass : listed[0].passes) {
+            SCOPED_TRACE(pass.line);
+            EXPECT_EQ(pass.line.size(), 73u);
+            if (pass.marker == "   ") {
+                ++apogee_lines;
+                EXPECT_LE(pass.aos, pass.max);
+                EXPECT_LE(pass.max, pass.los);
+                EXPECT_GT(pass.value, 0.0);
+            } else {
+                ASSERT_EQ(pass.marker, " * ");
+                ++coverage_lines;
+                const double sec = 1.0 / 86400.0;
+                EXPECT_TRUE(std::fabs(pass.max - pass.aos) < 1.5 * sec || std::fabs(pass.max - pass.los) < 1.5 * sec);
+            }
+        }
+    }
+    EXPECT_GT(apogee_lines, 0);
+    EXPECT_GT(coverage_lines + apogee_lines, 4);
+}
+
+TEST(PassLoop, PassAcrossMidnightShowsBothDates)
+{
+    std::vector<ElementSet> sets = amateur_sets();
+    sets.resize(14);
+    reset_program();
+    load_rows(sets, k_year_2018);
+    int across = 0;
+    for (double lat : {52.0, 78.2}) {
+        const auto listed = parse_schedule(schedule_for(lat, -5.0, k_year_2018, start_instant()), k_year_2018);
+        for (const ListedSatellite& sat : listed) {
+            for (const ListedPass& pass : sat.passes) {
+                const bool two_days = pass.line.substr(0, 7) != pass.line.substr(37, 7);
+                EXPECT_EQ(two_days, std::floor(pass.aos) != std::floor(pass.los)) << pass.line;
+                across += two_days ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(across, 0);
+}
+
+TEST(PassLoop, PassInProgressIsListedFirst)
+{
+    reset_program();
+    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    place_station(52.0, -5.0, 0.0, k_year_2018);
+    const std::vector<ScanPass> scan = scan_passes(0, 21.0, 22.0, 5.0 / 86400.0);
+    ASSERT_FALSE(scan.empty());
+    const double inside = std::floor((scan[0].rise + (scan[0].set - scan[0].rise) / 2.0) * 86400.0) / 86400.0;
+    const std::string text = schedule_for(52.0, -5.0, k_year_2018, instant_of_day_number(inside));
+    const auto listed = parse_schedule(text, k_year_2018);
+    ASSERT_FALSE(listed[0].passes.empty());
+    EXPECT_LT(listed[0].passes[0].aos, inside);
+    EXPECT_NEAR(listed[0].passes[0].aos, scan[0].rise, 20.0 / 86400.0);
+    EXPECT_GT(listed[0].passes[0].los, inside);
+    char start_text[16];
+    day_number_to_text(inside, k_year_2018, start_text);
+    EXPECT_EQ(listed[0].heading, std::string("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH ") + start_text);
+}
+
+TEST(PassLoop, MarkedRowsAreSkipped)
+{
+    std::vector<ElementSet> sets = sets_named({"ISS (ZARYA)", "JAS-2 (FO-29)"});
+    sets[0].name = ".ISS";
+    reset_program();
+    load_rows(sets, k_year_2018);
+    const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "JAS-2 (FO-29)");
+
+    sets[1].name = ".FO-29";
+    load_rows(sets, k_year_2018);
+    EXPECT_EQ(schedule_for(52.0, -5.0, k_year_2018, start_instant()), "");
+}
+
+TEST(PassLoop, HeadingsExactly)
+{
+    reset_program();
+    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    const std::string text = schedule_for(52.0, -5.0, k_year_2018, utc_instant(2018, 1, 21, 7, 5, 9));
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+              "SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH 21JAN18 070509\n"
+              "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n");
+}
+
+TEST(PassLoop, ElementsOutsideTheModelAreRefused)
+{
+    std::vector<ElementSet> sets = sets_named({"ISS (ZARYA)", "JAS-2 (FO-29)", "AO-71"});
+    sets[0].eccentricity = 1.0;
+    sets[1].first_derivative = -2.0;
+    reset_program();
+    load_rows(sets, k_year_2018);
+    set_standard_input("");
+    testing::internal::CaptureStdout();
+    const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n\neccentricity is between 0 and 1 including 0\n\n\nmean motion or drag is incosistent\n");
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_TRUE(listed[0].passes.empty());
+    EXPECT_TRUE(listed[1].passes.empty());
+    EXPECT_FALSE(listed[2].passes.empty());
+}
+
+struct HardOrbit {
+    const char* name;
+    double lat;
+    double lon;
+    bool has_passes;
+};
+
+class HardOrbits : public ::testing::TestWithParam<HardOrbit> {};
+
+// Orbits that never rise, never set or rise once a half day end without
+// an invented line.
+TEST_P(HardOrbits, EndWithRealPassesOnly)
+{
+    const HardOrbit c = GetParam();
+    std::vector<ElementSet> sets = amateur_sets();
+    ElementSet equatorial = sets[0];
+    equatorial.name = "EQUATORIAL";
+    equatorial.inclination = 0.0;
+    sets.push_back(equatorial);
+    reset_program();
+    load_rows(sets_named({c.name}).empty() ? std::vector<ElementSet>{equatorial} : sets_named({c.name}), k_year_2018);
+    const auto listed = parse_schedule(schedule_for(c.lat, c.lon, k_year_2018, start_instant()), k_year_2018);
+    ASSERT_EQ(listed.size(), 1u);
+    const Agreement a = compare_with_scan(0, listed[0].passes, 21.0, 10.0 / 86400.0);
+    for (const std::string& note : a.notes) {
+        std::cout << c.name << ": " << note << "\n";
+    }
+    EXPECT_EQ(a.invented, 0);
+    EXPECT_EQ(a.listed_twice, 0);
+    EXPECT_EQ(a.out_of_order, 0);
+    EXPECT_EQ(!listed[0].passes.empty(), c.has_passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HardOrbits,
+    ::testing::Values(HardOrbit{"METEOSAT-10 (MSG-3)", 0.0, 0.0, false}, HardOrbit{"METEOSAT-10 (MSG-3)", 0.0, 180.0, false},
+                      HardOrbit{"MOLNIYA 3-8", 64.8, -40.0, true}, HardOrbit{"EQUATORIAL", 89.0, 0.0, false}),
+    [](const auto& info) {
+        std::string name = std::to_string(info.index);
+        return name;
+    });
+
+// The built program on CR LF input files, with the elements moved to today.
+TEST(Program, WritesScheduleSilently)
+{
+    const std::string dir = make_scratch_dir();
+    std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    gmtime_r(&now, &fields);
+    std::string entries;
+    std::vector<ElementSet> sets = amateur_sets();
+    sets.resize(14);
+    for (ElementSet& set : sets) {
+        set.epoch_year = fields.tm_year + 1900;
+        set.epoch_day = fields.tm_yday + 1 + (set.epoch_day - std::floor(set.epoch_day));
+        SatElements e;
+        SatLabel l;
+        element_set_to_entry(set, fields.tm_year, &e, &l);
+        entries += format_element_entry(e, l);
+    }
+    auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            out += c == '\n' ? "\r\n" : std::string(1, c);
+        }
+        return out;
+    };
+    write_text_file(dir + "/kepc.dat", crlf(entries));
+    write_text_file(dir + "/qthbbs", crlf("HOME\n52.0\n-5.0\n100\n" + std::to_string(fields.tm_year + 1900) +
+                                          "\nutc0\nschedule.txt\n"));
+    const ProcessResult run = run_program_in(dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    const std::string text = read_text_file(dir + "/schedule.txt");
+    EXPECT_EQ(parse_schedule(text, fields.tm_year).size(), 14u);
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 14 * 2 + 30);
+}
