@@ -1,0 +1,23 @@
+#!/bin/sh
+# Write a schedule for the bundled example in ./demo and show it.
+#
+# The element sets in examples/amateur-2018.tle are real sets of January
+# 2018. The program starts at the clock's time, so their epochs are first
+# moved to today (same orbits, current epochs); the passes shown are those
+# of these old orbits, not of the satellites today. Use current element sets
+# for real work (see README.md).
+set -eu
+build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
+case $build in /*) ;; *) build="$top/$build" ;; esac
+
+mkdir -p "$top/demo"
+cd "$top/demo"
+cp "$here/qthbbs" qthbbs
+"$build/demo_epochs" < "$here/amateur-2018.tle" > current.tle
+"$build/tle2kepc" --base-year 2026 -o kepc.dat current.tle
+"$build/orbimond"
+echo "Schedule written to $(pwd)/schedule.txt:"
+echo
+cat schedule.txt
