@@ -37,3 +37,27 @@ double coverage_width(double radius);
 // Distance from the station to the far edge of the coverage of a satellite
 // seen at elevation_deg and slant range slant (km) at radius (km), km.
 double far_edge_distance(double elevation_deg, double slant, double radius);
+
+// Look for a pass that the rise search skipped between two times.
+//
+// Given:  sat       the element record
+//         from      where the gap begins: the set of the pass before, or the
+//                   start of the schedule
+//         to        where it ends: the rise just found, or the end of the span
+//         open_end  true when a pass still above the horizon at `to` counts
+//                   (the end of the span rather than a found rise)
+// Returned: *up     a time inside the skipped pass, when one was found
+//           true when a pass was found
+//
+// Notes:
+// 1. Steps from `from` to `to` on the horizon test in arcs of 4 degrees of
+//    motion relative to the turning earth; a skipped pass is a run of steps
+//    above the horizon plane with steps below it on both sides (the tail of
+//    the pass before and the beginning of the pass found are not skipped
+//    passes).
+// 2. Leaves the whole orbit, tracking and search state as it found it.
+bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, double* up);
+
+// The check the schedule loop makes for skipped passes: find_skipped_pass,
+// or none (null) to list exactly what the rise search finds.
+extern bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, double* up);

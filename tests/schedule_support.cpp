@@ -230,7 +230,9 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
         if (matches[k] > 1) {
             ++agreement.listed_twice;
         }
-        const bool expected = scan[k].set > start && scan[k].rise < start + 3.0 - 0.0105;
+        // A satellite above the horizon all the time has no pass to list.
+        const bool always_up = scan[k].rise <= start - 1.0 && scan[k].set >= start + 4.0;
+        const bool expected = scan[k].set > start && scan[k].rise < start + 3.0 - 0.0105 && !always_up;
         if (expected && matches[k] == 0) {
             if (scan[k].peak > 1.0) {
                 ++agreement.missed_above_1;

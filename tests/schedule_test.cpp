@@ -94,6 +94,7 @@ TEST_P(ScheduleAgainstScan, FourteenLowSatellites)
         EXPECT_EQ(a.listed_twice, 0);
         EXPECT_EQ(a.out_of_order, 0);
         EXPECT_EQ(a.bad_times, 0);
+        EXPECT_EQ(a.missed_above_1, 0);
         for (const std::string& note : a.notes) {
             std::cout << station.name << " " << listed[static_cast<std::size_t>(row)].name << ": " << note << "\n";
         }
@@ -285,6 +286,7 @@ TEST_P(HardOrbits, EndWithRealPassesOnly)
     EXPECT_EQ(a.invented, 0);
     EXPECT_EQ(a.listed_twice, 0);
     EXPECT_EQ(a.out_of_order, 0);
+    EXPECT_EQ(a.missed_above_1, 0);
     EXPECT_EQ(!listed[0].passes.empty(), c.has_passes);
 }
 
@@ -296,6 +298,102 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = std::to_string(info.index);
         return name;
     });
+
+// Passes the rise predictor skips are found in the gaps between the passes
+// it finds: the 15-degree pass of FO-29 over Fairbanks on 23 January 2018
+// near 11:04 UT lies between two passes it lists.
+TEST(SkippedPasses, PassBetweenTwoListedPassesIsFound)
+{
+    reset_program();
+    load_rows(sets_named({"JAS-2 (FO-29)"}), k_year_2018);
+    auto pass_near_1104 = [](const std::vector<ListedPass>& passes) {
+        for (const ListedPass& pass : passes) {
+            if (pass.aos > 23.0 + 10.9 / 24 && pass.aos < 23.0 + 11.2 / 24) {
+                return &pass;
+            }
+        }
+        return static_cast<const ListedPass*>(nullptr);
+    };
+
+    skipped_pass_check = nullptr;
+    const auto described = parse_schedule(schedule_for(64.8, 147.7, k_year_2018, start_instant()), k_year_2018);
+    skipped_pass_check = find_skipped_pass;
+    const auto checked = parse_schedule(schedule_for(64.8, 147.7, k_year_2018, start_instant()), k_year_2018);
+
+    EXPECT_EQ(pass_near_1104(described[0].passes), nullptr);
+    const ListedPass* found = pass_near_1104(checked[0].passes);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->marker, " EL");
+    EXPECT_NEAR(found->value, 15.0, 1.0);
+    EXPECT_GT(checked[0].passes.size(), described[0].passes.size());
+    // Every pass of the described search is still listed, its times within
+    // the precision of the search.
+    for (const ListedPass& pass : described[0].passes) {
+        int same = 0;
+        for (const ListedPass& other : checked[0].passes) {
+            same += std::fabs(other.aos - pass.aos) < 20.0 / 86400.0 && std::fabs(other.los - pass.los) < 20.0 / 86400.0;
+        }
+        EXPECT_EQ(same, 1) << pass.line;
+    }
+}
+
+// Where nothing is skipped the check changes no byte of the schedule.
+TEST(SkippedPasses, NothingSkippedNothingChanged)
+{
+    std::vector<ElementSet> sets = amateur_sets();
+    sets.resize(14);
+    sets.erase(sets.begin() + 13);
+    reset_program();
+    load_rows(sets, k_year_2018);
+    skipped_pass_check = nullptr;
+    const std::string described = schedule_for(0.0, -30.0, k_year_2018, start_instant());
+    skipped_pass_check = find_skipped_pass;
+    const std::string checked = schedule_for(0.0, -30.0, k_year_2018, start_instant());
+    EXPECT_GT(described.size(), 5000u);
+    EXPECT_EQ(checked, described);
+}
+
+struct CatalogueSlice {
+    int first;
+    double lat;
+    double lon;
+};
+
+class CatalogueAgainstScan : public ::testing::TestWithParam<CatalogueSlice> {};
+
+// Real sets of every kind, 14 at a time, a day after their epochs: every
+// pass peaking above 1 degree is listed, once, in order, and is real.
+TEST_P(CatalogueAgainstScan, EveryPassAboveOneDegree)
+{
+    const CatalogueSlice c = GetParam();
+    std::vector<ElementSet> all = element_sets_from("catalogue-2018.tle");
+    ASSERT_GE(all.size(), static_cast<std::size_t>(c.first + 14));
+    const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
+    reset_program();
+    load_rows(sets, k_year_2018);
+    const double start = 22.0;
+    const auto listed =
+        parse_schedule(schedule_for(c.lat, c.lon, k_year_2018, utc_instant(2018, 1, 22, 0, 0, 0)), k_year_2018);
+    ASSERT_EQ(listed.size(), 14u);
+    for (int row = 0; row < 14; ++row) {
+        SCOPED_TRACE(listed[static_cast<std::size_t>(row)].name);
+        const double period = 1.0 / sat_elements[row].mean_motion;
+        const double step = std::min(std::max(period / 3000.0, 2.0 / 86400.0), 30.0 / 86400.0);
+        const Agreement a = compare_with_scan(row, listed[static_cast<std::size_t>(row)].passes, start, step);
+        for (const std::string& note : a.notes) {
+            std::cout << listed[static_cast<std::size_t>(row)].name << ": " << note << "\n";
+        }
+        EXPECT_EQ(a.invented, 0);
+        EXPECT_EQ(a.listed_twice, 0);
+        EXPECT_EQ(a.out_of_order, 0);
+        EXPECT_EQ(a.bad_times, 0);
+        EXPECT_EQ(a.missed_above_1, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, CatalogueAgainstScan,
+                         ::testing::Values(CatalogueSlice{0, -45.0, -170.0}, CatalogueSlice{14, 0.0, 60.0},
+                                           CatalogueSlice{28, 45.0, 100.0}, CatalogueSlice{42, 80.0, -20.0}));
 
 // The built program on CR LF input files, with the elements moved to today.
 TEST(Program, WritesScheduleSilently)

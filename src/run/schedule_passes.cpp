@@ -125,15 +125,43 @@ void write_pass_line(std::FILE* out, const SatElements& sat, const Pass& pass, i
     std::fprintf(out, "  %6.0lf    %5.0lf\n", azimuth, sat.epoch_orbit + orbit_count);
 }
 
+// The rise of a pass the rise search skipped, from a time inside it.
+bool find_skipped_rise(const SatElements& sat, double up, Pass* pass)
+{
+    track_time = up;
+    prepare_elements(sat);
+    locate_here(sat);
+    search_direction = 1;
+    coarse_search = 1;
+    revolution_done = 0;
+    return find_rise(sat, pass);
+}
+
 } // namespace
 
 void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, char* time_text)
 {
+    const double span_end = start_time + 3.0;
+    double gap_start = start_time;
     bool have_previous = false;
     double previous_los = 0.0;
-    while (track_time < start_time + 3.0) {
+    for (;;) {
+        // The next rise: from the rise search while the span lasts, or from
+        // a pass it skipped between the pass before and that rise (or the
+        // end of the span, when there is no rise to go on to).
         Pass pass{};
-        if (!find_rise(sat, &pass)) {
+        const bool searched = track_time < span_end;
+        const bool risen = searched && find_rise(sat, &pass);
+        if (searched && tracking_enabled == 0) {
+            return;
+        }
+        double up = 0.0;
+        if (skipped_pass_check != nullptr &&
+            skipped_pass_check(sat, gap_start, risen ? pass.aos_time : span_end, !risen, &up)) {
+            if (!find_skipped_rise(sat, up, &pass)) {
+                return;
+            }
+        } else if (!risen) {
             return;
         }
         // A rise before the set of the pass before is that pass found again.
@@ -145,6 +173,7 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
         }
         have_previous = true;
         previous_los = pass.los_time;
+        gap_start = pass.los_time;
 
         const int max_case = locate_max_moment(sat, pass);
         if (elevation > 0.0) {
