@@ -86,10 +86,10 @@ std::string rest_of_standard_input()
     return rest;
 }
 
-ProcessResult run_program_in(const std::string& dir, const std::string& arguments)
+namespace {
+
+ProcessResult run_command(const std::string& command)
 {
-    const std::string command =
-        "cd '" + dir + "' && '" + std::string(ORBIMOND_EXE) + "' " + arguments + " </dev/null";
     ProcessResult result;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -103,6 +103,19 @@ ProcessResult run_program_in(const std::string& dir, const std::string& argument
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+} // namespace
+
+ProcessResult run_program_in(const std::string& dir, const std::string& arguments)
+{
+    return run_command("cd '" + dir + "' && '" + std::string(ORBIMOND_EXE) + "' " + arguments + " </dev/null");
+}
+
+ProcessResult run_converter_in(const std::string& dir, const std::string& arguments, const std::string& input)
+{
+    return run_command("cd '" + dir + "' && '" + std::string(TLE2KEPC_EXE) + "' " + arguments + " <'" + input +
+                       "' 2>&1");
 }
 
 std::string data_path(const std::string& name)

@@ -34,3 +34,9 @@ ProcessResult run_program_in(const std::string& dir, const std::string& argument
 
 // A path in the tests' data directory.
 std::string data_path(const std::string& name);
+
+// Run the built element-set converter with the given arguments in dir,
+// standard input from the file input; output holds standard output and
+// standard error together.
+ProcessResult run_converter_in(const std::string& dir, const std::string& arguments,
+                               const std::string& input = "/dev/null");

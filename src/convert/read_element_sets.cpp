@@ -198,6 +198,15 @@ public:
         return true;
     }
 
+    bool day_of_year(const Line& line, double* value)
+    {
+        std::string_view field = columns(trim_end(line.text), 21, 32);
+        if (!plain_decimal(field, value) || *value < 1.0 || *value >= 367.0) {
+            return fail(line, "epoch day \"" + std::string(trim(field)) + "\" is not a day of the year");
+        }
+        return true;
+    }
+
     bool scaled(const Line& line, int from, int to, const char* what, double* value)
     {
         std::string_view field = columns(trim_end(line.text), from, to);
@@ -263,7 +272,7 @@ bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
     long element_number = 0;
     if (!reader->line_form(line, '1') || !reader->catalogue(line, &set->catalogue) ||
         !reader->whole(line, 19, 20, "epoch year", &year) ||
-        !reader->decimal(line, 21, 32, "epoch day", 1.0, 366.99999999999, &set->epoch_day) ||
+        !reader->day_of_year(line, &set->epoch_day) ||
         !reader->decimal(line, 34, 43, "first derivative of the mean motion", -1.0, 1.0, &set->first_derivative) ||
         !reader->scaled(line, 45, 52, "second derivative of the mean motion", &set->second_derivative) ||
         !reader->scaled(line, 54, 61, "drag term", &set->drag) ||
@@ -282,7 +291,6 @@ bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
 bool read_line_2(SetReader* reader, const Line& line, ElementSet* set)
 {
     long catalogue = 0;
-    double eccentricity_digits = 0.0;
     if (!reader->line_form(line, '2') || !reader->catalogue(line, &catalogue)) {
         return false;
     }
@@ -297,8 +305,7 @@ bool read_line_2(SetReader* reader, const Line& line, ElementSet* set)
             return reader->fail(line, "eccentricity \"" + std::string(ecc) + "\" is not seven digits");
         }
     }
-    eccentricity_digits = std::strtod(("0." + std::string(ecc)).c_str(), nullptr);
-    set->eccentricity = eccentricity_digits;
+    set->eccentricity = std::strtod(("0." + std::string(ecc)).c_str(), nullptr);
     return reader->decimal(line, 9, 16, "inclination", 0.0, 180.0, &set->inclination) &&
            reader->decimal(line, 18, 25, "right ascension of the node", 0.0, 360.0, &set->raan) &&
            reader->decimal(line, 35, 42, "argument of perigee", 0.0, 360.0, &set->arg_perigee) &&
