@@ -237,23 +237,41 @@ TEST(PassLoop, HeadingsExactly)
               "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n");
 }
 
+// Elements the model cannot carry get their headings, a message and no
+// pass line; the satellites after them are scheduled as usual.
 TEST(PassLoop, ElementsOutsideTheModelAreRefused)
 {
-    std::vector<ElementSet> sets = sets_named({"ISS (ZARYA)", "JAS-2 (FO-29)", "AO-71"});
-    sets[0].eccentricity = 1.0;
-    sets[1].first_derivative = -2.0;
-    reset_program();
-    load_rows(sets, k_year_2018);
-    set_standard_input("");
-    testing::internal::CaptureStdout();
-    const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\n\neccentricity is between 0 and 1 including 0\n\n\nmean motion or drag is incosistent\n");
-    ASSERT_EQ(listed.size(), 3u);
-    EXPECT_TRUE(listed[0].passes.empty());
-    EXPECT_TRUE(listed[1].passes.empty());
-    EXPECT_FALSE(listed[2].passes.empty());
+    const std::string eccentricity = "\n\neccentricity is between 0 and 1 including 0\n";
+    const std::string mean_motion = "\n\nmean motion or drag is incosistent\n";
+    struct Case {
+        const char* what;
+        void (*change)(ElementSet*);
+        std::string message;
+    } cases[] = {
+        {"eccentricity 1", [](ElementSet* s) { s->eccentricity = 1.0; }, eccentricity},
+        {"eccentricity below 0", [](ElementSet* s) { s->eccentricity = -0.01; }, eccentricity},
+        {"mean motion falls to 0", [](ElementSet* s) { s->first_derivative = -2.0; }, mean_motion},
+        {"mean motion 0", [](ElementSet* s) { s->mean_motion = 0.0; }, mean_motion},
+        // Found by fuzzing: an orbit inside the earth made the revolution
+        // scan creep through millisecond revolutions for minutes.
+        {"orbit inside the earth", [](ElementSet* s) { s->mean_motion = 20113.493; }, mean_motion},
+        {"beyond the sphere of influence", [](ElementSet* s) { s->mean_motion = 0.001; }, mean_motion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ElementSet> sets = sets_named({"ISS (ZARYA)", "AO-71"});
+        c.change(&sets[0]);
+        reset_program();
+        load_rows(sets, k_year_2018);
+        set_standard_input("");
+        testing::internal::CaptureStdout();
+        const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        ASSERT_EQ(listed.size(), 2u);
+        EXPECT_TRUE(listed[0].passes.empty());
+        EXPECT_FALSE(listed[1].passes.empty());
+    }
 }
 
 struct HardOrbit {

@@ -1,0 +1,17 @@
+// Fuzz the element file reader with arbitrary file contents.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input_files.h"
+#include "run.h"
+#include "tracking_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    set_defaults(month_table, &track_time);
+    std::string problem;
+    read_element_text(std::string_view(reinterpret_cast<const char*>(data), size), &problem);
+    return 0;
+}

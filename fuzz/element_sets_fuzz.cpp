@@ -1,0 +1,22 @@
+// Fuzz the two-line element set reader and the entry it writes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "element_sets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<ElementSet> sets;
+    std::string problem;
+    read_element_sets(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.tle", &sets, &problem);
+    for (const ElementSet& set : sets) {
+        SatElements elements;
+        SatLabel label;
+        element_set_to_entry(set, 126, &elements, &label);
+        (void)format_element_entry(elements, label);
+    }
+    return 0;
+}
