@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -143,6 +144,9 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
 {
     const double span_end = start_time + 3.0;
     double gap_start = start_time;
+    // Inside the last skipped pass found: the next look into a gap begins no
+    // earlier, so that a pass whose search ends inside it is not found again.
+    double skipped_up = start_time;
     bool have_previous = false;
     double previous_los = 0.0;
     for (;;) {
@@ -158,6 +162,7 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
         double up = 0.0;
         if (skipped_pass_check != nullptr &&
             skipped_pass_check(sat, gap_start, risen ? pass.aos_time : span_end, !risen, &up)) {
+            skipped_up = up;
             if (!find_skipped_rise(sat, up, &pass)) {
                 return;
             }
@@ -173,7 +178,7 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
         }
         have_previous = true;
         previous_los = pass.los_time;
-        gap_start = pass.los_time;
+        gap_start = std::max(pass.los_time, skipped_up);
 
         const int max_case = locate_max_moment(sat, pass);
         if (elevation > 0.0) {
