@@ -17,15 +17,17 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=Rel
   -DORBIMOND_FUZZ=ON -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF >/dev/null
 cmake --build "$top/build-fuzz" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 
+pids=""
 for target in $targets; do
   corpus="$top/build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   "$top/build-fuzz/$target" "$corpus" "$top/fuzz/seeds/$target" \
     -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$top/build-fuzz/$target-" >"$top/build-fuzz/$target.log" 2>&1 &
+  pids="$pids $!"
 done
 status=0
-for job in $(jobs -p); do
+for job in $pids; do
   wait "$job" || status=1
 done
 for target in $targets; do

@@ -48,6 +48,9 @@ double far_edge_distance(double elevation_deg, double slant, double radius);
 //         to        where it ends: the rise just found, or the end of the span
 //         open_end  true when a pass still above the horizon at `to` counts
 //                   (the end of the span rather than a found rise)
+//         open_start  true when a pass already above the horizon at `from`
+//                   counts (the start of the schedule, where it is the pass
+//                   in progress, rather than the set of a pass)
 // Returned: *up     a time inside the skipped pass, when one was found
 //           true when a pass was found
 //
@@ -56,10 +59,12 @@ double far_edge_distance(double elevation_deg, double slant, double radius);
 //    motion relative to the turning earth; a skipped pass is a run of steps
 //    above the horizon plane with steps below it on both sides (the tail of
 //    the pass before and the beginning of the pass found are not skipped
-//    passes).
+//    passes), or open at `from` or `to` as the flags say.
 // 2. Leaves the whole orbit, tracking and search state as it found it.
-bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, double* up);
+bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                       double* up);
 
 // The check the schedule loop makes for skipped passes: find_skipped_pass,
 // or none (null) to list exactly what the rise search finds.
-extern bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, double* up);
+extern bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                                  double* up);

@@ -25,6 +25,8 @@
 //    coarse stage began, when a set search lies more than max(1 day, 1.5
 //    periods) after where its coarse stage began, or when the halving takes
 //    more than 100 cycles or 100000 steps.
+// 4. search_fell_back tells whether a set search went on from
+//    track_time_saved.
 void find_horizon_crossing(const SatElements& sat);
 
 // Jump track_time to shortly before the next rise, revolution by revolution.

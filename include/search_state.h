@@ -21,3 +21,7 @@ extern double search_span_start;
 // 1 when the last find_horizon_crossing gave up at one of its limits without
 // finding the crossing; the schedule loop then ends the satellite.
 extern std::int16_t search_gave_up;
+
+// 1 when the last set search left its coarse stage for track_time_saved
+// (more than 0.1 revolution before revolution_start).
+extern std::int16_t search_fell_back;

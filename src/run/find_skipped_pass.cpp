@@ -15,7 +15,7 @@ struct SearchSnapshot {
     double orbit[12];
     double revolution_start;
     double track_time_saved;
-    std::int16_t flags[5];
+    std::int16_t flags[6];
 };
 
 double* const tracking_values[23] = {
@@ -28,8 +28,8 @@ double* const orbit_values[12] = {&mean_motion_now, &semi_major_axis,   &one_min
                                   &epoch_phase,     &search_step_scale, &p_axis_x,     &p_axis_y,
                                   &p_axis_z,        &q_axis_x,          &q_axis_y,     &q_axis_z};
 
-std::int16_t* const search_flags[5] = {&search_direction, &revolution_done, &coarse_search, &start_predicted,
-                                       &search_gave_up};
+std::int16_t* const search_flags[6] = {&search_direction, &revolution_done, &coarse_search,
+                                       &start_predicted,  &search_gave_up,  &search_fell_back};
 
 void take(SearchSnapshot* s)
 {
@@ -41,7 +41,7 @@ void take(SearchSnapshot* s)
     }
     s->revolution_start = revolution_start;
     s->track_time_saved = track_time_saved;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         s->flags[i] = *search_flags[i];
     }
 }
@@ -56,14 +56,14 @@ void give_back(const SearchSnapshot& s)
     }
     revolution_start = s.revolution_start;
     track_time_saved = s.track_time_saved;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         *search_flags[i] = s.flags[i];
     }
 }
 
 } // namespace
 
-bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, double* up)
+bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* up)
 {
     if (!(from < to)) {
         return false;
@@ -75,7 +75,7 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     time_step = 0.0;
     prepare_elements(sat);
     locate_satellite(sat, LOCATE_HORIZON);
-    bool below_seen = horizon_dot < 0.0;
+    bool below_seen = open_start || horizon_dot < 0.0;
     bool above_run = false;
     bool found = false;
     while (track_time < to) {
@@ -104,5 +104,5 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     return found;
 }
 
-bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end,
+bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                            double* up) = find_skipped_pass;

@@ -68,11 +68,30 @@ bool find_set(const SatElements& sat, Pass* pass)
 {
     search_direction = -1;
     track_time_saved = track_time;
-    time_step = mean_motion_now < 10.0 ? 0.01 : 0.001;
+    const double step_in = mean_motion_now < 10.0 ? 0.01 : 0.001;
+    time_step = step_in;
     locate_satellite(sat, LOCATE_FULL);
+    const bool set_ahead = horizon_dot > 0.0;
     find_horizon_crossing(sat);
     if (search_ended_satellite()) {
         return false;
+    }
+    if (set_ahead && search_fell_back != 0) {
+        // Stepping toward a set ahead, the search took the revolution start
+        // that another search left (of an earlier satellite, or of a later
+        // revolution) and fell back to the rise. Search again from the rise
+        // with the start of the revolution the rise lies in.
+        track_time = pass->aos_time;
+        prepare_elements(sat);
+        locate_here(sat);
+        revolution_start = track_time - mean_anomaly / (mean_motion_now * k_two_pi);
+        track_time_saved = track_time;
+        time_step = step_in;
+        locate_satellite(sat, LOCATE_FULL);
+        find_horizon_crossing(sat);
+        if (search_ended_satellite()) {
+            return false;
+        }
     }
     if (pass->aos_time > track_time) {
         track_time = pass->aos_time + 0.00017361111111111112;
@@ -155,22 +174,23 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
         // end of the span, when there is no rise to go on to).
         Pass pass{};
         const bool searched = track_time < span_end;
-        const bool risen = searched && find_rise(sat, &pass);
+        bool risen = searched && find_rise(sat, &pass);
         if (searched && tracking_enabled == 0) {
             return;
         }
+        // A rise before the set of the pass before is that pass found again:
+        // no rise to go on to.
+        if (risen && have_previous && pass.aos_time < previous_los) {
+            risen = false;
+        }
         double up = 0.0;
         if (skipped_pass_check != nullptr &&
-            skipped_pass_check(sat, gap_start, risen ? pass.aos_time : span_end, !risen, &up)) {
+            skipped_pass_check(sat, gap_start, risen ? pass.aos_time : span_end, !risen, !have_previous, &up)) {
             skipped_up = up;
-            if (!find_skipped_rise(sat, up, &pass)) {
+            if (!find_skipped_rise(sat, up, &pass) || (have_previous && pass.aos_time < previous_los)) {
                 return;
             }
         } else if (!risen) {
-            return;
-        }
-        // A rise before the set of the pass before is that pass found again.
-        if (have_previous && pass.aos_time < previous_los) {
             return;
         }
         if (!find_set(sat, &pass)) {

@@ -80,6 +80,7 @@ bool coarse_stage(const SatElements& sat, double arc, double* coarse_began)
             // A set search more than 0.1 revolution before the revolution's
             // start found no set: go on from the saved time.
             track_time = track_time_saved;
+            search_fell_back = 1;
             return true;
         }
     }
@@ -121,6 +122,7 @@ bool refinement_stage(const SatElements& sat, double coarse_began)
 void find_horizon_crossing(const SatElements& sat)
 {
     search_gave_up = 0;
+    search_fell_back = 0;
     const double saved_step = time_step;
     time_step = 0.0;
 

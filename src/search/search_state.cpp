@@ -8,3 +8,4 @@ double revolution_start;
 double track_time_saved;
 double search_span_start;
 std::int16_t search_gave_up;
+std::int16_t search_fell_back;
