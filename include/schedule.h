@@ -59,7 +59,10 @@ double far_edge_distance(double elevation_deg, double slant, double radius);
 //    motion relative to the turning earth; a skipped pass is a run of steps
 //    above the horizon plane with steps below it on both sides (the tail of
 //    the pass before and the beginning of the pass found are not skipped
-//    passes), or open at `from` or `to` as the flags say.
+//    passes), or open at `from` or `to` as the flags say. A run of two
+//    steps or more that reaches a found rise means that rise lies late in its
+//    pass (refined past the culmination of a low pass): the pass is found
+//    anew from the start of the run.
 // 2. Leaves the whole orbit, tracking and search state as it found it.
 bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                        double* up);

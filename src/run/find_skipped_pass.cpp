@@ -77,6 +77,7 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     locate_satellite(sat, LOCATE_HORIZON);
     bool below_seen = open_start || horizon_dot < 0.0;
     bool above_run = false;
+    int run_steps = 0;
     bool found = false;
     while (track_time < to) {
         time_step = 4.0 * orbit_radius * search_step_scale;
@@ -93,12 +94,18 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
                 break;
             }
             below_seen = true;
-        } else if (below_seen && !above_run) {
+        } else if (below_seen) {
+            if (!above_run) {
+                *up = track_time;
+            }
             above_run = true;
-            *up = track_time;
+            ++run_steps;
         }
     }
-    found = found || (open_end && above_run);
+    // A run reaching the end: a pass still up at the end of the span, or,
+    // when it is longer than a step, the found rise lies late in its pass
+    // (a low pass refined past its culmination) and the pass is found anew.
+    found = found || (above_run && (open_end || run_steps >= 2));
 
     give_back(saved);
     return found;
