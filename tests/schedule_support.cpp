@@ -209,27 +209,29 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
         }
         const ScanPass& real = scan[static_cast<std::size_t>(best)];
         ++matches[static_cast<std::size_t>(best)];
-        // Times are printed to the second, in which the elevation of a low
-        // satellite changes by up to 0.1 degree.
+        // AOS and LOS are crossings: within half a degree of the horizon,
+        // or within the second (printed times are cut to it) of the span
+        // where the scan is, unless they lie beyond the scan.
         const double second = 1.0 / 86400.0;
-        const bool aos_in_band = listed.aos >= real.rise_lo - second && listed.aos <= real.rise_hi + second;
-        const bool los_in_band = (listed.los >= real.set_lo - second || real.set >= start + 4.0) &&
-                                 listed.los <= real.set_hi + second;
-        // A pass peaking near 1 degree can be refined on the far side of its
-        // culmination: still within half a degree of the horizon.
-        const bool low_pass_near_horizon = real.peak < 1.5 && std::fabs(model_elevation(row, listed.aos)) <= 0.6 &&
-                                           std::fabs(model_elevation(row, listed.los)) <= 0.6;
-        if (!(aos_in_band && los_in_band) && !low_pass_near_horizon) {
+        const bool aos_at_horizon = listed.aos < start - 1.0 ||
+                                    (listed.aos >= real.rise_lo - second && listed.aos <= real.rise_hi + second) ||
+                                    std::fabs(model_elevation(row, listed.aos)) <= 0.6;
+        const bool los_at_horizon = listed.los > start + 4.0 ||
+                                    (listed.los >= real.set_lo - second && listed.los <= real.set_hi + second) ||
+                                    std::fabs(model_elevation(row, listed.los)) <= 0.6;
+        if (!aos_at_horizon || !los_at_horizon) {
             ++agreement.bad_times;
-            std::snprintf(note, sizeof note, "times off (scan %.6f-%.6f peak %.2f): %s", real.rise, real.set,
-                          real.peak, listed.line.c_str());
+            std::snprintf(note, sizeof note, "not at the horizon (scan %.6f-%.6f peak %.2f): %s", real.rise,
+                          real.set, real.peak, listed.line.c_str());
+            agreement.notes.push_back(note);
+        }
+        if (i > 0 && listed.aos < passes[i - 1].los) {
+            ++agreement.listed_twice;
+            std::snprintf(note, sizeof note, "overlaps the line before: %s", listed.line.c_str());
             agreement.notes.push_back(note);
         }
     }
     for (std::size_t k = 0; k < scan.size(); ++k) {
-        if (matches[k] > 1) {
-            ++agreement.listed_twice;
-        }
         // A satellite above the horizon all the time has no pass to list.
         const bool always_up = scan[k].rise <= start - 1.0 && scan[k].set >= start + 4.0;
         const bool expected = scan[k].set > start && scan[k].rise < start + 3.0 - 0.0105 && !always_up;

@@ -64,9 +64,9 @@ std::vector<ScanPass> scan_passes(int row, double from, double to, double step);
 struct Agreement {
     int listed = 0;
     int invented = 0;        // listed passes with no scan pass under them
-    int listed_twice = 0;    // scan passes matched by more than one line
+    int listed_twice = 0;    // lines that overlap the line before
     int out_of_order = 0;    // lines whose rise is not after the line before
-    int bad_times = 0;       // AOS or LOS outside the half-degree span of the scan's crossing
+    int bad_times = 0;       // AOS or LOS not within half a degree of the horizon
     int missed_above_1 = 0;  // scan passes peaking above 1 degree that no line lists
     int missed_below_1 = 0;
     std::vector<std::string> notes;

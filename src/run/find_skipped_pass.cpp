@@ -61,13 +61,20 @@ void give_back(const SearchSnapshot& s)
     }
 }
 
-} // namespace
+// A run of steps on one side of the horizon plane between from and to.
+struct HorizonRun {
+    bool closed = false; // the run ended before `to`: steps on the other side follow it
+    bool open = false;   // the run reached `to`
+    int steps = 0;
+    double start = 0.0;  // its first step
+};
 
-bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* up)
+// Step from `from` to `to` on the horizon test in arcs of 4 degrees and
+// find the first run on side (+1 above the plane, -1 below) that follows a
+// step on the other side (or the start, when open_start).
+HorizonRun horizon_run(const SatElements& sat, double from, double to, double side, bool open_start)
 {
-    if (!(from < to)) {
-        return false;
-    }
+    HorizonRun run;
     SearchSnapshot saved;
     take(&saved);
 
@@ -75,10 +82,7 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     time_step = 0.0;
     prepare_elements(sat);
     locate_satellite(sat, LOCATE_HORIZON);
-    bool below_seen = open_start || horizon_dot < 0.0;
-    bool above_run = false;
-    int run_steps = 0;
-    bool found = false;
+    bool other_side_seen = open_start || side * horizon_dot < 0.0;
     while (track_time < to) {
         time_step = 4.0 * orbit_radius * search_step_scale;
         if (std::floor(orbit_phase_prev) != orbit_count) {
@@ -88,27 +92,39 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
         if (track_time >= to) {
             break;
         }
-        if (horizon_dot < 0.0) {
-            if (above_run) {
-                found = true;
+        if (side * horizon_dot < 0.0) {
+            if (run.open) {
+                run.closed = true;
+                run.open = false;
                 break;
             }
-            below_seen = true;
-        } else if (below_seen) {
-            if (!above_run) {
-                *up = track_time;
+            other_side_seen = true;
+        } else if (other_side_seen) {
+            if (!run.open) {
+                run.start = track_time;
             }
-            above_run = true;
-            ++run_steps;
+            run.open = true;
+            ++run.steps;
         }
     }
+
+    give_back(saved);
+    return run;
+}
+
+} // namespace
+
+bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* up)
+{
+    if (!(from < to)) {
+        return false;
+    }
+    const HorizonRun run = horizon_run(sat, from, to, 1.0, open_start);
+    *up = run.start;
     // A run reaching the end: a pass still up at the end of the span, or,
     // when it is longer than a step, the found rise lies late in its pass
     // (a low pass refined past its culmination) and the pass is found anew.
-    found = found || (above_run && (open_end || run_steps >= 2));
-
-    give_back(saved);
-    return found;
+    return run.closed || (run.open && (open_end || run.steps >= 2));
 }
 
 bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,
