@@ -30,8 +30,9 @@ int main()
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     gmtime_r(&now, &today);
-    char epoch[6];
-    std::snprintf(epoch, sizeof epoch, "%02d%03d", today.tm_year % 100, today.tm_yday + 1);
+    // YYDDD: two digits of the year, three of the day of the year.
+    char epoch[16];
+    std::snprintf(epoch, sizeof epoch, "%02d%03d", (today.tm_year % 100 + 100) % 100, today.tm_yday % 366 + 1);
 
     std::string line;
     while (std::getline(std::cin, line)) {
