@@ -209,16 +209,27 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
         }
         const ScanPass& real = scan[static_cast<std::size_t>(best)];
         ++matches[static_cast<std::size_t>(best)];
-        // AOS and LOS are crossings: within half a degree of the horizon,
-        // or within the second (printed times are cut to it) of the span
-        // where the scan is, unless they lie beyond the scan.
+        // AOS and LOS are crossings: within the second they are cut to, the
+        // elevation comes within half a degree of the horizon, or they lie in
+        // the scan's span of that elevation around its crossing, unless they
+        // lie beyond the scan. The search moves on elements prepared once a
+        // revolution, the scan on elements prepared at each time: node and
+        // perigee of a low orbit drift up to half a degree a revolution, so
+        // 0.75 degree of the scan's elevation is the search's half degree.
         const double second = 1.0 / 86400.0;
-        const bool aos_at_horizon = listed.aos < start - 1.0 ||
-                                    (listed.aos >= real.rise_lo - second && listed.aos <= real.rise_hi + second) ||
-                                    std::fabs(model_elevation(row, listed.aos)) <= 0.6;
-        const bool los_at_horizon = listed.los > start + 4.0 ||
-                                    (listed.los >= real.set_lo - second && listed.los <= real.set_hi + second) ||
-                                    std::fabs(model_elevation(row, listed.los)) <= 0.6;
+        auto at_horizon = [&](double t, double band_lo, double band_hi) {
+            if (t >= band_lo - second && t <= band_hi + second) {
+                return true;
+            }
+            for (int quarter = 0; quarter <= 4; ++quarter) {
+                if (std::fabs(model_elevation(row, t + quarter * second / 4.0)) <= 0.75) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const bool aos_at_horizon = listed.aos < start - 1.0 || at_horizon(listed.aos, real.rise_lo, real.rise_hi);
+        const bool los_at_horizon = listed.los > start + 4.0 || at_horizon(listed.los, real.set_lo, real.set_hi);
         if (!aos_at_horizon || !los_at_horizon) {
             ++agreement.bad_times;
             std::snprintf(note, sizeof note, "not at the horizon (scan %.6f-%.6f peak %.2f): %s", real.rise,
