@@ -9,11 +9,14 @@
 namespace {
 
 // Smallest magnitude allowed for 1 - sqrt|cos i cos phi| / n in the search
-// step scale. It vanishes only for a mean motion of at most one revolution
-// a day whose orbit turns with the station; the floor keeps the coarse step
-// finite and positive (at most about 1000 revolutions' worth of 360 degrees),
-// so the search still moves.
-constexpr double k_least_relative_motion = 1e-3;
+// step scale. It vanishes for a mean motion of at most one revolution a day
+// whose orbit turns with the station, and is small for slow orbits near that
+// motion (geostationary, high elliptic); the step of an arc would then span
+// days and step over whole passes. With the floor a step is never longer
+// than twice the time the satellite takes for that arc of its own orbit. It
+// only holds orbits slower than two revolutions a day: faster ones have
+// 1 - sqrt|cos i cos phi| / n above 0.5 anyway.
+constexpr double k_least_relative_motion = 0.5;
 
 } // namespace
 
