@@ -63,7 +63,9 @@ double far_edge_distance(double elevation_deg, double slant, double radius);
 //    steps or more that reaches a found rise means that rise lies late in its
 //    pass (refined past the culmination of a low pass): the pass is found
 //    anew from the start of the run.
-// 2. Leaves the whole orbit, tracking and search state as it found it.
+// 2. Leaves the whole orbit, tracking and search state as it found it, or,
+//    when a pass was found, as the steps had it at *up (prepared elements,
+//    position and horizon test), so that a search goes on from there.
 bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                        double* up);
 

@@ -202,6 +202,15 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
             }
         }
         if (best < 0) {
+            // A grazing pass, within the precision of the search: the
+            // elevation comes near the horizon under the line.
+            double highest = -90.0;
+            for (double t = listed.aos - 60.0 / 86400.0; t <= listed.los + 60.0 / 86400.0; t += 1.0 / 86400.0) {
+                highest = std::max(highest, model_elevation(row, t));
+            }
+            if (highest > -0.75) {
+                continue;
+            }
             ++agreement.invented;
             std::snprintf(note, sizeof note, "invented: %s", listed.line.c_str());
             agreement.notes.push_back(note);

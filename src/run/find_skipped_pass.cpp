@@ -67,16 +67,16 @@ struct HorizonRun {
     bool open = false;   // the run reached `to`
     int steps = 0;
     double start = 0.0;  // its first step
+    SearchSnapshot at_start; // the state at its first step
 };
 
 // Step from `from` to `to` on the horizon test in arcs of 4 degrees and
 // find the first run on side (+1 above the plane, -1 below) that follows a
-// step on the other side (or the start, when open_start).
+// step on the other side (or the start, when open_start). Leaves the state
+// where the steps ended.
 HorizonRun horizon_run(const SatElements& sat, double from, double to, double side, bool open_start)
 {
     HorizonRun run;
-    SearchSnapshot saved;
-    take(&saved);
 
     track_time = from;
     time_step = 0.0;
@@ -102,13 +102,12 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, double si
         } else if (other_side_seen) {
             if (!run.open) {
                 run.start = track_time;
+                take(&run.at_start);
             }
             run.open = true;
             ++run.steps;
         }
     }
-
-    give_back(saved);
     return run;
 }
 
@@ -119,12 +118,17 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     if (!(from < to)) {
         return false;
     }
+    SearchSnapshot saved;
+    take(&saved);
     const HorizonRun run = horizon_run(sat, from, to, 1.0, open_start);
     *up = run.start;
     // A run reaching the end: a pass still up at the end of the span, or,
     // when it is longer than a step, the found rise lies late in its pass
     // (a low pass refined past its culmination) and the pass is found anew.
-    return run.closed || (run.open && (open_end || run.steps >= 2));
+    const bool found = run.closed || (run.open && (open_end || run.steps >= 2));
+    // A pass found is left as the steps saw it, above the horizon plane.
+    give_back(found ? run.at_start : saved);
+    return found;
 }
 
 bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,

@@ -145,11 +145,10 @@ void write_pass_line(std::FILE* out, const SatElements& sat, const Pass& pass, i
     std::fprintf(out, "  %6.0lf    %5.0lf\n", azimuth, sat.epoch_orbit + orbit_count);
 }
 
-// The rise of a pass the rise search skipped, from a time inside it.
-bool find_skipped_rise(const SatElements& sat, double up, Pass* pass)
+// The rise of a pass the rise search skipped, from the time inside it where
+// the look into the gap left the state.
+bool find_skipped_rise(const SatElements& sat, Pass* pass)
 {
-    track_time = up;
-    prepare_elements(sat);
     locate_here(sat);
     search_direction = 1;
     coarse_search = 1;
@@ -187,7 +186,7 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
         if (skipped_pass_check != nullptr &&
             skipped_pass_check(sat, gap_start, risen ? pass.aos_time : span_end, !risen, !have_previous, &up)) {
             skipped_up = up;
-            if (!find_skipped_rise(sat, up, &pass) || (have_previous && pass.aos_time < previous_los)) {
+            if (!find_skipped_rise(sat, &pass) || (have_previous && pass.aos_time < previous_los)) {
                 return;
             }
         } else if (!risen) {
