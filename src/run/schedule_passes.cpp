@@ -146,13 +146,17 @@ void write_pass_line(std::FILE* out, const SatElements& sat, const Pass& pass, i
 }
 
 // The rise of a pass the rise search skipped, from the time inside it where
-// the look into the gap left the state.
+// the look into the gap left the state. The rise lies within one step of
+// the look before it, so the search takes the fine arc, on the revolution
+// that time lies in.
 bool find_skipped_rise(const SatElements& sat, Pass* pass)
 {
     locate_here(sat);
     search_direction = 1;
-    coarse_search = 1;
+    coarse_search = 0;
+    start_predicted = 1;
     revolution_done = 0;
+    revolution_start = track_time - mean_anomaly / (mean_motion_now * k_two_pi);
     return find_rise(sat, pass);
 }
 
