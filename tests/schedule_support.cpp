@@ -217,7 +217,13 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
             continue;
         }
         const ScanPass& real = scan[static_cast<std::size_t>(best)];
-        ++matches[static_cast<std::size_t>(best)];
+        // Every scan pass under the line is listed by it: passes parted by a
+        // dip within the precision of the search can stand as one line.
+        for (std::size_t k = 0; k < scan.size(); ++k) {
+            if (std::min(listed.los, scan[k].set_hi) >= std::max(listed.aos, scan[k].rise_lo)) {
+                ++matches[k];
+            }
+        }
         // AOS and LOS are crossings: within the second they are cut to, the
         // elevation comes within half a degree of the horizon, or they lie in
         // the scan's span of that elevation around its crossing, unless they
