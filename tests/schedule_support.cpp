@@ -260,7 +260,9 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
     for (std::size_t k = 0; k < scan.size(); ++k) {
         // A satellite above the horizon all the time has no pass to list.
         const bool always_up = scan[k].rise <= start - 1.0 && scan[k].set >= start + 4.0;
-        const bool expected = scan[k].set > start && scan[k].rise < start + 3.0 - 0.0105 && !always_up;
+        // A pass that sets within the first minute may already be below the
+        // horizon plane at the start, where the search begins.
+        const bool expected = scan[k].set > start + 60.0 / 86400.0 && scan[k].rise < start + 3.0 - 0.0105 && !always_up;
         if (expected && matches[k] == 0) {
             if (scan[k].peak > 1.0) {
                 ++agreement.missed_above_1;

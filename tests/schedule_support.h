@@ -73,7 +73,7 @@ struct Agreement {
 };
 
 // Compare the lines of row's satellite with a scan from start - 1 day to
-// start + 4 days. Scan passes that set after start and rise before
+// start + 4 days. Scan passes that set a minute after start and rise before
 // start + 3 days - 15 minutes must be listed, unless the satellite is above
 // the horizon through the whole scan.
 Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, double start, double step);
