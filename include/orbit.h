@@ -38,3 +38,9 @@ void prepare_elements(const SatElements& sat);
 //    range vector kept from the last advancing call.
 // 3. Nothing changes while tracking_enabled is 0, not even track_time.
 void locate_satellite(const SatElements& sat, int mode);
+
+// The phase of the orbit at track_time, from the epoch mean motion and the
+// decay: orbit_phase_prev, orbit_phase (revolutions since epoch plus
+// epoch_phase), orbit_count (its whole revolutions) and mean_anomaly
+// (radians, [0, 2 pi)).
+void update_orbit_phase(const SatElements& sat);

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "run.h"
+#include "schedule_support.h"
 #include "test_support.h"
 #include "timescale.h"
 
@@ -28,18 +29,6 @@ double day_of(const std::string& text, double year)
     double t = -1e9;
     text_to_day_number(buffer, &t, year);
     return t;
-}
-
-std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    return timegm(&fields);
 }
 
 } // namespace

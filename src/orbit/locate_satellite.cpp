@@ -19,12 +19,7 @@ constexpr int k_kepler_iterations = 50;
 void locate_position(const SatElements& sat)
 {
     track_time = track_time + time_step;
-
-    orbit_phase_prev = orbit_phase;
-    const double dt = track_time - sat.epoch;
-    orbit_phase = (sat.decay * dt + sat.mean_motion) * dt + epoch_phase;
-    orbit_count = std::floor(orbit_phase);
-    mean_anomaly = (orbit_phase - orbit_count) * k_two_pi;
+    update_orbit_phase(sat);
 
     // Kepler's equation M = E - e sin E. The sine and cosine used are those
     // of the iterate whose residual passed the test.

@@ -14,11 +14,7 @@ void advance_revolution(const SatElements& sat)
     prepare_elements(sat);
     track_time = track_time + time_step;
 
-    orbit_phase_prev = orbit_phase;
-    const double dt = track_time - sat.epoch;
-    orbit_phase = (sat.decay * dt + sat.mean_motion) * dt + epoch_phase;
-    orbit_count = std::floor(orbit_phase);
-    mean_anomaly = (orbit_phase - orbit_count) * k_two_pi;
+    update_orbit_phase(sat);
     const double v = track_time * 1.002737909 + gmst_at_base;
     gmst_angle = (v - std::floor(v)) * k_two_pi;
 }

@@ -1,0 +1,15 @@
+#include <cmath>
+
+#include "orbit.h"
+#include "orbit_state.h"
+#include "run_state.h"
+#include "tracking_state.h"
+
+void update_orbit_phase(const SatElements& sat)
+{
+    orbit_phase_prev = orbit_phase;
+    const double dt = track_time - sat.epoch;
+    orbit_phase = (sat.decay * dt + sat.mean_motion) * dt + epoch_phase;
+    orbit_count = std::floor(orbit_phase);
+    mean_anomaly = (orbit_phase - orbit_count) * k_two_pi;
+}
