@@ -256,6 +256,10 @@ TEST(PassLoop, ElementsOutsideTheModelAreRefused)
         // scan creep through millisecond revolutions for minutes.
         {"orbit inside the earth", [](ElementSet* s) { s->mean_motion = 20113.493; }, mean_motion},
         {"beyond the sphere of influence", [](ElementSet* s) { s->mean_motion = 0.001; }, mean_motion},
+        // Found by fuzzing: a perigee at the earth's centre and a phase of
+        // 1e96 revolutions held the coarse steps to 15 microseconds.
+        {"perigee below the surface", [](ElementSet* s) { s->eccentricity = 0.1; }, mean_motion},
+        {"phase of no fraction", [](ElementSet* s) { s->mean_anomaly = 9e98; }, mean_motion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
