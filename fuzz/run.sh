@@ -7,6 +7,8 @@
 # each target's log as build-fuzz/TARGET.log. The exit status is 1 when any
 # target found something.
 # A short smoke run: fuzz/run.sh 10. A long run: fuzz/run.sh 1800.
+# With FUZZ_RUNS=N each target runs N inputs from a fixed seed instead (as
+# CI does, so that its smoke run is the same every time).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
@@ -21,8 +23,14 @@ pids=""
 for target in $targets; do
   corpus="$top/build-fuzz/corpus/$target"
   mkdir -p "$corpus"
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    limit="-runs=$FUZZ_RUNS -seed=1"
+  else
+    limit="-max_total_time=$seconds"
+  fi
+  # shellcheck disable=SC2086
   "$top/build-fuzz/$target" "$corpus" "$top/fuzz/seeds/$target" \
-    -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
+    $limit -timeout=10 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$top/build-fuzz/$target-" >"$top/build-fuzz/$target.log" 2>&1 &
   pids="$pids $!"
 done
