@@ -61,9 +61,9 @@ void give_back(const SearchSnapshot& s)
     }
 }
 
-// A run of steps on one side of the horizon plane between from and to.
+// A run of steps above the horizon plane between from and to.
 struct HorizonRun {
-    bool closed = false; // the run ended before `to`: steps on the other side follow it
+    bool closed = false; // the run ended before `to`: a step below follows it
     bool open = false;   // the run reached `to`
     int steps = 0;
     double start = 0.0;  // its first step
@@ -71,10 +71,9 @@ struct HorizonRun {
 };
 
 // Step from `from` to `to` on the horizon test in arcs of 4 degrees and
-// find the first run on side (+1 above the plane, -1 below) that follows a
-// step on the other side (or the start, when open_start). Leaves the state
-// where the steps ended.
-HorizonRun horizon_run(const SatElements& sat, double from, double to, double side, bool open_start)
+// find the first run above the horizon plane that follows a step below it
+// (or the start, when open_start). Leaves the state where the steps ended.
+HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_start)
 {
     HorizonRun run;
 
@@ -82,7 +81,7 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, double si
     time_step = 0.0;
     prepare_elements(sat);
     locate_satellite(sat, LOCATE_HORIZON);
-    bool other_side_seen = open_start || side * horizon_dot < 0.0;
+    bool below_seen = open_start || horizon_dot < 0.0;
     while (track_time < to) {
         time_step = 4.0 * orbit_radius * search_step_scale;
         if (std::floor(orbit_phase_prev) != orbit_count) {
@@ -92,14 +91,14 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, double si
         if (track_time >= to) {
             break;
         }
-        if (side * horizon_dot < 0.0) {
+        if (horizon_dot < 0.0) {
             if (run.open) {
                 run.closed = true;
                 run.open = false;
                 break;
             }
-            other_side_seen = true;
-        } else if (other_side_seen) {
+            below_seen = true;
+        } else if (below_seen) {
             if (!run.open) {
                 run.start = track_time;
                 take(&run.at_start);
@@ -120,7 +119,7 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     }
     SearchSnapshot saved;
     take(&saved);
-    const HorizonRun run = horizon_run(sat, from, to, 1.0, open_start);
+    const HorizonRun run = horizon_run(sat, from, to, open_start);
     *up = run.start;
     // A run reaching the end: a pass still up at the end of the span, or,
     // when it is longer than a step, the found rise lies late in its pass
