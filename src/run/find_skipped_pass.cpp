@@ -67,7 +67,7 @@ struct HorizonRun {
     bool open = false;   // the run reached `to`
     int steps = 0;
     double start = 0.0;  // its first step
-    SearchSnapshot at_start; // the state at its first step
+    SearchSnapshot at_start{}; // the state at its first step
 };
 
 // Step from `from` to `to` on the horizon test in arcs of 4 degrees and

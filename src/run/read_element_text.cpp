@@ -83,8 +83,10 @@ void read_entry_values(InputText* in, int row, std::string* problem)
 void read_element_text(std::string_view text, std::string* problem)
 {
     problem->clear();
-    std::memset(sat_elements, 0, sizeof sat_elements);
-    std::memset(sat_labels, 0, sizeof sat_labels);
+    for (int row = 0; row < k_satellite_rows; ++row) {
+        sat_elements[row] = SatElements{};
+        sat_labels[row] = SatLabel{};
+    }
     sat_rows_read = 0;
 
     InputText in{text, 0};
