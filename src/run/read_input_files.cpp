@@ -1,35 +1,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "input_files.h"
 #include "input_text.h"
 #include "run.h"
 #include "station.h"
 
-void read_input_files()
+namespace {
+
+// Read one input file with its reader; a file that cannot be opened ends
+// the run with its message, one that does not parse through report_error.
+void read_input_file(const char* path, const char* not_found,
+                     void (*read_text)(std::string_view text, std::string* problem))
 {
     std::string text;
-    std::string problem;
     bool opened = false;
-
-    read_whole_file(station_file_name, &text, &opened);
+    read_whole_file(path, &text, &opened);
     if (!opened) {
-        std::fputs("\nqth file selected not found\n", stdout);
+        std::fputs(not_found, stdout);
         std::exit(1);
     }
-    read_station_text(text, &problem);
+    std::string problem;
+    read_text(text, &problem);
     if (!problem.empty()) {
         report_error(5, problem.c_str());
     }
+}
 
-    read_whole_file(element_file_name, &text, &opened);
-    if (!opened) {
-        std::fputs("\nkepfile selected not found\n", stdout);
-        std::exit(1);
-    }
-    read_element_text(text, &problem);
-    if (!problem.empty()) {
-        report_error(5, problem.c_str());
-    }
+} // namespace
+
+void read_input_files()
+{
+    read_input_file(station_file_name, "\nqth file selected not found\n", read_station_text);
+    read_input_file(element_file_name, "\nkepfile selected not found\n", read_element_text);
 }
