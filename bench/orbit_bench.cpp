@@ -1,6 +1,7 @@
 // The orbit model's inner steps: one preparation, one position in each mode.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "orbit.h"
 #include "orbit_state.h"
 #include "run.h"
@@ -10,41 +11,22 @@
 
 namespace {
 
-SatElements iss()
+// The ISS, half a day after its epoch.
+const SatElements& set_up()
 {
-    SatElements sat{};
-    sat.epoch = 20.89808844;
-    sat.inclination = 51.6424;
-    sat.raan = 32.9776;
-    sat.eccentricity = 0.0003646;
-    sat.arg_perigee = 28.7227;
-    sat.mean_anomaly_epoch = 39.5332;
-    sat.mean_motion = 15.54190080;
-    sat.decay = 0.00002078;
-    return sat;
-}
-
-void set_up(const SatElements& sat)
-{
-    set_defaults(month_table, &track_time);
-    tracking_enabled = 1;
-    station_lat = 52.0;
-    station_lon = 5.0;
-    station_height = 0.0;
-    station_tz = "UTC0";
-    base_year = 118;
-    setup_station();
+    set_up_bundled_schedule();
     gmst_of_base_year(&gmst_at_base, base_year);
+    const SatElements& sat = sat_elements[0];
     track_time = sat.epoch + 0.5;
     time_step = 0.0;
     prepare_elements(sat);
     locate_satellite(sat, LOCATE_FULL);
+    return sat;
 }
 
 void locate_in_mode(benchmark::State& state, int mode)
 {
-    const SatElements sat = iss();
-    set_up(sat);
+    const SatElements& sat = set_up();
     time_step = 1e-5;
     for (auto _ : state) {
         locate_satellite(sat, mode);
@@ -69,8 +51,7 @@ void BM_LocateLookAngles(benchmark::State& state)
 
 void BM_PrepareElements(benchmark::State& state)
 {
-    const SatElements sat = iss();
-    set_up(sat);
+    const SatElements& sat = set_up();
     for (auto _ : state) {
         prepare_elements(sat);
         benchmark::DoNotOptimize(search_step_scale);

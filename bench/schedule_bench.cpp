@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "element_sets.h"
-#include "input_text.h"
+#include "bench_support.h"
 #include "orbit.h"
 #include "run.h"
 #include "satellites.h"
@@ -25,35 +24,10 @@ std::time_t start_of_21_january_2018()
     return 1516492800; // 2018-01-21 00:00:00 UTC
 }
 
-// The 14 low satellites of the bundled sets over a station at 52 N, the
-// schedule written to /dev/null.
-void set_up()
-{
-    std::string text;
-    bool opened = false;
-    read_whole_file(ORBIMOND_DATA_DIR "/amateur-2018.tle", &text, &opened);
-    std::vector<ElementSet> sets;
-    std::string problem;
-    read_element_sets(text, "amateur-2018.tle", &sets, &problem);
-    set_defaults(month_table, &track_time);
-    std::memset(sat_elements, 0, sizeof sat_elements);
-    sat_rows_read = 14;
-    for (int row = 0; row < 14; ++row) {
-        element_set_to_entry(sets[static_cast<std::size_t>(row)], 118, &sat_elements[row], &sat_labels[row]);
-    }
-    station_lat = 52.0;
-    station_lon = -5.0;
-    station_height = 0.0;
-    base_year = 118;
-    station_tz = "UTC0";
-    schedule_file_name = "/dev/null";
-    setup_station();
-    clock_instant = start_of_21_january_2018;
-}
-
 void run_schedule(benchmark::State& state)
 {
-    set_up();
+    set_up_bundled_schedule();
+    clock_instant = start_of_21_january_2018;
     for (auto _ : state) {
         coarse_search = 0;
         revolution_done = 0;
@@ -79,7 +53,7 @@ void BM_WholeScheduleWithoutGapCheck(benchmark::State& state)
 // One rise search of the ISS from below the horizon, predictor included.
 void BM_RiseSearch(benchmark::State& state)
 {
-    set_up();
+    set_up_bundled_schedule();
     const SatElements& iss = sat_elements[0];
     gmst_of_base_year(&gmst_at_base, base_year);
     search_span_start = 21.0;
