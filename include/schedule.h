@@ -12,10 +12,11 @@
 //         start_time  the start of the schedule, day number
 // Returned: false after report_error code 1 (eccentricity below 0 or from 1
 //           up) or code 3 (mean motion n0 + 2 decay (t - epoch), at
-//           start_time - 2.5 or start_time + 5.0, not above 0 or not that of
-//           an earth satellite: perigee below the earth's surface, or a
-//           semi-major axis beyond 1.5 million km; or an orbit phase of a
-//           billion revolutions or more there)
+//           start_time - 2.5 or start_time + 5.0, and further by three
+//           periods for slow orbits, not above 0, below half its value at the
+//           start, or not that of an earth satellite: perigee below the
+//           earth's surface, or a semi-major axis beyond 1.5 million km; or an
+//           orbit phase of a billion revolutions or more there)
 bool elements_in_model(const SatElements& sat, double start_time);
 
 // Write one line per pass of the prepared and located satellite from

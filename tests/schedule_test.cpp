@@ -260,6 +260,14 @@ TEST(PassLoop, ElementsOutsideTheModelAreRefused)
         // 1e96 revolutions held the coarse steps to 15 microseconds.
         {"perigee below the surface", [](ElementSet* s) { s->eccentricity = 0.1; }, mean_motion},
         {"phase of no fraction", [](ElementSet* s) { s->mean_anomaly = 9e98; }, mean_motion},
+        // Found by fuzzing: a slow orbit whose searches, reaching back 1.5
+        // periods, met a mean motion below 0.
+        {"mean motion through 0 within the reach",
+         [](ElementSet* s) {
+             s->mean_motion = 0.01;
+             s->first_derivative = 0.005;
+         },
+         mean_motion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

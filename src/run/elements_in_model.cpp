@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -29,13 +30,20 @@ bool elements_in_model(const SatElements& sat, double start_time)
         report_error(1, "");
         return false;
     }
-    // The mean motion must stay that of an earth satellite, and the phase
-    // must keep its fraction, over every time a search can reach.
-    for (double t : {start_time - 2.5, start_time + 5.0}) {
+    // The searches reach up to 2.5 days before the start and 5 days after
+    // it, and further for slow orbits: a search may run 1.5 periods from
+    // where it began. The mean motion must stay above half its value at the
+    // start over that reach (so that a period never more than doubles), be
+    // that of an earth satellite, and the phase must keep its fraction. The
+    // mean motion is linear in time: its ends decide.
+    const double n_start = sat.mean_motion + 2.0 * sat.decay * (start_time - sat.epoch);
+    const double reach = n_start > 0.0 ? 3.0 / n_start : 0.0;
+    for (double t : {start_time - std::max(2.5, 1.5 + reach), start_time + std::max(5.0, 4.0 + reach)}) {
         const double dt = t - sat.epoch;
         const double n = sat.mean_motion + 2.0 * sat.decay * dt;
         const double phase = (sat.decay * dt + sat.mean_motion) * dt + sat.mean_anomaly_epoch / 360.0;
-        if (!(n > 0.0) || !earth_orbit(n, sat.eccentricity) || !(std::fabs(phase) < k_largest_phase)) {
+        if (!(n > 0.0) || !(n >= 0.5 * n_start) || !earth_orbit(n, sat.eccentricity) ||
+            !(std::fabs(phase) < k_largest_phase)) {
             report_error(3, "");
             return false;
         }
