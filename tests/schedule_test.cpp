@@ -265,7 +265,7 @@ TEST(PassLoop, ElementsOutsideTheModelAreRefused)
         {"mean motion through 0 within the reach",
          [](ElementSet* s) {
              s->mean_motion = 0.01;
-             s->first_derivative = 0.005;
+             s->first_derivative = 0.001;
          },
          mean_motion},
     };
