@@ -26,16 +26,16 @@ std::time_t fixed_clock()
     return fixed_instant;
 }
 
+} // namespace
+
 double day_number_of(const std::string& text, double year)
 {
     char buffer[16] = {};
-    std::strncpy(buffer, text.c_str(), 14);
+    std::strncpy(buffer, text.c_str(), 15);
     double t = -1e9;
     text_to_day_number(buffer, &t, year);
     return t;
 }
-
-} // namespace
 
 std::vector<ElementSet> element_sets_from(const std::string& name)
 {

@@ -14,6 +14,10 @@ std::vector<ElementSet> element_sets_from(const std::string& name);
 // Fill the satellite tables with up to 14 sets on the scale of base year.
 void load_rows(const std::vector<ElementSet>& sets, double year);
 
+// The day number of a date text on the scale of base year, through a
+// 16-character buffer; -1e9 when the text is refused.
+double day_number_of(const std::string& text, double year);
+
 // The UTC instant of a calendar date and time.
 std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second);
 

@@ -22,15 +22,6 @@ std::string text_of(double t, double year)
     return text;
 }
 
-double day_of(const std::string& text, double year)
-{
-    char buffer[16] = {};
-    std::strncpy(buffer, text.c_str(), 15);
-    double t = -1e9;
-    text_to_day_number(buffer, &t, year);
-    return t;
-}
-
 } // namespace
 
 TEST(SiderealAngle, AtDayZeroOfBaseYear)
@@ -126,9 +117,9 @@ TEST(DateText, ConvertsToDayNumber)
         {"01JAN00 000000", 88, 4384.0}, {"31DEC25 000000", 126, 0.0}, {"45JAN88 000000", 88, 45.0},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(day_of(c.text, c.year), c.t) << c.text;
+        EXPECT_DOUBLE_EQ(day_number_of(c.text, c.year), c.t) << c.text;
     }
-    EXPECT_NEAR(day_of("31DEC88 235959", 88), 366.99998842592, 1e-10);
+    EXPECT_NEAR(day_number_of("31DEC88 235959", 88), 366.99998842592, 1e-10);
 }
 
 TEST(DateText, UpperCasesInPlace)
@@ -145,7 +136,7 @@ TEST(DateText, RejectedTextLeavesDayNumber)
     reset_program();
     for (const char* text : {"05JUX88 090507", "05JAN8  090507", "0xJAN88 090507", "05JAN88 0905", "", "05JAN88",
                              "05JAN88 09050a"}) {
-        EXPECT_EQ(day_of(text, 88), -1e9) << text;
+        EXPECT_EQ(day_number_of(text, 88), -1e9) << text;
     }
 }
 
@@ -156,7 +147,7 @@ TEST(DateText, RoundTripsEveryDayAcrossCenturies)
         for (double t = 1.0; t < 40 * 366.0; t += 1.0) {
             const double day = t + 0.5 + 7.0 / 86400.0;
             const std::string text = text_of(day, year);
-            EXPECT_NEAR(day_of(text, year), day, 1e-6) << text << " base " << year;
+            EXPECT_NEAR(day_number_of(text, year), day, 1e-6) << text << " base " << year;
         }
     }
 }

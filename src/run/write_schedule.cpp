@@ -1,11 +1,9 @@
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "orbit.h"
-#include "orbit_state.h"
 #include "run.h"
 #include "satellites.h"
 #include "schedule.h"
