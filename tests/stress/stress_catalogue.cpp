@@ -3,10 +3,13 @@
 // after the epochs. Each satellite's lines must agree with a scan of the
 // model's elevation: no invented pass, none listed twice or out of order,
 // none peaking above 1 degree missing. Prints one line per station and
-// every disagreement; exits 1 when there is one.
+// every disagreement; exits 1 when there is one. Each station's line ends
+// with a digest of all its schedule files, so that two builds can be shown
+// to write the same bytes.
 //
 //   stress_catalogue [LATITUDE ...]
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,12 +40,17 @@ int main(int argc, char** argv)
         int lines = 0;
         int low_misses = 0;
         int station_disagreements = 0;
+        std::uint64_t digest = 14695981039346656037ULL; // FNV-1a over every schedule
         for (std::size_t first = 0; first < all.size(); first += 14) {
             const std::vector<ElementSet> group(all.begin() + static_cast<long>(first),
                                                 all.begin() + static_cast<long>(std::min(first + 14, all.size())));
             reset_program();
             load_rows(group, 118);
-            const auto listed = parse_schedule(schedule_for(lat, lon, 118, instant), 118);
+            const std::string schedule = schedule_for(lat, lon, 118, instant);
+            for (unsigned char c : schedule) {
+                digest = (digest ^ c) * 1099511628211ULL;
+            }
+            const auto listed = parse_schedule(schedule, 118);
             for (std::size_t row = 0; row < listed.size(); ++row) {
                 const int r = static_cast<int>(row);
                 const double period = 1.0 / sat_elements[r].mean_motion;
@@ -59,8 +67,10 @@ int main(int argc, char** argv)
                 }
             }
         }
-        std::printf("lat %6.1f lon %6.1f: %zu satellites, %d lines, %d disagreements, %d missed below 1 degree\n",
-                    lat, lon, all.size(), lines, station_disagreements, low_misses);
+        std::printf("lat %6.1f lon %6.1f: %zu satellites, %d lines, %d disagreements, %d missed below 1 degree, "
+                    "digest %016llx\n",
+                    lat, lon, all.size(), lines, station_disagreements, low_misses,
+                    static_cast<unsigned long long>(digest));
         std::fflush(stdout);
         disagreements += station_disagreements;
     }
