@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "element_sets.h"
-#include "input_text.h"
-#include "run.h"
-#include "satellites.h"
-#include "station.h"
-#include "tracking_state.h"
+#include "common/input_text.h"
+#include "common/report.h"
+#include "convert/element_sets.h"
+#include "elements/satellites.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "station/station.h"
 
 void set_up_bundled_schedule()
 {
@@ -18,8 +19,7 @@ void set_up_bundled_schedule()
     std::vector<ElementSet> sets;
     std::string problem;
     read_element_sets(text, "amateur-2018.tle", &sets, &problem);
-    set_defaults(month_table, &track_time);
-    tracking_enabled = 1;
+    start_run();
     sat_rows_read = 14;
     for (int row = 0; row < 14; ++row) {
         element_set_to_entry(sets[static_cast<std::size_t>(row)], 118, &sat_elements[row], &sat_labels[row]);

@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "orbit.h"
-#include "run.h"
-#include "satellites.h"
-#include "schedule.h"
-#include "search.h"
-#include "search_state.h"
-#include "station.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "common/report.h"
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "run/schedule.h"
+#include "search/pass_search.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -29,10 +32,7 @@ void run_schedule(benchmark::State& state)
     set_up_bundled_schedule();
     clock_instant = start_of_21_january_2018;
     for (auto _ : state) {
-        coarse_search = 0;
-        revolution_done = 0;
-        search_direction = 0;
-        tracking_enabled = 1;
+        start_run();
         write_schedule();
     }
 }
@@ -56,16 +56,13 @@ void BM_RiseSearch(benchmark::State& state)
     set_up_bundled_schedule();
     const SatElements& iss = sat_elements[0];
     gmst_of_base_year(&gmst_at_base, base_year);
-    search_span_start = 21.0;
     for (auto _ : state) {
         tracking_enabled = 1;
         track_time = 21.0;
-        time_step = 0.0;
         prepare_elements(iss);
-        locate_satellite(iss, LOCATE_FULL);
-        search_direction = 1;
-        coarse_search = 0;
-        revolution_done = 0;
+        locate_here(iss);
+        PassProgress progress{};
+        begin_pass_search(track_time, &progress);
         find_horizon_crossing(iss);
         benchmark::DoNotOptimize(track_time);
     }

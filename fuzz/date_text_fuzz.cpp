@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "run.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "common/report.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static bool quiet = std::freopen("/dev/null", "r", stdin) != nullptr;
     (void)quiet;
-    set_defaults(month_table, &track_time);
+    start_run();
     char text[16] = {};
     std::memcpy(text, data, size < 15 ? size : 15);
     const double year = size > 15 ? data[15] : 126;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "element_sets.h"
+#include "convert/element_sets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

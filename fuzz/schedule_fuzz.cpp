@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "input_files.h"
-#include "run.h"
-#include "search_state.h"
-#include "station.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "common/report.h"
+#include "elements/satellites.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "search/search_state.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) {
         return 0;
     }
-    set_defaults(month_table, &track_time);
+    start_run();
     std::string problem;
     read_element_text(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2), &problem);
     if (!problem.empty()) {
@@ -44,10 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     schedule_file_name = "/dev/null";
     setup_station();
     clock_instant = fixed_clock;
-    coarse_search = 0;
-    revolution_done = 0;
-    search_direction = 0;
-    tracking_enabled = 1;
     write_schedule();
     return 0;
 }

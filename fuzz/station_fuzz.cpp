@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "input_files.h"
-#include "run.h"
-#include "tracking_state.h"
+#include "common/report.h"
+#include "elements/satellites.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "station/station.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    set_defaults(month_table, &track_time);
+    start_run();
     std::string problem;
     read_station_text(std::string_view(reinterpret_cast<const char*>(data), size), &problem);
     return 0;

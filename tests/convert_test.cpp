@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "element_sets.h"
-#include "input_files.h"
-#include "satellites.h"
+#include "convert/element_sets.h"
+#include "elements/satellites.h"
+#include "station/station.h"
 #include "test_support.h"
 
 namespace {

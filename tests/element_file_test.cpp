@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "input_files.h"
-#include "satellites.h"
+#include "elements/satellites.h"
+#include "station/station.h"
 #include "test_support.h"
 
 namespace {

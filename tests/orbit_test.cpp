@@ -3,13 +3,15 @@
 
 #include <cmath>
 
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run.h"
-#include "station.h"
+#include "common/report.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "station/station.h"
 #include "test_support.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "input_files.h"
-#include "satellites.h"
+#include "elements/satellites.h"
 #include "schedule_support.h"
+#include "station/station.h"
 #include "test_support.h"
 
 namespace {

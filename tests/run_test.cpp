@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orbit_state.h"
-#include "run.h"
-#include "search_state.h"
+#include "common/report.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "search/search_state.h"
 #include "test_support.h"
-#include "tracking_state.h"
 
 TEST(Defaults, MonthTableAndInitialValues)
 {

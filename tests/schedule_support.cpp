@@ -6,16 +6,18 @@
 #include <cstring>
 #include <sstream>
 
-#include "input_text.h"
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run.h"
-#include "satellites.h"
-#include "search_state.h"
-#include "station.h"
+#include "common/input_text.h"
+#include "common/report.h"
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "search/search_state.h"
+#include "station/station.h"
 #include "test_support.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 

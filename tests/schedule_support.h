@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "element_sets.h"
+#include "convert/element_sets.h"
 
 // The sets of a file in the tests' data directory.
 std::vector<ElementSet> element_sets_from(const std::string& name);

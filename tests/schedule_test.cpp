@@ -8,16 +8,19 @@
 #include <cstring>
 #include <iostream>
 
-#include "element_sets.h"
-#include "orbit.h"
-#include "run.h"
-#include "satellites.h"
-#include "schedule.h"
+#include "common/report.h"
+#include "convert/element_sets.h"
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "run/schedule.h"
 #include "schedule_support.h"
-#include "station.h"
+#include "search/pass_search.h"
+#include "station/station.h"
 #include "test_support.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "input_files.h"
-#include "run.h"
-#include "station.h"
+#include "common/report.h"
+#include "elements/satellites.h"
+#include "run/run.h"
+#include "station/station.h"
 #include "test_support.h"
 
 namespace {

@@ -9,22 +9,18 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "orbit_state.h"
-#include "run.h"
-#include "search_state.h"
-#include "station.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "common/report.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "search/search_state.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 void reset_program()
 {
-    set_defaults(month_table, &track_time);
-    coarse_search = 0;
-    revolution_done = 0;
-    search_direction = 0;
-    search_gave_up = 0;
-    time_step = 0.0;
-    tracking_enabled = 1;
+    start_run();
 }
 
 void place_station(double lat, double lon, double height_m, double year)

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "run.h"
+#include "common/report.h"
+#include "run/run.h"
 #include "schedule_support.h"
 #include "test_support.h"
-#include "timescale.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calendar.h"
-#include "element_sets.h"
+#include "common/calendar.h"
+#include "convert/element_sets.h"
 
 double epoch_day_number(const ElementSet& set, double year)
 {

@@ -1,7 +1,7 @@
 #include <charconv>
 #include <string>
 
-#include "element_sets.h"
+#include "convert/element_sets.h"
 
 namespace {
 

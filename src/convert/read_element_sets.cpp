@@ -2,7 +2,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "element_sets.h"
+#include "common/calendar.h"
+#include "convert/element_sets.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ std::string designator_of(std::string_view field)
         return std::string(s);
     }
     const int yy = (s[0] - '0') * 10 + (s[1] - '0');
-    return std::to_string(yy < 57 ? 2000 + yy : 1900 + yy) + "-" + std::string(s.substr(2));
+    return std::to_string(full_year_of_two_digits(yy)) + "-" + std::string(s.substr(2));
 }
 
 bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
@@ -282,7 +283,7 @@ bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
     if (columns(text, 19, 20).find(' ') != std::string_view::npos) {
         return reader->fail(line, "epoch year \"" + std::string(columns(text, 19, 20)) + "\" is not two digits");
     }
-    set->epoch_year = static_cast<int>(year < 57 ? 2000 + year : 1900 + year);
+    set->epoch_year = full_year_of_two_digits(static_cast<int>(year));
     set->element_number = static_cast<int>(element_number);
     set->designator = designator_of(columns(text, 10, 17));
     return true;

@@ -1,18 +1,15 @@
 #include <cmath>
 
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run.h"
-#include "station.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "common/constants.h"
+#include "common/report.h"
+#include "common/run_state.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "station/station.h"
+#include "timescale/timescale_state.h"
 
 namespace {
-
-// Newton iterations allowed for Kepler's equation. For 0 <= e < 1 the
-// iteration from the start value settles in a handful of steps; the bound
-// only keeps a pathological case from hanging the run.
-constexpr int k_kepler_iterations = 50;
 
 // Phase, mean anomaly and the satellite's position at track_time, in
 // earth-fixed axes, and the range vector and horizon test.
@@ -31,7 +28,7 @@ void locate_position(const SatElements& sat)
     for (int i = 0; i < k_kepler_iterations; ++i) {
         const double f = ecc - e * sin_e - m;
         ecc_anomaly = ecc - f / (1.0 - e * cos_e);
-        if (std::fabs(f) <= 5e-07) {
+        if (std::fabs(f) <= k_kepler_tolerance) {
             break;
         }
         ecc = ecc_anomaly;
@@ -49,8 +46,8 @@ void locate_position(const SatElements& sat)
     const double big_z = p_axis_z * x + q_axis_z * y;
 
     // The earth's rotation from the sidereal angle at day 0.
-    const double v = track_time * 1.002737909 + gmst_at_base;
-    gmst_angle = (v - std::floor(v)) * 6.28318530718;
+    const double v = track_time * k_sidereal_rate + gmst_at_base;
+    gmst_angle = (v - std::floor(v)) * k_sidereal_turn;
     gmst_cos = std::cos(gmst_angle);
     gmst_sin = std::sin(gmst_angle);
     sat_pos_x = big_x * gmst_cos + big_y * gmst_sin;

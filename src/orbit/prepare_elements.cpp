@@ -1,24 +1,12 @@
 #include <cmath>
 
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run.h"
-#include "station.h"
-#include "tracking_state.h"
-
-namespace {
-
-// Smallest magnitude allowed for 1 - sqrt|cos i cos phi| / n in the search
-// step scale. It vanishes for a mean motion of at most one revolution a day
-// whose orbit turns with the station, and is small for slow orbits near that
-// motion (geostationary, high elliptic); the step of an arc would then span
-// days and step over whole passes. With the floor a step is never longer
-// than twice the time the satellite takes for that arc of its own orbit. It
-// only holds orbits slower than two revolutions a day: faster ones have
-// 1 - sqrt|cos i cos phi| / n above 0.5 anyway.
-constexpr double k_least_relative_motion = 0.5;
-
-} // namespace
+#include "common/constants.h"
+#include "common/report.h"
+#include "common/run_state.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "station/station.h"
 
 void prepare_elements(const SatElements& sat)
 {
@@ -30,7 +18,7 @@ void prepare_elements(const SatElements& sat)
 
     mean_motion_now = sat.mean_motion + 2.0 * sat.decay * dt;
     const double n = mean_motion_now;
-    semi_major_axis = std::pow(7.5369793e13 / (n * n), 0.3333333333333333);
+    semi_major_axis = std::pow(k_kepler_constant / (n * n), k_one_third);
     const double a = semi_major_axis;
     one_minus_e2 = 1.0 - sat.eccentricity * sat.eccentricity;
     sqrt_one_minus_e2 = std::sqrt(one_minus_e2);
@@ -42,7 +30,7 @@ void prepare_elements(const SatElements& sat)
     search_step_scale = 1.0 / ((relative < k_least_relative_motion ? k_least_relative_motion : relative) *
                                a * n * 360.0);
 
-    const double k = 9.95 * std::pow(6378.15 / a, 3.5) / (one_minus_e2 * one_minus_e2);
+    const double k = k_j2_rate * std::pow(k_earth_radius / a, 3.5) / (one_minus_e2 * one_minus_e2);
     const double sin_i = std::sin(incl);
     const double cos_i = std::cos(incl);
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run_state.h"
-#include "tracking_state.h"
+#include "common/run_state.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
 
 void update_orbit_phase(const SatElements& sat)
 {

@@ -1,14 +1,16 @@
 #include <cmath>
 
-#include "run_state.h"
-#include "schedule.h"
+#include "common/constants.h"
+#include "common/run_state.h"
+#include "run/schedule.h"
 
 double coverage_width(double radius)
 {
-    return std::acos(6378.16 / radius) * 12756.32;
+    return std::acos(k_earth_radius_position / radius) * k_earth_diameter;
 }
 
 double far_edge_distance(double elevation_deg, double slant, double radius)
 {
-    return 6378.16 * (std::cos(elevation_deg * k_deg_to_rad) * std::asin(slant / radius) + std::acos(6378.16 / radius));
+    return k_earth_radius_position * (std::cos(elevation_deg * k_deg_to_rad) * std::asin(slant / radius) +
+                                      std::acos(k_earth_radius_position / radius));
 }

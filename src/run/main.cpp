@@ -1,4 +1,4 @@
-#include "run.h"
+#include "run/run.h"
 
 // The program takes no arguments and asks nothing: it reads "qthbbs" and
 // "kepc.dat" in the current directory and writes the schedule the station

@@ -3,10 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "input_files.h"
-#include "input_text.h"
-#include "run.h"
-#include "station.h"
+#include "common/input_text.h"
+#include "common/report.h"
+#include "common/run_state.h"
+#include "elements/satellites.h"
+#include "run/run.h"
+#include "station/station.h"
 
 namespace {
 

@@ -1,15 +1,10 @@
-#include "run.h"
-#include "search_state.h"
-#include "tracking_state.h"
+#include "run/run.h"
+#include "station/station.h"
 
 void run_orbimond()
 {
-    set_defaults(month_table, &track_time);
+    start_run();
     read_input_files();
     setup_station();
-    coarse_search = 0;
-    revolution_done = 0;
-    search_direction = 0;
-    tracking_enabled = 1;
     write_schedule();
 }

@@ -1,10 +1,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "orbit_state.h"
-#include "run.h"
-#include "search_state.h"
-#include "tracking_state.h"
+#include "common/constants.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "search/search_state.h"
 
 void set_defaults(MonthEntry* months, double* working_time)
 {
@@ -13,12 +14,11 @@ void set_defaults(MonthEntry* months, double* working_time)
     static const double first_days[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
     element_file_name = "kepc.dat";
+    tracking = TrackingState{};
     *working_time = 1.0;
-    orbit_phase = 0.0;
-    epoch_phase = 0.0;
     orbit_count = 1.0;
-    start_predicted = 0;
-    coarse_search = 0;
+    orbit = OrbitState{};
+    search = SearchState{};
     for (int m = 0; m < 12; ++m) {
         std::memcpy(months[m].name, names[m], 4);
         months[m].first_day = first_days[m];
@@ -26,5 +26,5 @@ void set_defaults(MonthEntry* months, double* working_time)
     k_pi = std::atan(1.0) * 4.0;
     k_two_pi = k_pi * 2.0;
     k_deg_to_rad = k_pi / 180.0;
-    k_earth_turn_rate = k_two_pi * 1.002737909;
+    k_earth_turn_rate = k_two_pi * k_sidereal_rate;
 }

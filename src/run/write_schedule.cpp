@@ -3,14 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "orbit.h"
-#include "run.h"
-#include "satellites.h"
-#include "schedule.h"
-#include "search_state.h"
-#include "station.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "common/report.h"
+#include "common/run_state.h"
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+#include "run/schedule.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -40,7 +42,6 @@ void write_schedule()
     }
     char time_text[16] = {};
     const double start_time = read_start_time(time_text);
-    search_span_start = start_time;
 
     for (sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
         const SatElements& sat = sat_elements[sat_index];
@@ -59,9 +60,6 @@ void write_schedule()
         time_step = 0.0;
         prepare_elements(sat);
         locate_satellite(sat, LOCATE_FULL);
-        search_direction = 1;
-        coarse_search = 0;
-        revolution_done = 0;
         schedule_passes(out, sat, start_time, time_text);
     }
 

@@ -1,20 +1,21 @@
 #include <cmath>
 
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run_state.h"
-#include "search.h"
-#include "search_state.h"
-#include "timescale.h"
-#include "tracking_state.h"
+#include "common/constants.h"
+#include "common/run_state.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "timescale/timescale_state.h"
 
 void advance_revolution(const SatElements& sat)
 {
-    track_time = revolution_start + 1.5 / mean_motion_now;
+    track_time = revolution_start + k_next_revolution_middle / mean_motion_now;
     prepare_elements(sat);
     track_time = track_time + time_step;
 
     update_orbit_phase(sat);
-    const double v = track_time * 1.002737909 + gmst_at_base;
+    const double v = track_time * k_sidereal_rate + gmst_at_base;
     gmst_angle = (v - std::floor(v)) * k_two_pi;
 }

@@ -1,19 +1,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run.h"
-#include "search.h"
-#include "search_state.h"
-#include "tracking_state.h"
+#include "common/constants.h"
+#include "common/report.h"
+#include "common/run_state.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "search/search.h"
+#include "search/search_state.h"
 
 namespace {
-
-// Halving cycles and steps a refinement may take before the search gives
-// up: a crossing is normally found in a dozen cycles of a few steps.
-constexpr int k_refinement_cycles = 100;
-constexpr long k_refinement_steps = 100000;
 
 // True once track_time has run past the limits of this search, measured
 // in model time from where its coarse stage began.
@@ -22,14 +19,14 @@ bool beyond_search_limits(double coarse_began)
     const double period = 1.0 / mean_motion_now;
     if (search_direction == 1) {
         // No rise after the schedule's span and a day for its last pass.
-        if (track_time > search_span_start + 3.0 + 1.0) {
+        if (track_time > search_span_start + k_schedule_span + k_last_pass_reach) {
             return true;
         }
         // A pass in progress began no earlier than this.
-        return track_time < coarse_began - std::max(1.5, 1.5 * period);
+        return track_time < coarse_began - std::max(k_rise_search_reach, k_search_reach_periods * period);
     }
     // A pass in progress sets no later than this.
-    return track_time > coarse_began + std::max(1.0, 1.5 * period);
+    return track_time > coarse_began + std::max(k_set_search_reach, k_search_reach_periods * period);
 }
 
 // Coarse step over an arc of arc degrees, pointed at the crossing.
@@ -66,7 +63,7 @@ bool coarse_stage(const SatElements& sat, double arc, double* coarse_began)
         if (search_direction == 1) {
             // More than 1.2 revolutions past the revolution it began in:
             // predict again from the revolution track_time lies in.
-            if (track_time > revolution_start + 1.2 / mean_motion_now) {
+            if (track_time > revolution_start + k_rise_window / mean_motion_now) {
                 coarse_search = 0;
                 revolution_done = 0;
                 predict_next_rise(sat);
@@ -76,7 +73,7 @@ bool coarse_stage(const SatElements& sat, double arc, double* coarse_began)
                 side = side_of_horizon();
                 *coarse_began = track_time;
             }
-        } else if ((revolution_start - track_time) * mean_motion_now > 0.1) {
+        } else if ((revolution_start - track_time) * mean_motion_now > k_set_fallback) {
             // A set search more than 0.1 revolution before the revolution's
             // start found no set: go on from the saved time.
             track_time = track_time_saved;
@@ -93,7 +90,7 @@ bool refinement_stage(const SatElements& sat, double coarse_began)
 {
     int cycles = 0;
     long steps = 0;
-    while (std::fabs(elevation) > 0.5) {
+    while (std::fabs(elevation) > k_crossing_precision) {
         if (tracking_enabled == 0) {
             return false;
         }
@@ -106,7 +103,7 @@ bool refinement_stage(const SatElements& sat, double coarse_began)
             time_step = -time_step;
         }
         const double h_ref = horizon_dot;
-        while (std::fabs(elevation) > 0.5 && h_ref * elevation > 0.0 && tracking_enabled != 0) {
+        while (std::fabs(elevation) > k_crossing_precision && h_ref * elevation > 0.0 && tracking_enabled != 0) {
             locate_satellite(sat, LOCATE_FULL);
             if (++steps > k_refinement_steps || beyond_search_limits(coarse_began)) {
                 search_gave_up = 1;
@@ -134,9 +131,9 @@ void find_horizon_crossing(const SatElements& sat)
     }
     if (start_predicted == 0 && search_direction == 1) {
         coarse_search = 1;
-        revolution_start = track_time - mean_anomaly / (mean_motion_now * k_two_pi);
+        revolution_start = revolution_start_here();
     }
-    const double arc = (start_predicted == 1 && coarse_search == 0) ? 4.0 : 15.0;
+    const double arc = (start_predicted == 1 && coarse_search == 0) ? k_fine_arc : k_rough_arc;
 
     double coarse_began = track_time;
     if (!coarse_stage(sat, arc, &coarse_began)) {

@@ -1,8 +1,9 @@
 #include <cmath>
 
-#include "orbit_state.h"
-#include "search.h"
-#include "station.h"
+#include "common/constants.h"
+#include "orbit/orbit_state.h"
+#include "search/search.h"
+#include "station/station.h"
 
 double horizon_height(const SatElements& sat, double e_anomaly, double tau0, double lambda_now,
                       HorizonVertical* vertical)
@@ -13,7 +14,7 @@ double horizon_height(const SatElements& sat, double e_anomaly, double tau0, dou
     const double cos_e = std::cos(e_anomaly);
 
     // Right ascension of the station's meridian when the satellite is at E.
-    const double lambda = lambda_now + tau0 + 1.002737909 * (e_anomaly - e * sin_e) / n;
+    const double lambda = lambda_now + tau0 + k_sidereal_rate * (e_anomaly - e * sin_e) / n;
     vertical->u_x = station_cos_lat * std::cos(lambda);
     vertical->u_y = station_cos_lat * std::sin(lambda);
     vertical->u_p = vertical->u_x * p_axis_x + vertical->u_y * p_axis_y + station_sin_lat * p_axis_z;

@@ -1,12 +1,14 @@
 #include <cmath>
 
-#include "orbit.h"
-#include "orbit_state.h"
-#include "run.h"
-#include "search.h"
-#include "search_state.h"
-#include "station.h"
-#include "tracking_state.h"
+#include "common/constants.h"
+#include "common/report.h"
+#include "common/run_state.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "station/station.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ struct Revolution {
 
 bool is_high_eccentric(const SatElements& sat)
 {
-    return sat.eccentricity > 0.1 && mean_motion_now < 10.0;
+    return sat.eccentricity > k_eccentric_orbit && mean_motion_now < k_slow_mean_motion;
 }
 
 // Time of eccentric anomaly e_anomaly of the revolution (Kepler's equation).
@@ -59,19 +61,19 @@ Judgement judge_revolution(const SatElements& sat, const Revolution& rev, double
     const double mean_q = mean_x * q_axis_x + mean_y * q_axis_y + station_sin_lat * q_axis_z;
 
     start_predicted = 0;
-    if (is_high_eccentric(sat) && (h0 > -900.0 || h1 > -200.0)) {
+    if (is_high_eccentric(sat) && (h0 > k_eccentric_start_height || h1 > k_eccentric_next_height)) {
         return Judgement::high_eccentric;
     }
 
     // The perigee point passes through the horizon plane in this revolution.
     if (h0 * h1 < 0.0) {
-        if (h1 <= -500.0) {
+        if (h1 <= k_perigee_reject_height) {
             return Judgement::none;
         }
         if (h1 < 0.0) {
             coarse_search = 1;
         }
-        *start = 0.8 * k_two_pi;
+        *start = k_perigee_start * k_two_pi;
         return Judgement::candidate;
     }
 
@@ -82,11 +84,11 @@ Judgement judge_revolution(const SatElements& sat, const Revolution& rev, double
     }
     HorizonVertical u{};
     double h = horizon_height(sat, top, rev.tau0, rev.lambda_now, &u);
-    if (h < -850.0) {
+    if (h < k_culmination_height) {
         top = top + k_pi - k_two_pi * std::floor(top / k_two_pi + 0.5);
         h = horizon_height(sat, top, rev.tau0, rev.lambda_now, &u);
     }
-    if (h > -850.0) {
+    if (h > k_culmination_height) {
         if (h < 0.0) {
             coarse_search = 1;
         }
@@ -113,9 +115,9 @@ Judgement judge_revolution(const SatElements& sat, const Revolution& rev, double
     }
 
     // Fallback: the perigee point comes up toward the plane.
-    if (h1 > -500.0 || h0 / h1 > 4.0) {
+    if (h1 > k_perigee_reject_height || h0 / h1 > k_depth_ratio) {
         coarse_search = 1;
-        *start = 0.8 * k_two_pi;
+        *start = k_perigee_start * k_two_pi;
         return Judgement::candidate;
     }
     return Judgement::none;
@@ -133,7 +135,7 @@ double height_slope(const SatElements& sat, double e_anomaly, const HorizonVerti
            a *
                ((cos_e - e) * (u.u_x * p_axis_y - u.u_y * p_axis_x) +
                 sqrt_one_minus_e2 * sin_e * (u.u_x * q_axis_y - u.u_y * q_axis_x)) *
-               1.002737909 * (1.0 - e * cos_e) / mean_motion_now;
+               k_sidereal_rate * (1.0 - e * cos_e) / mean_motion_now;
 }
 
 // Newton refinement of the start anomaly toward -50 km on the rising side.
@@ -146,31 +148,31 @@ bool refine_start(const SatElements& sat, const Revolution& rev, double* e_anoma
     time_step = 0.0;
     locate_satellite(sat, LOCATE_FULL);
 
-    double tol = 0.4;
-    const double lim = is_high_eccentric(sat) ? 50.0 : 5.0;
+    double tol = k_newton_step_limit;
+    const double lim = is_high_eccentric(sat) ? k_rise_window_height_eccentric : k_rise_window_height;
     HorizonVertical u{};
     double h = horizon_height(sat, e_now, rev.tau0, rev.lambda_now, &u);
-    if (h < 100.0) {
-        tol = 0.2;
+    if (h < k_low_start_height) {
+        tol = k_newton_step_limit_low;
     }
 
     bool start_over = false;
     int count = 0;
     for (;;) {
-        if (std::fabs(h + 50.0) < lim) {
+        if (std::fabs(h - k_rise_target_height) < lim) {
             revolution_done = 1;
             start_predicted = 1;
             break;
         }
         double slope = height_slope(sat, e_now, u);
         count = count + 1;
-        const bool ended = count > 8;
+        const bool ended = count > k_newton_corrections;
         if (ended) {
             revolution_done = 0;
             coarse_search = 1;
             start_predicted = 1;
         }
-        if (coarse_search == 1 && e_now > 1.2 * k_two_pi) {
+        if (coarse_search == 1 && e_now > k_rise_window * k_two_pi) {
             revolution_done = 0;
             coarse_search = 0;
             start_over = true;
@@ -179,18 +181,18 @@ bool refine_start(const SatElements& sat, const Revolution& rev, double* e_anoma
         if (ended) {
             break;
         }
-        if (std::fabs(slope) < 1.0) {
-            slope = slope > 0.0 ? 1.0 : -1.0;
+        if (std::fabs(slope) < k_least_slope) {
+            slope = slope > 0.0 ? k_least_slope : -k_least_slope;
         }
-        double step = -(h + 50.0) / slope;
+        double step = -(h - k_rise_target_height) / slope;
         if (std::fabs(step) > tol) {
             step = step < 0.0 ? -tol : tol;
         }
-        if ((h + 50.0) * step > 0.0) {
+        if ((h - k_rise_target_height) * step > 0.0) {
             step = -step;
         }
         if (std::fabs(slope) < std::fabs(h)) {
-            step = step < 0.0 ? -0.8 : 0.8;
+            step = step < 0.0 ? -k_newton_fixed_step : k_newton_fixed_step;
         }
         e_now = e_now + step;
         h = horizon_height(sat, e_now, rev.tau0, rev.lambda_now, &u);
@@ -216,14 +218,14 @@ void predict_next_rise(const SatElements& sat)
                 advance_revolution(sat);
             }
             rev.w = mean_motion_now * k_two_pi;
-            revolution_start = track_time - mean_anomaly / rev.w;
+            revolution_start = revolution_start_here();
             rev.lambda_now = gmst_angle - station_lon * k_deg_to_rad;
             poll_keyboard();
             if (tracking_enabled == 0) {
                 return;
             }
             // The scan looks no further than the last pass a schedule can list.
-            if (track_time > search_span_start + 4.0) {
+            if (track_time > search_span_start + (k_schedule_span + k_last_pass_reach)) {
                 search_gave_up = 1;
                 return;
             }
@@ -248,7 +250,7 @@ void predict_next_rise(const SatElements& sat)
         const bool start_over = refine_start(sat, rev, &e_anomaly);
 
         track_time = time_of_anomaly(sat, rev, e_anomaly);
-        if (e_anomaly > 1.2 * k_two_pi) {
+        if (e_anomaly > k_rise_window * k_two_pi) {
             // The time lies in the next revolution; its start follows it.
             revolution_start = revolution_start + 1.0 / mean_motion_now;
             revolution_done = 0;

@@ -1,6 +1,6 @@
 #include <initializer_list>
 
-#include "timescale.h"
+#include "timescale/timescale.h"
 
 void blank_to_zero(char* date_text)
 {

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "run_state.h"
-#include "timescale.h"
+#include "common/run_state.h"
+#include "timescale/timescale.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "calendar.h"
-#include "run_state.h"
-#include "timescale.h"
+#include "common/calendar.h"
+#include "common/run_state.h"
+#include "timescale/timescale.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "run.h"
-#include "satellites.h"
+#include "common/report.h"
+#include "elements/satellites.h"
+#include "run/run.h"
 #include "schedule_support.h"
 #include "test_support.h"
 

@@ -1,0 +1,192 @@
+#include "common/input_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool is_white(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Length of the run of digits at token[at].
+std::size_t digit_run(std::string_view token, std::size_t at)
+{
+    std::size_t n = 0;
+    while (at + n < token.size() && is_digit(token[at + n])) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+void read_whole_file(const char* path, std::string* contents, bool* opened)
+{
+    contents->clear();
+    std::FILE* file = std::fopen(path, "r");
+    *opened = file != nullptr;
+    if (file == nullptr) {
+        return;
+    }
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        contents->append(chunk, got);
+    }
+    std::fclose(file);
+}
+
+bool only_white_space_left(const InputText& in)
+{
+    for (std::size_t i = in.pos; i < in.text.size(); ++i) {
+        if (!is_white(in.text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void skip_white_space(InputText* in)
+{
+    while (in->pos < in->text.size() && is_white(in->text[in->pos])) {
+        ++in->pos;
+    }
+}
+
+void read_label_line(InputText* in, char* field, std::size_t max_length)
+{
+    std::size_t end = in->text.find('\n', in->pos);
+    std::size_t next = end == std::string_view::npos ? in->text.size() : end + 1;
+    if (end == std::string_view::npos) {
+        end = in->text.size();
+    }
+    std::size_t length = end - in->pos;
+    if (length > 0 && in->text[in->pos + length - 1] == '\r') {
+        --length;
+    }
+    if (length > max_length) {
+        length = max_length;
+    }
+    std::memcpy(field, in->text.data() + in->pos, length);
+    field[length] = '\0';
+    in->pos = next;
+}
+
+std::string_view next_token(InputText* in)
+{
+    skip_white_space(in);
+    std::size_t start = in->pos;
+    while (in->pos < in->text.size() && !is_white(in->text[in->pos])) {
+        ++in->pos;
+    }
+    return in->text.substr(start, in->pos - start);
+}
+
+bool parse_decimal(std::string_view token, double* value)
+{
+    std::size_t at = 0;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
+        ++at;
+    }
+    std::size_t whole = digit_run(token, at);
+    at += whole;
+    std::size_t fraction = 0;
+    if (at < token.size() && token[at] == '.') {
+        ++at;
+        fraction = digit_run(token, at);
+        at += fraction;
+    }
+    if (whole + fraction == 0) {
+        return false;
+    }
+    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+        ++at;
+        if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
+            ++at;
+        }
+        std::size_t exponent = digit_run(token, at);
+        if (exponent == 0) {
+            return false;
+        }
+        at += exponent;
+    }
+    if (at != token.size()) {
+        return false;
+    }
+    std::string copy(token);
+    errno = 0;
+    double v = std::strtod(copy.c_str(), nullptr);
+    if (!std::isfinite(v)) {
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool parse_whole(std::string_view token, std::int32_t* value)
+{
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
+        negative = token[at] == '-';
+        ++at;
+    }
+    if (at == token.size() || digit_run(token, at) != token.size() - at) {
+        return false;
+    }
+    long long v = 0;
+    for (; at < token.size(); ++at) {
+        v = v * 10 + (token[at] - '0');
+        if (v > 2147483648LL) {
+            return false;
+        }
+    }
+    if (negative) {
+        v = -v;
+    }
+    if (v > 2147483647LL) {
+        return false;
+    }
+    *value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool parse_carried(std::string_view token, std::uint16_t* value)
+{
+    if (token.empty() || digit_run(token, 0) != token.size()) {
+        return false;
+    }
+    long v = 0;
+    for (char c : token) {
+        v = v * 10 + (c - '0');
+        if (v > 65535) {
+            return false;
+        }
+    }
+    *value = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+std::string quoted_token(std::string_view token)
+{
+    std::string out = "\"";
+    for (char c : token.substr(0, 40)) {
+        // Keep control bytes from the file off the console.
+        out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    }
+    if (token.size() > 40) {
+        out += "...";
+    }
+    out += '"';
+    return out;
+}

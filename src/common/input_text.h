@@ -1,0 +1,48 @@
+// Reading the station and element files: a cursor over the file's text,
+// label lines and white-space separated tokens, and the number forms the
+// files use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct InputText {
+    std::string_view text;
+    std::size_t pos = 0;
+};
+
+// Read the whole of the file at path into *contents; *opened is false when
+// it cannot be opened.
+void read_whole_file(const char* path, std::string* contents, bool* opened);
+
+// True when nothing but white space remains.
+bool only_white_space_left(const InputText& in);
+
+// Skip blanks, tabs, line ends and the other white space.
+void skip_white_space(InputText* in);
+
+// Read one line and consume its line end (a carriage return before the line
+// feed belongs to it); keep at most max_length characters of it in field,
+// terminated, and discard the rest of the line.
+void read_label_line(InputText* in, char* field, std::size_t max_length);
+
+// Skip white space and take the following run of other characters; an
+// empty token means the text has ended.
+std::string_view next_token(InputText* in);
+
+// Whole-token conversions; each is false when the token does not have the
+// form or the value does not fit.
+//   decimal: optional sign, digits with an optional point (at least one
+//            digit), optional exponent; finite values only.
+//   whole:   optional sign and digits within 32 bits.
+//   carried: digits from 0 to 65535.
+bool parse_decimal(std::string_view token, double* value);
+bool parse_whole(std::string_view token, std::int32_t* value);
+bool parse_carried(std::string_view token, std::uint16_t* value);
+
+// The token in double quotes for a message: at most its first 40
+// characters (then "..."), control bytes shown as '?' so that a file cannot
+// drive the terminal.
+std::string quoted_token(std::string_view token);

@@ -1,0 +1,21 @@
+// The console side of a run: numbered error reports and the keyboard poll.
+#pragma once
+
+// Write the numbered message of code to standard output.
+//
+// Given:  code  0 usage (ends the run, status 0); 1 to 4 a message and a
+//               pause for one line of standard input; 5 text (ends the run,
+//               status 1)
+//         text  the message of code 5
+//
+// Notes:
+// 1. The pause returns at once at the end of standard input.
+// 2. Other codes do nothing.
+void report_error(int code, const char* text);
+
+// Whether a key is waiting at the console: always 0 here.
+//
+// Notes:
+// 1. On this system a break from the keyboard ends the process at any
+//    time, so the search needs no point at which to notice it.
+int poll_keyboard();

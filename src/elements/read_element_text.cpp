@@ -1,0 +1,104 @@
+#include <cstring>
+
+#include "common/input_text.h"
+#include "common/run_state.h"
+#include "elements/satellites.h"
+
+namespace {
+
+const char* const decimal_names[11] = {
+    "epoch",        "inclination",         "right ascension of the node",
+    "eccentricity", "argument of perigee", "mean anomaly",
+    "mean motion",  "decay",               "first spare value",
+    "second spare value", "third spare value"};
+
+// The entry's name for a message: "entry 3 (AO-07)".
+std::string entry_title(int row)
+{
+    return std::string(element_file_name) + ": entry " + std::to_string(row + 1) + " (" +
+           sat_labels[row].name + ")";
+}
+
+// Read the numbers, the word and the carried numbers of one entry.
+void read_entry_values(InputText* in, int row, std::string* problem)
+{
+    SatElements& e = sat_elements[row];
+    double* const decimals[11] = {&e.epoch,       &e.inclination,        &e.raan,
+                                  &e.eccentricity, &e.arg_perigee,       &e.mean_anomaly_epoch,
+                                  &e.mean_motion,  &e.decay,             &e.spare_1,
+                                  &e.spare_2,      &e.spare_3};
+    for (int i = 0; i < 11; ++i) {
+        std::string_view token = next_token(in);
+        if (token.empty()) {
+            *problem = entry_title(row) + ": the file ends before its " + decimal_names[i];
+            return;
+        }
+        if (!parse_decimal(token, decimals[i])) {
+            *problem = entry_title(row) + ": " + decimal_names[i] + " " + quoted_token(token) +
+                       " is not a number";
+            return;
+        }
+    }
+
+    std::string_view token = next_token(in);
+    if (token.empty()) {
+        *problem = entry_title(row) + ": the file ends before its orbit number";
+        return;
+    }
+    if (!parse_whole(token, &e.epoch_orbit)) {
+        *problem = entry_title(row) + ": orbit number " + quoted_token(token) +
+                   " is not a whole number";
+        return;
+    }
+
+    token = next_token(in);
+    if (token.empty()) {
+        *problem = entry_title(row) + ": the file ends before its carried word";
+        return;
+    }
+    std::size_t kept = token.size() < sizeof e.extra_text ? token.size() : sizeof e.extra_text - 1;
+    std::memcpy(e.extra_text, token.data(), kept);
+    e.extra_text[kept] = '\0';
+
+    std::uint16_t* const carried[2] = {&e.extra_word_1, &e.extra_word_2};
+    const char* const carried_names[2] = {"first carried number", "second carried number"};
+    for (int i = 0; i < 2; ++i) {
+        token = next_token(in);
+        if (token.empty()) {
+            *problem = entry_title(row) + ": the file ends before its " + carried_names[i];
+            return;
+        }
+        if (!parse_carried(token, carried[i])) {
+            *problem = entry_title(row) + ": " + carried_names[i] + " " + quoted_token(token) +
+                       " is not a whole number from 0 to 65535";
+            return;
+        }
+    }
+    skip_white_space(in);
+}
+
+} // namespace
+
+void read_element_text(std::string_view text, std::string* problem)
+{
+    problem->clear();
+    satellites = SatelliteTables{};
+
+    InputText in{text, 0};
+    for (int row = 0; row < k_satellite_rows; ++row) {
+        if (only_white_space_left(in)) {
+            return;
+        }
+        read_label_line(&in, sat_labels[row].name, 15);
+        if (in.pos >= in.text.size()) {
+            *problem = entry_title(row) + ": the file ends before its second label line";
+            return;
+        }
+        read_label_line(&in, sat_labels[row].second_line, 18);
+        read_entry_values(&in, row, problem);
+        if (!problem->empty()) {
+            return;
+        }
+        sat_rows_read = row + 1;
+    }
+}

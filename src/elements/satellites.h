@@ -1,0 +1,66 @@
+// The satellite tables: 14 rows of elements and labels read from the
+// element file, and their reader.
+//
+// Owner: read_element_text writes them once at start; the schedule loop, the
+// orbit model and the pass search only read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int k_satellite_rows = 14;
+
+// One satellite's orbital elements as the element file gives them.
+struct SatElements {
+    double epoch;              // day number of the element set
+    double inclination;        // degrees
+    double raan;               // right ascension of the ascending node at epoch, degrees
+    double eccentricity;
+    double arg_perigee;        // argument of perigee at epoch, degrees
+    double mean_anomaly_epoch; // degrees
+    double mean_motion;        // revolutions per day at epoch
+    double decay;              // half the rate of change of the mean motion, rev/day^2
+    double spare_1;            // carried, no effect
+    double spare_2;
+    double spare_3;
+    std::int32_t epoch_orbit;  // orbit number at epoch
+    char extra_text[40];       // carried word, at most 39 characters
+    std::uint16_t extra_word_1; // carried numbers
+    std::uint16_t extra_word_2;
+};
+
+// The two label lines of a satellite.
+struct SatLabel {
+    char name[16];        // at most 15 characters; a leading full stop skips the row
+    char second_line[20]; // at most 18 characters; carried
+};
+
+struct SatelliteTables {
+    SatElements sat_elements[k_satellite_rows];
+    SatLabel sat_labels[k_satellite_rows];
+    // Number of whole entries the element file held (0 to 14); rows from
+    // here on hold no elements and the schedule skips them.
+    int sat_rows_read;
+};
+
+inline SatelliteTables satellites{};
+
+inline constexpr SatElements (&sat_elements)[k_satellite_rows] = satellites.sat_elements;
+inline constexpr SatLabel (&sat_labels)[k_satellite_rows] = satellites.sat_labels;
+inline constexpr int& sat_rows_read = satellites.sat_rows_read;
+
+// Read the element file's text into sat_elements and sat_labels.
+//
+// Given:  text     the contents of the element file
+// Returned: *problem  empty when the file was read, else a message naming the
+//                    file, the entry, the satellite and the field
+//
+// Notes:
+// 1. Up to 14 entries of a name line (cut to 15 characters), a second label
+//    line (cut to 18), twelve numbers, a word and two carried numbers. Blank
+//    lines between entries are skipped; the first line of the file is the
+//    first name line, unchanged.
+// 2. A file that ends after a whole entry is complete: sat_rows_read tells
+//    how many rows were filled, and the other rows are cleared.
+void read_element_text(std::string_view text, std::string* problem);

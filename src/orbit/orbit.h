@@ -1,0 +1,63 @@
+// The orbit model: a Kepler ellipse whose mean motion grows linearly with
+// time and whose node and perigee drift at the secular J2 rates.
+#pragma once
+
+#include "elements/satellites.h"
+
+// Prepare the elements of one satellite at track_time.
+//
+// Given:  sat  the element record (epoch, inclination, node, eccentricity,
+//              argument of perigee, mean anomaly, mean motion, decay)
+//         track_time, station_lat, k_deg_to_rad, tracking_enabled
+// Returned: mean_motion_now (rev/day), semi_major_axis (km), one_minus_e2,
+//           sqrt_one_minus_e2, epoch_phase (rev), search_step_scale
+//           (days per km and degree), p_axis_*, q_axis_* (inertial unit vectors)
+//
+// Notes:
+// 1. The mean motion grows by 2 x decay per day; the semi-major axis follows
+//    from Kepler's third law with 7.5369793e13 km^3 rev^2/day^2.
+// 2. Node and perigee drift at K = 9.95 (6378.15 / a)^3.5 / (1 - e^2)^2
+//    degrees per day, times -cos i and 2.5 cos^2 i - 0.5.
+// 3. Nothing changes while tracking_enabled is 0.
+void prepare_elements(const SatElements& sat);
+
+// Move track_time on by time_step and compute where the satellite is and how
+// the station sees it.
+//
+// Given:  sat   the element record
+//         mode  LOCATE_LOOK_ANGLES, LOCATE_HORIZON, or anything else for LOCATE_FULL
+// Returned: the tracking state (tracking_state.h)
+//
+// Notes:
+// 1. The advancing modes (FULL, HORIZON) add time_step to track_time, take
+//    the phase from the epoch mean motion and decay, solve Kepler's equation
+//    by Newton's method to a residual of 5e-07 rad, turn the position into
+//    earth-fixed axes with the sidereal angle and form the range vector and
+//    horizon_dot. HORIZON stops there.
+// 2. LOOK_ANGLES and FULL derive slant_range, elevation and azimuth from the
+//    range vector kept from the last advancing call.
+// 3. Nothing changes while tracking_enabled is 0, not even track_time.
+void locate_satellite(const SatElements& sat, int mode);
+
+// The phase of the orbit at track_time, from the epoch mean motion and the
+// decay: orbit_phase_prev, orbit_phase (revolutions since epoch plus
+// epoch_phase), orbit_count (its whole revolutions) and mean_anomaly
+// (radians, [0, 2 pi)).
+void update_orbit_phase(const SatElements& sat);
+
+// Whether the orbit model can carry the satellite through the schedule.
+//
+// Given:  sat         the element record
+//         start_time  the start of the schedule, day number
+// Returned: false after report_error code 1 (eccentricity below 0 or from 1
+//           up) or code 3 (mean motion n0 + 2 decay (t - epoch), at
+//           start_time - 2.5 or start_time + 5.0, and further by three
+//           periods for slow orbits, not above 0, below half its value at the
+//           start, or not that of an earth satellite: perigee below the
+//           earth's surface, or a semi-major axis beyond 1.5 million km; or an
+//           orbit phase of a billion revolutions or more there)
+bool elements_in_model(const SatElements& sat, double start_time);
+
+// locate_satellite in LOCATE_FULL at the present track_time (time_step set
+// to 0 first).
+void locate_here(const SatElements& sat);

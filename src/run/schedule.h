@@ -1,0 +1,29 @@
+// The pieces of the schedule loop: the passes of one satellite and the DX
+// distances.
+#pragma once
+
+#include <cstdio>
+
+#include "elements/satellites.h"
+
+// Write one line per pass of the prepared and located satellite from
+// track_time on, while the rise search starts before start_time + 3.0.
+//
+// Given:  out         the schedule file
+//         sat         the element record
+//         start_time  the start of the schedule, day number
+//         time_text   the 16-character date-text buffer of the schedule
+//
+// Notes:
+// 1. Each pass comes from find_next_pass; after its line the loop steps 15
+//    minutes on before the next.
+void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, char* time_text);
+
+// Greatest distance between two stations that both see a satellite at
+// distance radius (km) from the earth's centre: the width of its coverage
+// on a sphere of 6378.16 km, km.
+double coverage_width(double radius);
+
+// Distance from the station to the far edge of the coverage of a satellite
+// seen at elevation_deg and slant range slant (km) at radius (km), km.
+double far_edge_distance(double elevation_deg, double slant, double radius);

@@ -1,0 +1,9 @@
+#include "common/run_state.h"
+#include "orbit/tracking_state.h"
+#include "run/run.h"
+
+void start_run()
+{
+    set_defaults(month_table, &track_time);
+    tracking_enabled = 1;
+}

@@ -1,0 +1,98 @@
+#include <cmath>
+
+#include "common/constants.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "search/pass_search.h"
+#include "search/search_state.h"
+
+namespace {
+
+// Everything a pass search or the orbit model writes, so that a look into
+// the gap leaves no trace.
+struct SearchSnapshot {
+    TrackingState tracking;
+    OrbitState orbit;
+    SearchState search;
+};
+
+SearchSnapshot take()
+{
+    return {tracking, orbit, search};
+}
+
+void give_back(const SearchSnapshot& s)
+{
+    tracking = s.tracking;
+    orbit = s.orbit;
+    search = s.search;
+}
+
+// A run of steps above the horizon plane between from and to.
+struct HorizonRun {
+    bool closed = false; // the run ended before `to`: a step below follows it
+    bool open = false;   // the run reached `to`
+    int steps = 0;
+    double start = 0.0;  // its first step
+    SearchSnapshot at_start{}; // the state at its first step
+};
+
+// Step from `from` to `to` on the horizon test in arcs of 4 degrees and
+// find the first run above the horizon plane that follows a step below it
+// (or the start, when open_start). Leaves the state where the steps ended.
+HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_start)
+{
+    HorizonRun run;
+
+    track_time = from;
+    time_step = 0.0;
+    prepare_elements(sat);
+    locate_satellite(sat, LOCATE_HORIZON);
+    bool below_seen = open_start || horizon_dot < 0.0;
+    while (track_time < to) {
+        time_step = k_fine_arc * orbit_radius * search_step_scale;
+        if (std::floor(orbit_phase_prev) != orbit_count) {
+            prepare_elements(sat);
+        }
+        locate_satellite(sat, LOCATE_HORIZON);
+        if (track_time >= to) {
+            break;
+        }
+        if (horizon_dot < 0.0) {
+            if (run.open) {
+                run.closed = true;
+                run.open = false;
+                break;
+            }
+            below_seen = true;
+        } else if (below_seen) {
+            if (!run.open) {
+                run.start = track_time;
+                run.at_start = take();
+            }
+            run.open = true;
+            ++run.steps;
+        }
+    }
+    return run;
+}
+
+} // namespace
+
+bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* up)
+{
+    if (!(from < to)) {
+        return false;
+    }
+    const SearchSnapshot saved = take();
+    const HorizonRun run = horizon_run(sat, from, to, open_start);
+    *up = run.start;
+    // A run reaching the end: a pass still up at the end of the span, or,
+    // when it is longer than a step, the found rise lies late in its pass
+    // (a low pass refined past its culmination) and the pass is found anew.
+    const bool found = run.closed || (run.open && (open_end || run.steps >= 2));
+    // A pass found is left as the steps saw it, above the horizon plane.
+    give_back(found ? run.at_start : saved);
+    return found;
+}

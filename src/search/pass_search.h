@@ -1,0 +1,84 @@
+// One whole pass at a time: its rise, its set, and the passes the rise
+// search skipped, for the schedule loop.
+#pragma once
+
+#include "elements/satellites.h"
+
+// One pass as the search finds it: rise and set, day numbers, and the slant
+// range there, km.
+struct Pass {
+    double aos_time;
+    double aos_range;
+    double los_time;
+    double los_range;
+};
+
+// What the search of one satellite's passes carries from one pass to the
+// next.
+struct PassProgress {
+    double span_end;      // the rise search starts no later than this
+    double gap_start;     // where the next look for a skipped pass begins
+    double skipped_up;    // inside the last skipped pass found
+    bool have_previous;   // a pass has been found
+    double previous_los;  // the set of that pass
+};
+
+// Begin the passes of a satellite whose elements are prepared and located
+// at start_time, the start of the schedule.
+//
+// Returned: search_span_start, and the search flags of a new satellite
+//           (a rise next, no rough start, no revolution searched);
+//           *progress at its start
+void begin_pass_search(double start_time, PassProgress* progress);
+
+// Find the next pass: the rise (of the pass in progress, at first), and the
+// set, with the tracking state left at the set.
+//
+// Given:  sat  the element record
+// Returned: *pass  the pass; false when the satellite ends instead
+//
+// Notes:
+// 1. The rise search starts while track_time lies before the span's end;
+//    the span test comes before the search, so the last pass may rise after
+//    it.
+// 2. Between the pass before (or the start) and the rise found, the gap
+//    check looks for a pass the rise search skipped; such a pass comes
+//    first.
+// 3. A search that gives up, a pass that would be listed twice (a rise
+//    before the set of the pass before) and a cleared tracking_enabled end
+//    the satellite.
+bool find_next_pass(const SatElements& sat, PassProgress* progress, Pass* pass);
+
+// Look for a pass that the rise search skipped between two times.
+//
+// Given:  sat       the element record
+//         from      where the gap begins: the set of the pass before, or the
+//                   start of the schedule
+//         to        where it ends: the rise just found, or the end of the span
+//         open_end  true when a pass still above the horizon at `to` counts
+//                   (the end of the span rather than a found rise)
+//         open_start  true when a pass already above the horizon at `from`
+//                   counts (the start of the schedule, where it is the pass
+//                   in progress, rather than the set of a pass)
+// Returned: *up     a time inside the skipped pass, when one was found
+//           true when a pass was found
+//
+// Notes:
+// 1. Steps from `from` to `to` on the horizon test in arcs of 4 degrees of
+//    motion relative to the turning earth; a skipped pass is a run of steps
+//    above the horizon plane with steps below it on both sides (the tail of
+//    the pass before and the beginning of the pass found are not skipped
+//    passes), or open at `from` or `to` as the flags say. A run of two
+//    steps or more that reaches a found rise means that rise lies late in its
+//    pass (refined past the culmination of a low pass): the pass is found
+//    anew from the start of the run.
+// 2. Leaves the whole orbit, tracking and search state as it found it, or,
+//    when a pass was found, as the steps had it at *up (prepared elements,
+//    position and horizon test), so that a search goes on from there.
+bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                       double* up);
+
+// The gap check find_next_pass makes: find_skipped_pass, or none (null) to
+// list exactly what the rise search finds.
+inline bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                                  double* up) = find_skipped_pass;

@@ -1,0 +1,77 @@
+// The ground station: the values read from the station file, the geometry
+// derived from them, and the routines that fill them.
+//
+// Owner: read_station_text writes the file values, setup_station the derived
+// geometry; both run once at start and everything else only reads them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct StationState {
+    char station_name[10];         // first line of the file, at most 9 characters
+    double station_lat;            // geodetic latitude, degrees, north positive
+    double station_lon;            // longitude, degrees, west positive
+    double station_height;         // height, metres
+    double base_year;              // base year of the day numbers, years since 1900
+    std::string station_tz;        // time zone of the clock, TZ notation
+    std::string schedule_file_name; // the schedule file to write
+
+    double station_sin_lat;     // sine of the geodetic latitude
+    double station_cos_lat;     // cosine of the geodetic latitude
+    double station_neg_sin_lon; // minus the sine of the longitude
+    double station_cos_lon;     // cosine of the longitude
+    double station_radius;      // distance from the earth's centre used by the rise predictor, km
+    double station_pos_x;       // earth-fixed position, km (x toward the zero meridian)
+    double station_pos_y;       // (y toward 90 degrees east)
+    double station_pos_z;       // (z toward the north pole)
+};
+
+inline StationState station{};
+
+inline constexpr char (&station_name)[10] = station.station_name;
+inline constexpr double& station_lat = station.station_lat;
+inline constexpr double& station_lon = station.station_lon;
+inline constexpr double& station_height = station.station_height;
+inline constexpr double& base_year = station.base_year;
+inline constexpr std::string& station_tz = station.station_tz;
+inline constexpr std::string& schedule_file_name = station.schedule_file_name;
+inline constexpr double& station_sin_lat = station.station_sin_lat;
+inline constexpr double& station_cos_lat = station.station_cos_lat;
+inline constexpr double& station_neg_sin_lon = station.station_neg_sin_lon;
+inline constexpr double& station_cos_lon = station.station_cos_lon;
+inline constexpr double& station_radius = station.station_radius;
+inline constexpr double& station_pos_x = station.station_pos_x;
+inline constexpr double& station_pos_y = station.station_pos_y;
+inline constexpr double& station_pos_z = station.station_pos_z;
+
+// The station file's fixed name.
+inline constexpr const char* station_file_name = "qthbbs";
+
+// Read the station file's text into the station values.
+//
+// Given:  text     the contents of the station file
+// Returned: *problem  empty when the file was read, else a message naming the
+//                    file and the field
+//
+// Notes:
+// 1. The first line is the name, cut to 9 characters. Then, separated by any
+//    white space: latitude, longitude, height (m), base year, zone text and
+//    schedule file name.
+// 2. A base year v from 0 to below 57 is 2000 + v, from 57 to below 1900 is
+//    years since 1900, from 1900 on a full year; base_year is kept as years
+//    since 1900.
+void read_station_text(std::string_view text, std::string* problem);
+
+// Put the station's zone into the environment and compute the station's
+// earth-fixed position and its sines and cosines.
+//
+// Given:  station_tz, station_lat, station_lon, station_height, k_deg_to_rad
+// Returned: TZ in the environment, station_tz upper-cased, station_sin_lat,
+//           station_cos_lat, station_neg_sin_lon, station_cos_lon,
+//           station_radius (km), station_pos_x/y/z (km, earth-fixed)
+//
+// Notes:
+// 1. station_radius uses 6378.15 km on the ellipsoid's formula; the position
+//    uses 6378.16 km (1 - f sin^2 phi) and the geocentric latitude.
+void setup_station();

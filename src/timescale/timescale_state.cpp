@@ -1,3 +1,0 @@
-#include "timescale.h"
-
-double gmst_at_base;

@@ -1,0 +1,177 @@
+// The searches themselves, on a table of orbit kinds: every crossing found
+// lies on the horizon and goes the right way, a satellite that never rises
+// gives up, and a look into a gap that finds nothing leaves no trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "schedule_support.h"
+#include "search/pass_search.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr double k_start = 21.0; // 21 January 2018, 00:00 UT
+constexpr double k_second = 1.0 / 86400.0;
+
+struct OrbitKind {
+    const char* label;
+    const char* set_name; // in the bundled sets
+    double lat;
+    double lon;           // west positive
+    bool rises;
+};
+
+const OrbitKind k_kinds[] = {
+    {"low", "ISS (ZARYA)", 52.0, -5.0, true},
+    {"fo29", "JAS-2 (FO-29)", 52.0, -5.0, true},
+    {"molniya", "MOLNIYA 3-8", 52.0, -5.0, true},
+    {"polar_at_89_north", "EYESAT-1 (AO-27)", 89.0, 0.0, true},
+    {"geostationary_out_of_view", "METEOSAT-10 (MSG-3)", 0.0, 170.0, false},
+    {"low_never_over_89_south", "ISS (ZARYA)", -89.0, 0.0, false},
+};
+
+void load_kind(const OrbitKind& kind)
+{
+    reset_program();
+    std::vector<ElementSet> chosen;
+    for (const ElementSet& set : element_sets_from("amateur-2018.tle")) {
+        if (set.name == kind.set_name) {
+            chosen.push_back(set);
+        }
+    }
+    ASSERT_EQ(chosen.size(), 1U) << kind.set_name;
+    load_rows(chosen, 118);
+    place_station(kind.lat, kind.lon, 0.0, 118);
+}
+
+// The satellite prepared and located at the start, its pass search begun,
+// as the schedule loop begins a satellite.
+void start_satellite(PassProgress* progress)
+{
+    track_time = k_start;
+    prepare_elements(sat_elements[0]);
+    locate_here(sat_elements[0]);
+    begin_pass_search(k_start, progress);
+}
+
+// The model's elevation at t, leaving the search's state as it was.
+double elevation_at(double t)
+{
+    const TrackingState tracking_before = tracking;
+    const OrbitState orbit_before = orbit;
+    const double el = model_elevation(0, t);
+    tracking = tracking_before;
+    orbit = orbit_before;
+    return el;
+}
+
+// A crossing just found: on the horizon to half a degree, and the satellite
+// climbing through it for a rise, sinking for a set.
+void expect_crossing(bool rise, const std::string& what)
+{
+    EXPECT_EQ(search_gave_up, 0) << what;
+    EXPECT_GE(elevation, 0.0) << what;
+    EXPECT_LE(elevation, k_crossing_precision) << what;
+    const double t = track_time;
+    EXPECT_LE(std::fabs(elevation_at(t)), 0.6) << what;
+    const double before = elevation_at(t - k_second);
+    const double after = elevation_at(t + k_second);
+    if (rise) {
+        EXPECT_GT(after, before) << what;
+    } else {
+        EXPECT_LT(after, before) << what;
+    }
+}
+
+class SearchKinds : public ::testing::TestWithParam<OrbitKind> {};
+
+TEST_P(SearchKinds, CrossingsLieOnTheHorizonOrTheSearchGivesUp)
+{
+    const OrbitKind& kind = GetParam();
+    load_kind(kind);
+    const SatElements& sat = sat_elements[0];
+    PassProgress progress{};
+    start_satellite(&progress);
+
+    // Three passes: a rise, a short step in, the set, then on past it.
+    for (int pass = 0; pass < 3; ++pass) {
+        find_horizon_crossing(sat);
+        if (!kind.rises) {
+            EXPECT_EQ(search_gave_up, 1);
+            return;
+        }
+        const double aos = track_time;
+        expect_crossing(true, std::string(kind.label) + " rise " + std::to_string(pass));
+
+        search_direction = -1;
+        track_time_saved = track_time;
+        time_step = mean_motion_now < k_slow_mean_motion ? k_step_into_slow_pass : k_step_into_fast_pass;
+        locate_satellite(sat, LOCATE_FULL);
+        find_horizon_crossing(sat);
+        EXPECT_GT(track_time, aos) << kind.label;
+        expect_crossing(false, std::string(kind.label) + " set " + std::to_string(pass));
+
+        time_step = k_step_after_pass;
+        locate_satellite(sat, LOCATE_FULL);
+        search_direction = 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SearchKinds, ::testing::ValuesIn(k_kinds),
+                         [](const ::testing::TestParamInfo<OrbitKind>& info) { return std::string(info.param.label); });
+
+bool same_bits(const void* a, const void* b, std::size_t size)
+{
+    return std::memcmp(a, b, size) == 0;
+}
+
+// The search state field by field (the struct has padding between its
+// flags and its times).
+void expect_same_search(const SearchState& a, const SearchState& b)
+{
+    EXPECT_EQ(a.search_direction, b.search_direction);
+    EXPECT_EQ(a.revolution_done, b.revolution_done);
+    EXPECT_EQ(a.coarse_search, b.coarse_search);
+    EXPECT_EQ(a.start_predicted, b.start_predicted);
+    EXPECT_TRUE(same_bits(&a.revolution_start, &b.revolution_start, sizeof(double)));
+    EXPECT_TRUE(same_bits(&a.track_time_saved, &b.track_time_saved, sizeof(double)));
+    EXPECT_TRUE(same_bits(&a.search_span_start, &b.search_span_start, sizeof(double)));
+    EXPECT_EQ(a.search_gave_up, b.search_gave_up);
+    EXPECT_EQ(a.search_fell_back, b.search_fell_back);
+}
+
+TEST(GapCheck, FindingNothingLeavesEveryStateVariableAsItWas)
+{
+    load_kind(k_kinds[0]);
+    const SatElements& sat = sat_elements[0];
+    PassProgress progress{};
+    start_satellite(&progress);
+    Pass first{};
+    ASSERT_TRUE(find_next_pass(sat, &progress, &first));
+    time_step = k_step_after_pass;
+    locate_satellite(sat, LOCATE_FULL);
+
+    // The gap from the set of the first pass to the rise of the next holds
+    // no pass of a low satellite whose passes the search lists one by one.
+    const TrackingState tracking_before = tracking;
+    const OrbitState orbit_before = orbit;
+    const SearchState search_before = search;
+    double up = -1.0;
+    ASSERT_FALSE(find_skipped_pass(sat, first.los_time, first.los_time + 0.03, false, false, &up));
+    EXPECT_TRUE(same_bits(&tracking, &tracking_before, sizeof tracking));
+    EXPECT_TRUE(same_bits(&orbit, &orbit_before, sizeof orbit));
+    expect_same_search(search, search_before);
+}
+
+} // namespace
