@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "common/input_text.h"
-#include "common/report.h"
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "station/station.h"
 

@@ -2,11 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "common/report.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
-#include "run/run.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
 #include "timescale/timescale_state.h"

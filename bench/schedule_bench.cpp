@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "common/report.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"
-#include "run/schedule.h"
 #include "search/pass_search.h"
 #include "search/search.h"
 #include "search/search_state.h"

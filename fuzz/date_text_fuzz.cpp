@@ -6,11 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/report.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,11 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/report.h"
 #include "elements/satellites.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
-#include "station/station.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

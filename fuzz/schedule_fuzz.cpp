@@ -7,14 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/report.h"
 #include "elements/satellites.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "search/search_state.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/report.h"
-#include "elements/satellites.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "station/station.h"
 

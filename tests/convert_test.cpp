@@ -7,7 +7,6 @@
 
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
-#include "station/station.h"
 #include "test_support.h"
 
 namespace {

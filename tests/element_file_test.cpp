@@ -4,7 +4,6 @@
 #include <string>
 
 #include "elements/satellites.h"
-#include "station/station.h"
 #include "test_support.h"
 
 namespace {

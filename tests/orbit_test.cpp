@@ -3,14 +3,11 @@
 
 #include <cmath>
 
-#include "common/report.h"
+#include "common/run_state.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
-#include "run/run.h"
-#include "station/station.h"
 #include "test_support.h"
-#include "timescale/timescale.h"
 #include "timescale/timescale_state.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "elements/satellites.h"
 #include "schedule_support.h"
-#include "station/station.h"
 #include "test_support.h"
 
 namespace {

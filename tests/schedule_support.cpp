@@ -7,17 +7,14 @@
 #include <sstream>
 
 #include "common/input_text.h"
-#include "common/report.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "search/search_state.h"
 #include "station/station.h"
 #include "test_support.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 

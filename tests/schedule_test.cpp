@@ -8,19 +8,14 @@
 #include <cstring>
 #include <iostream>
 
-#include "common/report.h"
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
-#include "orbit/orbit.h"
 #include "orbit/tracking_state.h"
-#include "run/run.h"
 #include "run/schedule.h"
 #include "schedule_support.h"
 #include "search/pass_search.h"
-#include "station/station.h"
 #include "test_support.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 

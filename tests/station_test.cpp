@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/report.h"
-#include "elements/satellites.h"
-#include "run/run.h"
 #include "station/station.h"
 #include "test_support.h"
 

@@ -9,8 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/report.h"
-#include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "search/search_state.h"

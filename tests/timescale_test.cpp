@@ -5,12 +5,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "common/report.h"
-#include "run/run.h"
+#include "common/run_state.h"
 #include "schedule_support.h"
 #include "test_support.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 

@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/report.h"
 #include "elements/satellites.h"
-#include "run/run.h"
 #include "schedule_support.h"
 #include "test_support.h"
 
