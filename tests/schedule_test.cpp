@@ -3,6 +3,7 @@
 // program as a process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -458,3 +459,56 @@ TEST(Program, WritesScheduleSilently)
     EXPECT_EQ(parse_schedule(text, fields.tm_year).size(), 14u);
     EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 14 * 2 + 30);
 }
+
+// The gap check only adds passes: every line of the described search has a
+// line for the same pass (AOS to LOS overlapping) with the check, the last
+// pass beyond the span included.
+struct GapCheckCase {
+    const char* name;
+    const char* file;
+    int first; // the first of 14 sets of the file
+    double lat;
+    double lon;
+    int hour; // of the clock on the day after the epochs
+};
+
+class GapCheckKeepsDescribedPasses : public ::testing::TestWithParam<GapCheckCase> {};
+
+TEST_P(GapCheckKeepsDescribedPasses, EveryDescribedLineHasALine)
+{
+    const GapCheckCase c = GetParam();
+    std::vector<ElementSet> all = element_sets_from(c.file);
+    const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
+    const std::time_t clock = utc_instant(2018, 1, 21, c.hour, 0, 0);
+    auto schedule = [&](bool checked) {
+        skipped_pass_check = checked ? find_skipped_pass : nullptr;
+        reset_program();
+        load_rows(sets, k_year_2018);
+        const auto listed = parse_schedule(schedule_for(c.lat, c.lon, k_year_2018, clock), k_year_2018);
+        skipped_pass_check = find_skipped_pass;
+        return listed;
+    };
+    const auto described = schedule(false);
+    const auto checked = schedule(true);
+    ASSERT_EQ(described.size(), checked.size());
+    for (std::size_t row = 0; row < described.size(); ++row) {
+        for (const ListedPass& pass : described[row].passes) {
+            const bool kept = std::any_of(checked[row].passes.begin(), checked[row].passes.end(),
+                                          [&](const ListedPass& p) { return p.aos <= pass.los && pass.aos <= p.los; });
+            EXPECT_TRUE(kept) << described[row].name << ": " << pass.line;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, GapCheckKeepsDescribedPasses,
+    ::testing::Values(GapCheckCase{"bundled_48n_noon", "amateur-2018.tle", 0, 48.0, -11.0, 12},
+                      GapCheckCase{"bundled_48n_west_noon", "amateur-2018.tle", 0, 48.0, 100.0, 12},
+                      GapCheckCase{"bundled_fairbanks", "amateur-2018.tle", 0, 64.8, 147.7, 0},
+                      GapCheckCase{"bundled_equator", "amateur-2018.tle", 0, 0.0, -30.0, 0},
+                      GapCheckCase{"bundled_south60", "amateur-2018.tle", 0, -60.0, 70.0, 12},
+                      GapCheckCase{"catalogue_0", "catalogue-2018.tle", 0, -45.0, -170.0, 0},
+                      GapCheckCase{"catalogue_14", "catalogue-2018.tle", 14, 0.0, 60.0, 12},
+                      GapCheckCase{"catalogue_28", "catalogue-2018.tle", 28, 45.0, 100.0, 0},
+                      GapCheckCase{"catalogue_42", "catalogue-2018.tle", 42, 80.0, -20.0, 12}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -99,6 +99,9 @@ inline constexpr double k_step_into_fast_pass = 0.001;
 inline constexpr double k_set_after_rise = 0.00017361111111111112;
 // Step after each pass before the next rise search: 15 minutes, in days.
 inline constexpr double k_step_after_pass = 0.010416666666666666;
+// How far after a set the satellite must be lower, to show that a set
+// search which fell back to the rise still ended at a set: 10 s, in days.
+inline constexpr double k_set_probe_step = 10.0 / 86400.0;
 
 // ---- The pass search ----
 

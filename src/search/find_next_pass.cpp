@@ -44,6 +44,29 @@ bool find_rise(const SatElements& sat, Pass* pass)
     return true;
 }
 
+// Whether a set search that fell back to the rise still ended at a sound
+// set: after the rise, sinking there, and below the horizon plane one
+// 15-minute step later, so that the next rise search starts below it and
+// does not walk back to this pass. The probes leave no trace.
+bool set_is_sound(const SatElements& sat, double aos_time)
+{
+    if (track_time <= aos_time) {
+        return false;
+    }
+    const TrackingState returned = tracking;
+    locate_here(sat);
+    const double at_set = elevation;
+    time_step = k_set_probe_step;
+    locate_satellite(sat, LOCATE_FULL);
+    const bool sinking = elevation < at_set;
+    track_time = returned.track_time;
+    time_step = k_step_after_pass;
+    locate_satellite(sat, LOCATE_HORIZON);
+    const bool below_later = horizon_dot < 0.0;
+    tracking = returned;
+    return sinking && below_later;
+}
+
 // The set of the pass whose rise was just found. False when the satellite
 // ends here.
 bool find_set(const SatElements& sat, Pass* pass)
@@ -58,11 +81,12 @@ bool find_set(const SatElements& sat, Pass* pass)
     if (search_ended_satellite()) {
         return false;
     }
-    if (set_ahead && search_fell_back != 0) {
+    if (set_ahead && search_fell_back != 0 && !set_is_sound(sat, pass->aos_time)) {
         // Stepping toward a set ahead, the search took the revolution start
         // that another search left (of an earlier satellite, or of a later
-        // revolution) and fell back to the rise. Search again from the rise
-        // with the start of the revolution the rise lies in.
+        // revolution), fell back to the rise and did not reach the set from
+        // there. Search again from the rise with the start of the
+        // revolution the rise lies in.
         track_time = pass->aos_time;
         prepare_elements(sat);
         locate_here(sat);
@@ -108,7 +132,7 @@ void begin_pass_search(double start_time, PassProgress* progress)
     revolution_done = 0;
     // Inside the last skipped pass found: the next look into a gap begins no
     // earlier, so that a pass whose search ends inside it is not found again.
-    *progress = PassProgress{start_time + k_schedule_span, start_time, start_time, false, 0.0};
+    *progress = PassProgress{start_time + k_schedule_span, start_time, start_time, false, 0.0, false};
 }
 
 bool find_next_pass(const SatElements& sat, PassProgress* progress, Pass* pass)
@@ -117,7 +141,7 @@ bool find_next_pass(const SatElements& sat, PassProgress* progress, Pass* pass)
     // pass it skipped between the pass before and that rise (or the end of
     // the span, when there is no rise to go on to).
     *pass = Pass{};
-    const bool searched = track_time < progress->span_end;
+    const bool searched = track_time < progress->span_end || progress->rise_pending;
     bool risen = searched && find_rise(sat, pass);
     if (searched && tracking_enabled == 0) {
         return false;
@@ -132,12 +156,15 @@ bool find_next_pass(const SatElements& sat, PassProgress* progress, Pass* pass)
                                                             risen ? pass->aos_time : progress->span_end, !risen,
                                                             !progress->have_previous, &up)) {
         progress->skipped_up = up;
+        progress->rise_pending = risen;
         if (!find_skipped_rise(sat, pass) ||
             (progress->have_previous && pass->aos_time < progress->previous_los)) {
             return false;
         }
     } else if (!risen) {
         return false;
+    } else {
+        progress->rise_pending = false;
     }
     if (!find_set(sat, pass)) {
         return false;

@@ -21,6 +21,10 @@ struct PassProgress {
     double skipped_up;    // inside the last skipped pass found
     bool have_previous;   // a pass has been found
     double previous_los;  // the set of that pass
+    // A rise search that began inside the span found a rise, and a skipped
+    // pass before it came first: that rise is still to be listed, even when
+    // the skipped pass ends the span.
+    bool rise_pending;
 };
 
 // Begin the passes of a satellite whose elements are prepared and located
@@ -38,9 +42,9 @@ void begin_pass_search(double start_time, PassProgress* progress);
 // Returned: *pass  the pass; false when the satellite ends instead
 //
 // Notes:
-// 1. The rise search starts while track_time lies before the span's end;
-//    the span test comes before the search, so the last pass may rise after
-//    it.
+// 1. The rise search starts while track_time lies before the span's end,
+//    or while a rise it found is pending after a skipped pass; the span test
+//    comes before the search, so the last pass may rise after it.
 // 2. Between the pass before (or the start) and the rise found, the gap
 //    check looks for a pass the rise search skipped; such a pass comes
 //    first.
