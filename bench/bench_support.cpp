@@ -1,9 +1,10 @@
 #include "bench_support.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "common/input_text.h"
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
 #include "run/run.h"
@@ -11,9 +12,8 @@
 
 void set_up_bundled_schedule()
 {
-    std::string text;
-    bool opened = false;
-    read_whole_file(ORBIMOND_DATA_DIR "/amateur-2018.tle", &text, &opened);
+    std::ifstream file(ORBIMOND_DATA_DIR "/amateur-2018.tle", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<ElementSet> sets;
     std::string problem;
     read_element_sets(text, "amateur-2018.tle", &sets, &problem);
@@ -27,6 +27,5 @@ void set_up_bundled_schedule()
     station_height = 0.0;
     base_year = 118;
     station_tz = "UTC0";
-    schedule_file_name = "/dev/null";
     setup_station();
 }

@@ -2,5 +2,5 @@
 #pragma once
 
 // Defaults, the 14 low satellites of the bundled sets in the tables (base
-// year 2018) and a station at 52 N, 5 W; the schedule goes to /dev/null.
+// year 2018) and a station at 52 N, 5 W.
 void set_up_bundled_schedule();

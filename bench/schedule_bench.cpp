@@ -11,6 +11,7 @@
 #include "orbit/orbit.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"
+#include "run/schedule.h"
 #include "search/pass_search.h"
 #include "search/search.h"
 #include "search/search_state.h"
@@ -25,14 +26,17 @@ std::time_t start_of_21_january_2018()
     return 1516492800; // 2018-01-21 00:00:00 UTC
 }
 
+// The whole schedule of the bundled sets, written to /dev/null.
 void run_schedule(benchmark::State& state)
 {
     set_up_bundled_schedule();
-    clock_instant = start_of_21_january_2018;
+    std::FILE* const out = std::fopen("/dev/null", "w");
+    char time_text[16] = {};
     for (auto _ : state) {
         start_run();
-        write_schedule();
+        write_satellite_schedules(out, read_start_time(start_of_21_january_2018(), time_text), time_text);
     }
+    std::fclose(out);
 }
 
 void BM_WholeSchedule(benchmark::State& state)

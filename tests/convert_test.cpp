@@ -2,6 +2,7 @@
 // and the tle2kepc command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,10 @@ TEST(ElementSets, ConvertAndReadBack)
 {
     const std::string three_line = read_text_file(data_path("amateur-2018.tle"));
     std::string zero_names;
-    for (const auto& layout : {three_line, crlf(three_line), two_line_form(three_line), crlf(two_line_form(three_line))}) {
+    std::string lone_cr = three_line;
+    std::replace(lone_cr.begin(), lone_cr.end(), '\n', '\r');
+    for (const auto& layout : {three_line, crlf(three_line), lone_cr, two_line_form(three_line),
+                               crlf(two_line_form(three_line))}) {
         std::string problem;
         std::vector<ElementSet> sets = read_sets(layout, &problem);
         ASSERT_EQ(problem, "");
@@ -139,6 +143,17 @@ TEST(ElementSets, ConvertAndReadBack)
             EXPECT_EQ(sat_elements[i].extra_word_2, 2018);
         }
     }
+}
+
+TEST(ElementSets, LeapYearEpochDay366)
+{
+    std::string line_1 = iss_line_1_at("16366.50000000");
+    std::string problem;
+    const auto sets = read_sets("ISS\n" + line_1 + "\n" + k_iss_2 + "\n", &problem);
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].epoch_year, 2016);
+    EXPECT_EQ(sets[0].epoch_day, 366.5);
 }
 
 TEST(ElementSets, NameLinesWithAndWithoutZero)
@@ -209,6 +224,11 @@ TEST(ElementSets, BadSetsAreRefusedWithTheirLine)
         {k_iss_1 + "\n" + k_iss_1 + "\n", "sets.tle: line 2: expected line 2 of an element set"},
         {"ISS\n" + iss_line_1_at("18400.00000000") + "\n" + k_iss_2 + "\n",
          "sets.tle: line 2: epoch day \"400.00000000\" is not a day of the year"},
+        {"ISS\n" + iss_line_1_at("18366.50000000") + "\n" + k_iss_2 + "\n",
+         "sets.tle: line 2: epoch day \"366.50000000\" lies beyond the 365 days of 2018"},
+        // A two-line file whose first set lacks its line 1: line 2 is no name.
+        {k_iss_2 + "\n" + k_iss_1 + "\n" + k_iss_2 + "\n",
+         "sets.tle: line 1: line 2 of an element set without its line 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -282,7 +302,7 @@ TEST_F(Converter, Refusals)
         {"amateur.tle" + many, "tle2kepc: 15 satellites chosen; the element file holds at most 14\n"},
         {"amateur.tle 25544 'iss (zarya)'", "tle2kepc: satellite \"iss (zarya)\" is chosen twice\n"},
         {"amateur.tle 99999", "tle2kepc: no satellite \"99999\" in amateur.tle\n"},
-        {"missing.tle", "tle2kepc: cannot open \"missing.tle\"\n"},
+        {"missing.tle", "tle2kepc: cannot read \"missing.tle\": No such file or directory\n"},
         {"", "tle2kepc: no INPUT given; see tle2kepc --help\n"},
         {"--base-year 20x6 amateur.tle", "tle2kepc: base year \"20x6\" is not a year (write 26, 126 or 2026 for 2026)\n"},
         {"--frobnicate amateur.tle", "tle2kepc: unknown option \"--frobnicate\"; see tle2kepc --help\n"},

@@ -63,15 +63,19 @@ TEST(ElementFile, LayoutDoesNotMatter)
 {
     const std::string gathered =
         "AO-07\nsecond\n1.5 2 3 0.1 5 6 7 8 9 10 11 -12 word 13 14\n"
-        "\n\n   FO-29\r\n\r\n1.5\t2 3 0.1\n5\n6 7 8 9 10 11 -12\nword\n13\n14\r\n\r\n";
+        "\n\n   FO-29\r\n\r\n1.5\t2 3 0.1\n5\n6 7 8 9 10 11 -12\nword\n13\n14\r\n\r\n"
+        "AO-27\rline\r1.5 2 3 0.1 5 6 7 8 9 10 11 -12 word 13 14\r";
     EXPECT_EQ(read_elements(gathered), "");
-    EXPECT_EQ(sat_rows_read, 2);
+    EXPECT_EQ(sat_rows_read, 3);
     EXPECT_STREQ(sat_labels[0].name, "AO-07");
     EXPECT_STREQ(sat_labels[0].second_line, "second");
     // Leading blanks of later name lines go; an empty second line stays empty.
     EXPECT_STREQ(sat_labels[1].name, "FO-29");
     EXPECT_STREQ(sat_labels[1].second_line, "");
-    for (int row = 0; row < 2; ++row) {
+    // A lone CR ends a line too.
+    EXPECT_STREQ(sat_labels[2].name, "AO-27");
+    EXPECT_STREQ(sat_labels[2].second_line, "line");
+    for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(sat_elements[row].mean_motion, 7.0);
         EXPECT_EQ(sat_elements[row].epoch_orbit, -12);
         EXPECT_EQ(sat_elements[row].extra_word_2, 14);
@@ -145,6 +149,9 @@ TEST(ElementFile, EntriesThatDoNotParse)
         {"AO-07\nline\n1.5 2 3 0.1 5 6 7 nan 9 10 11 12 w 1 1",
          "kepc.dat: entry 1 (AO-07): decay \"nan\" is not a number"},
         {"\nline\n1.5 2 3 0.1 5 6 7 8 9 10 11 12 w 1 1 SAT", "kepc.dat: entry 2 (SAT): the file ends before its second label line"},
+        // Control bytes of a name do not reach the terminal.
+        {"\x1b[2JAO\x07\nline\n1.5 2 3 0.1 5 6 7 8 9 10 11 12 w 1 x",
+         "kepc.dat: entry 1 (?[2JAO?): second carried number \"x\" is not a whole number from 0 to 65535"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,7 @@
 // Inputs that fuzzing found to hang or break the program, run as the fuzz
-// target runs them: two bytes of station latitude and longitude, then an
-// element file.
+// target runs them: bytes of station latitude and longitude, of the base
+// year (1957 + b), the clock's year (base year + b - 100) and its day of the
+// year (00:00 UT on day b + 1), then an element file.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -38,16 +39,19 @@ TEST(FoundByFuzzing, SchedulesEndWithSoundLines)
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string input = read_text_file(data_path("fuzz-found/" + name));
-        ASSERT_GT(input.size(), 2u);
+        ASSERT_GT(input.size(), 5u);
         reset_program();
         std::string problem;
-        read_element_text(input.substr(2), &problem);
+        read_element_text(input.substr(5), &problem);
         ASSERT_EQ(problem, "");
-        const double lat = static_cast<unsigned char>(input[0]) * (180.0 / 255.0) - 90.0;
-        const double lon = static_cast<unsigned char>(input[1]) * (360.0 / 255.0) - 180.0;
+        auto byte = [&](std::size_t i) { return static_cast<unsigned char>(input[i]); };
+        const double lat = byte(0) * (180.0 / 255.0) - 90.0;
+        const double lon = byte(1) * (360.0 / 255.0) - 180.0;
+        const int base = 1957 + byte(2);
+        const std::time_t clock = utc_instant(base + byte(3) - 100, 1, byte(4) + 1, 0, 0, 0);
         set_standard_input("");
         testing::internal::CaptureStdout();
-        const auto listed = parse_schedule(schedule_for(lat, lon, 118, utc_instant(2018, 1, 21, 0, 0, 0)), 118);
+        const auto listed = parse_schedule(schedule_for(lat, lon, base - 1900, clock), base - 1900);
         testing::internal::GetCapturedStdout();
         for (const ListedSatellite& sat : listed) {
             for (std::size_t i = 0; i < sat.passes.size(); ++i) {

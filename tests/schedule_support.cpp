@@ -30,7 +30,7 @@ std::time_t fixed_clock()
 double day_number_of(const std::string& text, double year)
 {
     char buffer[16] = {};
-    std::strncpy(buffer, text.c_str(), 15);
+    text.copy(buffer, 15);
     double t = -1e9;
     text_to_day_number(buffer, &t, year);
     return t;
@@ -38,13 +38,31 @@ double day_number_of(const std::string& text, double year)
 
 std::vector<ElementSet> element_sets_from(const std::string& name)
 {
-    std::string text;
-    bool opened = false;
-    read_whole_file(data_path(name).c_str(), &text, &opened);
+    const std::string text = read_text_file(data_path(name));
     std::vector<ElementSet> sets;
     std::string problem;
     read_element_sets(text, name, &sets, &problem);
     return sets;
+}
+
+std::string element_file_for_today(int* year)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    gmtime_r(&now, &fields);
+    *year = fields.tm_year + 1900;
+    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+    sets.resize(14);
+    std::string entries;
+    for (ElementSet& set : sets) {
+        set.epoch_year = *year;
+        set.epoch_day = fields.tm_yday + 1 + (set.epoch_day - std::floor(set.epoch_day));
+        SatElements e;
+        SatLabel l;
+        element_set_to_entry(set, fields.tm_year, &e, &l);
+        entries += format_element_entry(e, l);
+    }
+    return entries;
 }
 
 void load_rows(const std::vector<ElementSet>& sets, double year)

@@ -14,6 +14,11 @@ std::vector<ElementSet> element_sets_from(const std::string& name);
 // Fill the satellite tables with up to 14 sets on the scale of base year.
 void load_rows(const std::vector<ElementSet>& sets, double year);
 
+// An element file of the 14 low satellites of the bundled sets with their
+// epochs moved to today (same orbits, on the base year of the clock);
+// *year is the clock's year.
+std::string element_file_for_today(int* year);
+
 // The day number of a date text on the scale of base year, through a
 // 16-character buffer; -1e9 when the text is refused.
 double day_number_of(const std::string& text, double year);

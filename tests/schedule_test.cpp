@@ -428,20 +428,8 @@ INSTANTIATE_TEST_SUITE_P(Slices, CatalogueAgainstScan,
 TEST(Program, WritesScheduleSilently)
 {
     const std::string dir = make_scratch_dir();
-    std::time_t now = std::time(nullptr);
-    std::tm fields{};
-    gmtime_r(&now, &fields);
-    std::string entries;
-    std::vector<ElementSet> sets = amateur_sets();
-    sets.resize(14);
-    for (ElementSet& set : sets) {
-        set.epoch_year = fields.tm_year + 1900;
-        set.epoch_day = fields.tm_yday + 1 + (set.epoch_day - std::floor(set.epoch_day));
-        SatElements e;
-        SatLabel l;
-        element_set_to_entry(set, fields.tm_year, &e, &l);
-        entries += format_element_entry(e, l);
-    }
+    int year = 0;
+    const std::string entries = element_file_for_today(&year);
     auto crlf = [](const std::string& text) {
         std::string out;
         for (char c : text) {
@@ -450,13 +438,12 @@ TEST(Program, WritesScheduleSilently)
         return out;
     };
     write_text_file(dir + "/kepc.dat", crlf(entries));
-    write_text_file(dir + "/qthbbs", crlf("HOME\n52.0\n-5.0\n100\n" + std::to_string(fields.tm_year + 1900) +
-                                          "\nutc0\nschedule.txt\n"));
+    write_text_file(dir + "/qthbbs", crlf("HOME\n52.0\n-5.0\n100\n" + std::to_string(year) + "\nutc0\nschedule.txt\n"));
     const ProcessResult run = run_program_in(dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
     const std::string text = read_text_file(dir + "/schedule.txt");
-    EXPECT_EQ(parse_schedule(text, fields.tm_year).size(), 14u);
+    EXPECT_EQ(parse_schedule(text, year - 1900).size(), 14u);
     EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 14 * 2 + 30);
 }
 

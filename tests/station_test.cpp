@@ -96,6 +96,7 @@ TEST(StationFile, FieldsOnOneLineOnSixAndWithCarriageReturns)
         "HOME\n52.5 -13.25 40 2026 utc0 out.txt\n",
         "HOME\n52.5\n-13.25\n40\n2026\nutc0\nout.txt\n",
         "HOME\r\n52.5\r\n-13.25\r\n40\r\n2026\r\nutc0\r\nout.txt\r\n",
+        "HOME\r52.5\r-13.25\r40\r2026\rutc0\rout.txt\r",
         "HOME\n\t52.5   -13.25\n\n 40 2026 utc0 out.txt",
     };
     for (const char* text : texts) {

@@ -1,9 +1,14 @@
 #include "test_support.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -110,6 +115,49 @@ ProcessResult run_converter_in(const std::string& dir, const std::string& argume
 {
     return run_command("cd '" + dir + "' && '" + std::string(TLE2KEPC_EXE) + "' " + arguments + " <'" + input +
                        "' 2>&1");
+}
+
+ProcessResult run_shell_in(const std::string& dir, const std::string& command)
+{
+    const std::string script = "ORBIMOND='" + std::string(ORBIMOND_EXE) + "'; TLE2KEPC='" + std::string(TLE2KEPC_EXE) +
+                               "'; cd '" + dir + "' && { " + command + "; } 2>&1";
+    std::string quoted;
+    for (char c : script) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return run_command("sh -c '" + quoted + "'");
+}
+
+std::string directory_listing(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* entry = readdir(d)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                names.push_back(entry->d_name);
+            }
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const std::string& name : names) {
+        const std::string path = dir + "/" + name;
+        struct stat st {};
+        lstat(path.c_str(), &st);
+        listing += name;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096] = {};
+            const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+            listing += " -> " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+        } else if (S_ISREG(st.st_mode)) {
+            listing += " = " + read_text_file(path);
+        } else {
+            listing += S_ISDIR(st.st_mode) ? " (directory)" : " (special)";
+        }
+        listing += "\n";
+    }
+    return listing;
 }
 
 std::string data_path(const std::string& name)

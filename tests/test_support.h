@@ -40,3 +40,12 @@ std::string data_path(const std::string& name);
 // standard error together.
 ProcessResult run_converter_in(const std::string& dir, const std::string& arguments,
                                const std::string& input = "/dev/null");
+
+// Run a shell command in dir; output holds standard output and standard
+// error together. ORBIMOND and TLE2KEPC in the command name the built
+// programs.
+ProcessResult run_shell_in(const std::string& dir, const std::string& command);
+
+// The names in dir with the contents of each regular file (links shown as
+// "-> target"), to show that a run changed nothing.
+std::string directory_listing(const std::string& dir);

@@ -9,6 +9,8 @@
 //    computes them once at start from atan(1.0) (common/run_state.h).
 #pragma once
 
+#include <cstddef>
+
 // ---- Earth and orbit model ----
 
 // Earth radius for the station's distance used by the rise predictor and for
@@ -59,6 +61,8 @@ inline constexpr double k_largest_phase = 1e9;
 
 // ---- Time scale and dates ----
 
+// The largest year a base year may be written as.
+inline constexpr double k_largest_written_year = 9999.0;
 // Two-digit years below this are 20xx, from it on 19xx; a base year written
 // below it is 2000 plus it.
 inline constexpr int k_year_pivot = 57;
@@ -80,6 +84,15 @@ inline constexpr double k_gmst_3 = -7.1759259e-11;
 inline constexpr double k_time_of_day_nudge = 5e-07;
 // Day numbers beyond this have no calendar date worth printing.
 inline constexpr double k_largest_day_number = 1e15;
+
+// ---- The input files ----
+
+// The most bytes a station file and an element file can hold: far above
+// any real one, a guard against reading a device or a wrong file whole.
+inline constexpr std::size_t k_station_file_limit = 1024 * 1024;
+inline constexpr std::size_t k_element_file_limit = 16 * 1024 * 1024;
+// The most bytes a file of element sets can hold, for the converter.
+inline constexpr std::size_t k_element_set_file_limit = 64 * 1024 * 1024;
 
 // ---- The schedule ----
 

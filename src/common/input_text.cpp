@@ -30,22 +30,6 @@ std::size_t digit_run(std::string_view token, std::size_t at)
 
 } // namespace
 
-void read_whole_file(const char* path, std::string* contents, bool* opened)
-{
-    contents->clear();
-    std::FILE* file = std::fopen(path, "r");
-    *opened = file != nullptr;
-    if (file == nullptr) {
-        return;
-    }
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        contents->append(chunk, got);
-    }
-    std::fclose(file);
-}
-
 bool only_white_space_left(const InputText& in)
 {
     for (std::size_t i = in.pos; i < in.text.size(); ++i) {
@@ -65,15 +49,18 @@ void skip_white_space(InputText* in)
 
 void read_label_line(InputText* in, char* field, std::size_t max_length)
 {
-    std::size_t end = in->text.find('\n', in->pos);
-    std::size_t next = end == std::string_view::npos ? in->text.size() : end + 1;
+    // The line ends at LF, CR LF or a lone CR.
+    std::size_t end = in->text.find_first_of("\r\n", in->pos);
+    std::size_t next = end;
     if (end == std::string_view::npos) {
         end = in->text.size();
+        next = end;
+    } else if (in->text[end] == '\r' && end + 1 < in->text.size() && in->text[end + 1] == '\n') {
+        next = end + 2;
+    } else {
+        next = end + 1;
     }
     std::size_t length = end - in->pos;
-    if (length > 0 && in->text[in->pos + length - 1] == '\r') {
-        --length;
-    }
     if (length > max_length) {
         length = max_length;
     }
@@ -177,16 +164,20 @@ bool parse_carried(std::string_view token, std::uint16_t* value)
     return true;
 }
 
-std::string quoted_token(std::string_view token)
+std::string masked_text(std::string_view text)
 {
-    std::string out = "\"";
-    for (char c : token.substr(0, 40)) {
-        // Keep control bytes from the file off the console.
+    std::string out;
+    for (char c : text) {
         out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
     }
+    return out;
+}
+
+std::string quoted_token(std::string_view token)
+{
+    std::string out = "\"" + masked_text(token.substr(0, 40));
     if (token.size() > 40) {
         out += "...";
     }
-    out += '"';
-    return out;
+    return out + '"';
 }

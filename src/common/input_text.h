@@ -13,18 +13,13 @@ struct InputText {
     std::size_t pos = 0;
 };
 
-// Read the whole of the file at path into *contents; *opened is false when
-// it cannot be opened.
-void read_whole_file(const char* path, std::string* contents, bool* opened);
-
 // True when nothing but white space remains.
 bool only_white_space_left(const InputText& in);
 
 // Skip blanks, tabs, line ends and the other white space.
 void skip_white_space(InputText* in);
 
-// Read one line and consume its line end (a carriage return before the line
-// feed belongs to it); keep at most max_length characters of it in field,
+// Read one line and consume its line end (LF, CR LF or a lone CR); keep at most max_length characters of it in field,
 // terminated, and discard the rest of the line.
 void read_label_line(InputText* in, char* field, std::size_t max_length);
 
@@ -41,6 +36,10 @@ std::string_view next_token(InputText* in);
 bool parse_decimal(std::string_view token, double* value);
 bool parse_whole(std::string_view token, std::int32_t* value);
 bool parse_carried(std::string_view token, std::uint16_t* value);
+
+// The text with control bytes shown as '?', so that a file cannot drive
+// the terminal.
+std::string masked_text(std::string_view text);
 
 // The token in double quotes for a message: at most its first 40
 // characters (then "..."), control bytes shown as '?' so that a file cannot

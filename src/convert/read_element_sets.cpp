@@ -37,22 +37,20 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-// The file's lines, without their line ends, numbered from 1.
+// The file's lines, without their line ends (LF, CR LF or a lone CR),
+// numbered from 1.
 std::vector<Line> split_lines(std::string_view text)
 {
     std::vector<Line> lines;
     int number = 1;
     while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back({line, number++});
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back({text.substr(0, end), number++});
         if (end == std::string_view::npos) {
             break;
         }
-        text.remove_prefix(end + 1);
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
     }
     return lines;
 }
@@ -284,6 +282,11 @@ bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
         return reader->fail(line, "epoch year \"" + std::string(columns(text, 19, 20)) + "\" is not two digits");
     }
     set->epoch_year = full_year_of_two_digits(static_cast<int>(year));
+    if (set->epoch_day >= (is_leap_year(set->epoch_year) ? 367.0 : 366.0)) {
+        return reader->fail(line, "epoch day \"" + std::string(trim(columns(text, 21, 32))) + "\" lies beyond the " +
+                                      std::to_string(is_leap_year(set->epoch_year) ? 366 : 365) + " days of " +
+                                      std::to_string(set->epoch_year));
+    }
     set->element_number = static_cast<int>(element_number);
     set->designator = designator_of(columns(text, 10, 17));
     return true;
@@ -333,6 +336,11 @@ void read_element_sets(std::string_view text, const std::string& file_name, std:
         ElementSet set;
         set.line_number = lines[i].number;
         std::string_view first = trim_end(lines[i].text);
+        if (is_element_line(first, '2')) {
+            *problem = file_name + ": line " + std::to_string(set.line_number) +
+                       ": line 2 of an element set without its line 1";
+            return;
+        }
         if (!is_element_line(first, '1')) {
             if (first.substr(0, 2) == "0 ") {
                 first.remove_prefix(2);

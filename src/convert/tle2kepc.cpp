@@ -10,9 +10,12 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/calendar.h"
+#include "common/constants.h"
+#include "common/files.h"
 #include "common/input_text.h"
 #include "convert/element_sets.h"
 #include "convert/tle2kepc.h"
@@ -78,7 +81,8 @@ Options read_options(int argc, char** argv)
                 continue;
             }
             double year = 0.0;
-            if (!parse_decimal(value, &year) || year < 0.0 || year != std::floor(year)) {
+            if (!parse_decimal(value, &year) || year < 0.0 || year > k_largest_written_year ||
+                year != std::floor(year)) {
                 refuse("base year \"" + value + "\" is not a year (write 26, 126 or 2026 for 2026)");
             }
             options.has_base_year = true;
@@ -98,16 +102,16 @@ Options read_options(int argc, char** argv)
     return options;
 }
 
-std::string read_input(const std::string& input)
+// The text of INPUT; *identity is the file read (none for standard input).
+std::string read_input(const std::string& input, FileIdentity* identity)
 {
     if (input == "-") {
         return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
     std::string text;
-    bool opened = false;
-    read_whole_file(input.c_str(), &text, &opened);
-    if (!opened) {
-        refuse("cannot open \"" + input + "\"");
+    std::string problem;
+    if (read_regular_file(input, k_element_set_file_limit, &text, &problem, identity) != FileRead::read) {
+        refuse("cannot read \"" + input + "\": " + problem);
     }
     return text;
 }
@@ -121,13 +125,13 @@ bool newer(const ElementSet& a, const ElementSet& b)
 std::vector<ElementSet> newest_per_satellite(const std::vector<ElementSet>& sets)
 {
     std::vector<ElementSet> unique;
+    std::unordered_map<long, std::size_t> place; // catalogue number to its place in unique
     for (const ElementSet& set : sets) {
-        auto same = std::find_if(unique.begin(), unique.end(),
-                                 [&](const ElementSet& u) { return u.catalogue == set.catalogue; });
-        if (same == unique.end()) {
+        const auto [at, first] = place.emplace(set.catalogue, unique.size());
+        if (first) {
             unique.push_back(set);
-        } else if (newer(set, *same)) {
-            *same = set;
+        } else if (newer(set, unique[at->second])) {
+            unique[at->second] = set;
         }
     }
     return unique;
@@ -180,18 +184,20 @@ std::vector<ElementSet> choose(const std::vector<ElementSet>& sets, const Option
 }
 
 // Write the element file through a temporary file beside it, so that a
-// failed conversion leaves the old file as it was.
-void write_output(const std::string& path, const std::string& text)
+// failed conversion leaves the old file as it was; never over the input.
+void write_output(const std::string& path, const std::string& text, const FileIdentity& input)
 {
-    const std::string temporary = path + ".tmp." + std::to_string(getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "wx");
-    if (out == nullptr) {
-        refuse("cannot write \"" + temporary + "\"");
+    if (same_file(identity_of(path), input)) {
+        refuse("\"" + path + "\" is the input; write the element file to another file");
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        refuse("cannot write \"" + path + "\"");
+    Replacement out;
+    std::string problem;
+    if (!begin_replacement(path, &out, &problem)) {
+        refuse("cannot write \"" + path + "\": " + problem);
+    }
+    std::fwrite(text.data(), 1, text.size(), out.out);
+    if (!finish_replacement(&out, &problem)) {
+        refuse("cannot write \"" + path + "\": " + problem + "; the old file is kept");
     }
 }
 
@@ -208,7 +214,8 @@ int tle2kepc(int argc, char** argv)
 
     std::vector<ElementSet> sets;
     std::string problem;
-    read_element_sets(read_input(options.input), file, &sets, &problem);
+    FileIdentity input;
+    read_element_sets(read_input(options.input, &input), file, &sets, &problem);
     if (!problem.empty()) {
         refuse(problem);
     }
@@ -232,8 +239,11 @@ int tle2kepc(int argc, char** argv)
     }
     if (options.output.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            refuse("cannot write to standard output: " + system_reason());
+        }
+        return 0;
     }
-    write_output(options.output, text);
+    write_output(options.output, text, input);
     return 0;
 }

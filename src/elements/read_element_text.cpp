@@ -16,7 +16,7 @@ const char* const decimal_names[11] = {
 std::string entry_title(int row)
 {
     return std::string(element_file_name) + ": entry " + std::to_string(row + 1) + " (" +
-           sat_labels[row].name + ")";
+           masked_text(sat_labels[row].name) + ")";
 }
 
 // Read the numbers, the word and the carried numbers of one entry.

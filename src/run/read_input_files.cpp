@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/input_text.h"
+#include "common/constants.h"
+#include "common/files.h"
 #include "common/report.h"
 #include "common/run_state.h"
 #include "elements/satellites.h"
@@ -12,19 +13,24 @@
 
 namespace {
 
-// Read one input file with its reader; a file that cannot be opened ends
-// the run with its message, one that does not parse through report_error.
-void read_input_file(const char* path, const char* not_found,
-                     void (*read_text)(std::string_view text, std::string* problem))
+// Read one input file with its reader. A file that cannot be opened ends
+// the run with its message (the system's reason goes to standard error);
+// one that is no regular file, is too large or does not parse ends it
+// through report_error.
+void read_input_file(const char* path, std::size_t limit, const char* not_found,
+                     void (*read_text)(std::string_view text, std::string* problem), FileIdentity* identity)
 {
     std::string text;
-    bool opened = false;
-    read_whole_file(path, &text, &opened);
-    if (!opened) {
+    std::string problem;
+    const FileRead read = read_regular_file(path, limit, &text, &problem, identity);
+    if (read == FileRead::not_opened) {
+        std::fprintf(stderr, "%s: %s\n", path, problem.c_str());
         std::fputs(not_found, stdout);
         std::exit(1);
     }
-    std::string problem;
+    if (read == FileRead::refused) {
+        report_error(5, (std::string(path) + ": " + problem).c_str());
+    }
     read_text(text, &problem);
     if (!problem.empty()) {
         report_error(5, problem.c_str());
@@ -35,6 +41,8 @@ void read_input_file(const char* path, const char* not_found,
 
 void read_input_files()
 {
-    read_input_file(station_file_name, "\nqth file selected not found\n", read_station_text);
-    read_input_file(element_file_name, "\nkepfile selected not found\n", read_element_text);
+    read_input_file(station_file_name, k_station_file_limit, "\nqth file selected not found\n", read_station_text,
+                    &input_files.station_file);
+    read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n", read_element_text,
+                    &input_files.element_file);
 }

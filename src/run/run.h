@@ -1,7 +1,17 @@
 // The run: defaults, the input files, the schedule.
 #pragma once
 
+#include "common/files.h"
 #include "common/run_state.h"
+
+// The input files as read, so that the schedule is never written over them.
+// Owner: read_input_files.
+struct InputFiles {
+    FileIdentity station_file;
+    FileIdentity element_file;
+};
+
+inline InputFiles input_files{};
 
 // Fill the month table, the constants and the initial values.
 //
@@ -31,8 +41,12 @@ void read_input_files();
 // from the clock reading until three days later.
 //
 // Notes:
-// 1. A schedule file that cannot be created ends the run through
-//    report_error code 5.
+// 1. A clock outside the base year's fifty years, a schedule file that is
+//    an input or no regular file, and one that cannot be written end the run
+//    through report_error code 5.
+// 2. The schedule is written to a temporary file beside it and renamed over
+//    the old one when complete and on disk; until then the old file stays as
+//    it was, also when the run is interrupted.
 void write_schedule();
 
 // The whole run: defaults, input files, station, schedule.

@@ -3,8 +3,24 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
+#include <string>
 
 #include "elements/satellites.h"
+
+// Why the clock cannot start a schedule on the station's base year, or
+// empty: the clock's year must lie in [base year, base year + 50), the only
+// years whose two-digit date text reads back and whose day numbers are
+// positive.
+std::string clock_year_problem(std::time_t instant);
+
+// The start of the schedule: the clock instant through the clock text, as
+// a day number (also left in track_time); time_text holds the text.
+double read_start_time(std::time_t instant, char* time_text);
+
+// Write the headings and the pass lines of every satellite row to out,
+// from start_time on.
+void write_satellite_schedules(std::FILE* out, double start_time, char* time_text);
 
 // Write one line per pass of the prepared and located satellite from
 // track_time on, while the rise search starts before start_time + 3.0.

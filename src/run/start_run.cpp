@@ -6,4 +6,5 @@ void start_run()
 {
     set_defaults(month_table, &track_time);
     tracking_enabled = 1;
+    input_files = InputFiles{};
 }

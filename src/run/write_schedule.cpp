@@ -1,8 +1,10 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <string>
+#include <utility>
 
+#include "common/files.h"
+#include "common/input_text.h"
 #include "common/report.h"
 #include "common/run_state.h"
 #include "elements/satellites.h"
@@ -16,33 +18,64 @@
 
 namespace {
 
-void report_file_failure(const char* what)
+// The schedule file's name as messages quote it.
+std::string quoted_schedule_file()
 {
-    const std::string message =
-        std::string("cannot ") + what + " the schedule file \"" + schedule_file_name + "\": " + std::strerror(errno);
-    report_error(5, message.c_str());
+    return "the schedule file \"" + masked_text(schedule_file_name) + "\"";
 }
 
-// The start of the schedule: the clock reading through the clock text.
-double read_start_time(char* time_text)
+[[noreturn]] void refuse_schedule_file(const std::string& message)
 {
-    format_clock_text(clock_instant(), time_text);
+    report_error(5, message.c_str());
+    std::abort(); // report_error ends the run for code 5
+}
+
+// The schedule may be written neither over an input nor over anything but
+// a regular file.
+void check_schedule_target()
+{
+    const FileIdentity target = identity_of(schedule_file_name);
+    for (const auto& [input, name] : {std::pair{input_files.station_file, station_file_name},
+                                      std::pair{input_files.element_file, element_file_name}}) {
+        if (same_file(target, input)) {
+            refuse_schedule_file(quoted_schedule_file() + " named in " + station_file_name + " is the input file " +
+                                 name + "; name another file");
+        }
+    }
+}
+
+} // namespace
+
+std::string clock_year_problem(std::time_t instant)
+{
+    std::tm fields{};
+    if (gmtime_r(&instant, &fields) == nullptr) {
+        return "the clock cannot be read as a date";
+    }
+    const long long clock_year = 1900LL + fields.tm_year;
+    const long long base = 1900LL + static_cast<long long>(base_year);
+    const std::string years = "base year " + std::to_string(base);
+    if (clock_year < base) {
+        return std::string(station_file_name) + ": " + years + " lies after the clock's year " +
+               std::to_string(clock_year);
+    }
+    if (clock_year >= base + 50) {
+        return std::string(station_file_name) + ": " + years + " lies 50 years or more before the clock's year " +
+               std::to_string(clock_year) + " (dates carry two-digit years)";
+    }
+    return "";
+}
+
+double read_start_time(std::time_t instant, char* time_text)
+{
+    format_clock_text(instant, time_text);
     blank_to_zero(time_text);
     text_to_day_number(time_text, &track_time, base_year);
     return track_time;
 }
 
-} // namespace
-
-void write_schedule()
+void write_satellite_schedules(std::FILE* out, double start_time, char* time_text)
 {
-    std::FILE* out = std::fopen(schedule_file_name.c_str(), "w");
-    if (out == nullptr) {
-        report_file_failure("create");
-    }
-    char time_text[16] = {};
-    const double start_time = read_start_time(time_text);
-
     for (sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
         const SatElements& sat = sat_elements[sat_index];
         track_time = start_time;
@@ -62,11 +95,27 @@ void write_schedule()
         locate_satellite(sat, LOCATE_FULL);
         schedule_passes(out, sat, start_time, time_text);
     }
+}
 
-    if (std::ferror(out) != 0) {
-        report_file_failure("write");
+void write_schedule()
+{
+    const std::time_t instant = clock_instant();
+    const std::string clock_problem = clock_year_problem(instant);
+    if (!clock_problem.empty()) {
+        report_error(5, clock_problem.c_str());
     }
-    if (std::fclose(out) != 0) {
-        report_file_failure("write");
+    check_schedule_target();
+    Replacement schedule;
+    std::string problem;
+    if (!begin_replacement(schedule_file_name, &schedule, &problem)) {
+        refuse_schedule_file("cannot create " + quoted_schedule_file() + ": " + problem);
+    }
+
+    char time_text[16] = {};
+    const double start_time = read_start_time(instant, time_text);
+    write_satellite_schedules(schedule.out, start_time, time_text);
+
+    if (!finish_replacement(&schedule, &problem)) {
+        refuse_schedule_file("cannot write " + quoted_schedule_file() + ": " + problem + "; the old file is kept");
     }
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "common/calendar.h"
+#include "common/constants.h"
 #include "common/input_text.h"
 #include "station/station.h"
 
@@ -23,7 +24,7 @@ void read_station_text(std::string_view text, std::string* problem)
             *problem = file + ": " + number_names[i] + " " + quoted_token(token) + " is not a number";
             return;
         }
-        if (numbers[i] == &base_year && (base_year < 0.0 || base_year != std::floor(base_year))) {
+        if (numbers[i] == &base_year && (base_year < 0.0 || base_year > k_largest_written_year || base_year != std::floor(base_year))) {
             *problem = file + ": base year " + quoted_token(token) +
                        " is not a year (write 26, 126 or 2026 for 2026)";
             return;

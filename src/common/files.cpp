@@ -1,0 +1,280 @@
+#include "common/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The temporary of the replacement in progress, for the handlers that
+// remove it when the process ends early. A plain buffer: a signal handler
+// may only read it.
+char pending_temporary[PATH_MAX + 16];
+
+void remove_pending_temporary()
+{
+    if (pending_temporary[0] != '\0') {
+        unlink(pending_temporary);
+        pending_temporary[0] = '\0';
+    }
+}
+
+// An interrupt, a termination or a hang-up: remove the temporary, then end
+// the process as the signal would have.
+void end_on_signal(int signal_number)
+{
+    if (pending_temporary[0] != '\0') {
+        unlink(pending_temporary);
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void guard_pending_temporary(const std::string& temporary)
+{
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        std::atexit(remove_pending_temporary);
+        struct sigaction action {};
+        action.sa_handler = end_on_signal;
+        sigemptyset(&action.sa_mask);
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaction(s, &action, nullptr);
+        }
+    }
+    std::snprintf(pending_temporary, sizeof pending_temporary, "%s", temporary.c_str());
+}
+
+const char* kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "not a plain file";
+}
+
+std::string not_regular(mode_t mode)
+{
+    return std::string("not a regular file (") + kind_of(mode) + ")";
+}
+
+std::string size_text(std::size_t bytes)
+{
+    return bytes % (1024 * 1024) == 0 ? std::to_string(bytes / (1024 * 1024)) + " MiB"
+                                      : std::to_string(bytes) + " bytes";
+}
+
+// The file a path names through its links; the path itself when there is
+// none yet.
+bool resolve_target(const std::string& path, std::string* target, std::string* problem)
+{
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0) {
+        if (errno == ENOENT) {
+            *target = path;
+            return true;
+        }
+        *problem = system_reason();
+        return false;
+    }
+    if (!S_ISLNK(link.st_mode)) {
+        *target = path;
+        return true;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) {
+        *problem = errno == ENOENT ? std::string("a link to a file that does not exist") : system_reason();
+        return false;
+    }
+    *target = resolved;
+    return true;
+}
+
+// The permissions a file created now gets.
+mode_t new_file_mode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Make the rename itself durable: sync the directory that holds it.
+void sync_directory_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+} // namespace
+
+std::string system_reason()
+{
+    return std::strerror(errno);
+}
+
+FileIdentity identity_of(const std::string& path)
+{
+    FileIdentity id;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+    }
+    return id;
+}
+
+bool same_file(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+FileRead read_regular_file(const std::string& path, std::size_t limit, std::string* contents, std::string* problem,
+                           FileIdentity* identity)
+{
+    contents->clear();
+    problem->clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *problem = system_reason();
+        return FileRead::not_opened;
+    }
+    struct stat st {};
+    FileRead result = FileRead::read;
+    if (fstat(fd, &st) != 0) {
+        *problem = system_reason();
+        result = FileRead::refused;
+    } else if (!S_ISREG(st.st_mode)) {
+        *problem = not_regular(st.st_mode);
+        result = FileRead::refused;
+    } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+        *problem = "larger than " + size_text(limit);
+        result = FileRead::refused;
+    }
+    if (result == FileRead::read) {
+        identity->exists = true;
+        identity->device = st.st_dev;
+        identity->inode = st.st_ino;
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = read(fd, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                *problem = "cannot be read: " + system_reason();
+                result = FileRead::refused;
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            contents->append(chunk, static_cast<std::size_t>(got));
+            // A file that grows while it is read.
+            if (contents->size() > limit) {
+                *problem = "larger than " + size_text(limit);
+                result = FileRead::refused;
+                break;
+            }
+        }
+    }
+    close(fd);
+    if (result != FileRead::read) {
+        contents->clear();
+    }
+    return result;
+}
+
+bool begin_replacement(const std::string& path, Replacement* r, std::string* problem)
+{
+    *r = Replacement{};
+    if (!resolve_target(path, &r->target, problem)) {
+        return false;
+    }
+    mode_t mode = new_file_mode();
+    struct stat st {};
+    if (stat(r->target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            *problem = not_regular(st.st_mode);
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    }
+    std::string name = r->target + ".XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *problem = system_reason();
+        return false;
+    }
+    r->temporary = name;
+    guard_pending_temporary(r->temporary);
+    fchmod(fd, mode);
+    r->out = fdopen(fd, "w");
+    if (r->out == nullptr) {
+        *problem = system_reason();
+        close(fd);
+        abandon_replacement(r);
+        return false;
+    }
+    return true;
+}
+
+bool finish_replacement(Replacement* r, std::string* problem)
+{
+    // A write that failed earlier left its reason in errno, as a failing
+    // flush does now.
+    bool written = std::ferror(r->out) == 0 && std::fflush(r->out) == 0;
+    if (!written) {
+        *problem = errno != 0 ? system_reason() : std::string("a write failed");
+    } else if (fsync(fileno(r->out)) != 0) {
+        *problem = system_reason();
+        written = false;
+    }
+    const bool closed = std::fclose(r->out) == 0;
+    r->out = nullptr;
+    if (written && !closed) {
+        *problem = system_reason();
+        written = false;
+    }
+    if (written && std::rename(r->temporary.c_str(), r->target.c_str()) != 0) {
+        *problem = system_reason();
+        written = false;
+    }
+    if (!written) {
+        abandon_replacement(r);
+        return false;
+    }
+    pending_temporary[0] = '\0';
+    sync_directory_of(r->target);
+    return true;
+}
+
+void abandon_replacement(Replacement* r)
+{
+    if (r->out != nullptr) {
+        std::fclose(r->out);
+        r->out = nullptr;
+    }
+    if (!r->temporary.empty()) {
+        unlink(r->temporary.c_str());
+    }
+    pending_temporary[0] = '\0';
+}

@@ -1,0 +1,79 @@
+// The files the programs read and replace. Inputs are read whole, from
+// regular files only and within a bound; an output is written to a
+// temporary file beside its target and renamed over it only when complete
+// and on disk, so that a failure or an interrupt leaves the old file as it
+// was.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Which file a path names, through any link: device and inode.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// The identity of the file at path (links followed); exists is false when
+// there is none.
+FileIdentity identity_of(const std::string& path);
+
+// True when both name one existing file.
+bool same_file(const FileIdentity& a, const FileIdentity& b);
+
+enum class FileRead {
+    read,       // *contents holds the file
+    not_opened, // the file cannot be opened (*problem: the system's reason)
+    refused,    // not a regular file, larger than the bound, or unreadable
+};
+
+// Read the regular file at path whole.
+//
+// Given:  path   the file
+//         limit  the most bytes a file of its kind can hold
+// Returned: *contents  the file's bytes
+//           *problem   why it was not read: "not a regular file (a
+//                      directory)", "larger than 1 MiB", or the reason
+//           *identity  the file read
+//
+// Notes:
+// 1. The file is opened without waiting, so a FIFO is refused at once
+//    instead of blocking the run.
+FileRead read_regular_file(const std::string& path, std::size_t limit, std::string* contents, std::string* problem,
+                           FileIdentity* identity);
+
+// A file being replaced: its target, and the temporary file beside it
+// that takes its place when complete.
+struct Replacement {
+    std::string target;
+    std::string temporary;
+    std::FILE* out = nullptr;
+};
+
+// Open a temporary file beside the target of path for writing.
+//
+// Returned: *r; false with *problem (the reason) when it cannot be made
+//
+// Notes:
+// 1. A link is followed to the file it names, which is the one replaced (the
+//    link stays). An existing target must be a regular file.
+// 2. The new file gets the old file's permissions, or those a newly created
+//    file gets.
+// 3. Until the replacement is finished or abandoned, the end of the
+//    process (exit, or SIGINT, SIGTERM or SIGHUP) removes the temporary.
+bool begin_replacement(const std::string& path, Replacement* r, std::string* problem);
+
+// Flush the temporary to disk, close it and rename it over the target.
+// False with *problem (the reason) when that fails; the temporary is then
+// removed and the target is as it was.
+bool finish_replacement(Replacement* r, std::string* problem);
+
+// Close and remove the temporary; the target stays as it was.
+void abandon_replacement(Replacement* r);
+
+// The system's reason for the last failure, errno's text.
+std::string system_reason();
