@@ -242,23 +242,42 @@ TEST(PassLoop, ElementsOutsideTheModelAreRefused)
 {
     const std::string eccentricity = "\n\neccentricity is between 0 and 1 including 0\n";
     const std::string mean_motion = "\n\nmean motion or drag is incosistent\n";
+    const std::string entry = "kepc.dat: entry 1 (ISS (ZARYA)): ";
     struct Case {
         const char* what;
         void (*change)(ElementSet*);
         std::string message;
+        std::string reason; // the line on standard error before the pause
     } cases[] = {
-        {"eccentricity 1", [](ElementSet* s) { s->eccentricity = 1.0; }, eccentricity},
-        {"eccentricity below 0", [](ElementSet* s) { s->eccentricity = -0.01; }, eccentricity},
-        {"mean motion falls to 0", [](ElementSet* s) { s->first_derivative = -2.0; }, mean_motion},
-        {"mean motion 0", [](ElementSet* s) { s->mean_motion = 0.0; }, mean_motion},
+        {"eccentricity 1", [](ElementSet* s) { s->eccentricity = 1.0; }, eccentricity,
+         "its eccentricity 1 lies outside [0, 1)"},
+        {"eccentricity below 0", [](ElementSet* s) { s->eccentricity = -0.01; }, eccentricity,
+         "its eccentricity -0.01 lies outside [0, 1)"},
+        // A decay that large puts the perigee inside the earth a day before.
+        {"mean motion falls to 0", [](ElementSet* s) { s->first_derivative = -2.0; }, mean_motion,
+         "its perigee falls below the earth's surface"},
+        {"mean motion 0", [](ElementSet* s) { s->mean_motion = 0.0; }, mean_motion,
+         "its mean motion falls to zero or below within the span of the schedule"},
         // Found by fuzzing: an orbit inside the earth made the revolution
         // scan creep through millisecond revolutions for minutes.
-        {"orbit inside the earth", [](ElementSet* s) { s->mean_motion = 20113.493; }, mean_motion},
-        {"beyond the sphere of influence", [](ElementSet* s) { s->mean_motion = 0.001; }, mean_motion},
+        {"orbit inside the earth", [](ElementSet* s) { s->mean_motion = 20113.493; }, mean_motion,
+         "its perigee falls below the earth's surface"},
+        {"beyond the sphere of influence",
+         [](ElementSet* s) {
+             s->mean_motion = 0.001;
+             s->first_derivative = 0.0;
+         },
+         mean_motion, "its orbit reaches beyond the earth's sphere of influence"},
+        // Three periods of a slow orbit back, the decay has taken the mean
+        // motion through zero.
+        {"slow with decay", [](ElementSet* s) { s->mean_motion = 0.001; }, mean_motion,
+         "its mean motion falls to zero or below within the span of the schedule"},
         // Found by fuzzing: a perigee at the earth's centre and a phase of
         // 1e96 revolutions held the coarse steps to 15 microseconds.
-        {"perigee below the surface", [](ElementSet* s) { s->eccentricity = 0.1; }, mean_motion},
-        {"phase of no fraction", [](ElementSet* s) { s->mean_anomaly = 9e98; }, mean_motion},
+        {"perigee below the surface", [](ElementSet* s) { s->eccentricity = 0.1; }, mean_motion,
+         "its perigee falls below the earth's surface"},
+        {"phase of no fraction", [](ElementSet* s) { s->mean_anomaly = 9e98; }, mean_motion,
+         "its orbit number grows beyond a billion revolutions"},
         // Found by fuzzing: a slow orbit whose searches, reaching back 1.5
         // periods, met a mean motion below 0.
         {"mean motion through 0 within the reach",
@@ -266,7 +285,13 @@ TEST(PassLoop, ElementsOutsideTheModelAreRefused)
              s->mean_motion = 0.01;
              s->first_derivative = 0.001;
          },
-         mean_motion},
+         mean_motion, "its mean motion falls to zero or below within the span of the schedule"},
+        {"mean motion halved within the reach",
+         [](ElementSet* s) {
+             s->mean_motion = 2.0;
+             s->first_derivative = -0.1;
+         },
+         mean_motion, "its mean motion falls below half its value within the span of the schedule"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,8 +301,10 @@ TEST(PassLoop, ElementsOutsideTheModelAreRefused)
         load_rows(sets, k_year_2018);
         set_standard_input("");
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
         std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), entry + c.reason + "\n");
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
         ASSERT_EQ(listed.size(), 2u);
         EXPECT_TRUE(listed[0].passes.empty());
@@ -499,3 +526,46 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCheckCase{"catalogue_28", "catalogue-2018.tle", 28, 45.0, 100.0, 0},
                       GapCheckCase{"catalogue_42", "catalogue-2018.tle", 42, 80.0, -20.0, 12}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Old, future and shifted elements are warned about on standard error, one
+// line per satellite; the schedule is written as usual.
+TEST(ElementAge, WarningsNameTheEntryAndTheAge)
+{
+    const std::vector<ElementSet> iss = sets_named({"ISS (ZARYA)"});
+    const double epoch = iss[0].epoch_day; // in January 2018
+    auto days = [](double d) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", d);
+        return std::string(text);
+    };
+    const std::string entry = "kepc.dat: entry 1 (ISS (ZARYA)): ";
+    struct Case {
+        const char* what;
+        double converted_on; // base year the sets were converted on
+        std::time_t clock;
+        std::string warning;
+    } cases[] = {
+        {"recent", k_year_2018, start_instant(), ""},
+        {"old", k_year_2018, utc_instant(2018, 2, 20, 0, 0, 0),
+         entry + "its elements are " + days(51.0 - epoch) + " days old; use current element sets\n"},
+        {"ahead", k_year_2018, utc_instant(2018, 1, 10, 0, 0, 0),
+         entry + "its epoch lies " + days(epoch - 10.0) + " days ahead; is the computer's clock right?\n"},
+        {"converted on the year before", 117, start_instant(),
+         entry + "its epoch lies " + days(epoch + 365.0 - 21.0) +
+             " days ahead, about 1 year: were the element sets converted on another base year than qthbbs's?\n"},
+        {"converted on the year after", 119, start_instant(),
+         entry + "its elements are " + days(21.0 + 365.0 - epoch) +
+             " days old, about 1 year: were the element sets converted on another base year than qthbbs's?\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program();
+        load_rows(iss, c.converted_on);
+        set_standard_input("");
+        testing::internal::CaptureStderr();
+        const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, c.clock), k_year_2018);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_FALSE(listed[0].passes.empty());
+    }
+}

@@ -94,6 +94,17 @@ inline constexpr std::size_t k_element_file_limit = 16 * 1024 * 1024;
 // The most bytes a file of element sets can hold, for the converter.
 inline constexpr std::size_t k_element_set_file_limit = 64 * 1024 * 1024;
 
+// ---- The age of elements ----
+
+// Elements older than this, days, or with an epoch more than
+// k_newest_elements days after the time they are used at, are warned
+// about: their passes drift from where the satellite is.
+inline constexpr double k_oldest_elements = 14.0;
+inline constexpr double k_newest_elements = 3.0;
+// An age within this many days of a whole number of years suggests element
+// sets converted on another base year than the station file's, days.
+inline constexpr double k_year_shift_tolerance = 14.0;
+
 // ---- The schedule ----
 
 // Span of the schedule after the clock reading, days.

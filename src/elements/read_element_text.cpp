@@ -12,13 +12,6 @@ const char* const decimal_names[11] = {
     "mean motion",  "decay",               "first spare value",
     "second spare value", "third spare value"};
 
-// The entry's name for a message: "entry 3 (AO-07)".
-std::string entry_title(int row)
-{
-    return std::string(element_file_name) + ": entry " + std::to_string(row + 1) + " (" +
-           masked_text(sat_labels[row].name) + ")";
-}
-
 // Read the numbers, the word and the carried numbers of one entry.
 void read_entry_values(InputText* in, int row, std::string* problem)
 {

@@ -64,3 +64,18 @@ inline constexpr int& sat_rows_read = satellites.sat_rows_read;
 // 2. A file that ends after a whole entry is complete: sat_rows_read tells
 //    how many rows were filled, and the other rows are cleared.
 void read_element_text(std::string_view text, std::string* problem);
+
+// The entry's name for a message: "kepc.dat: entry 3 (AO-07)", the name
+// with control bytes masked.
+std::string entry_title(int row);
+
+// A warning about the age of elements used age_days after their epoch
+// (negative: before it), or empty when they are recent.
+//
+// Notes:
+// 1. Recent is at most 14 days old and at most 3 days ahead. The warning
+//    says the age ("its elements are 3257.4 days old; use current element
+//    sets") and, when the age lies within 14 days of a whole number of
+//    years, that the element sets may have been converted on another base
+//    year than the station file's.
+std::string element_age_note(double age_days);

@@ -1,31 +1,38 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <initializer_list>
 
 #include "common/constants.h"
-#include "common/report.h"
 #include "orbit/orbit.h"
 
 namespace {
 
-// An earth satellite's orbit: its perigee above the earth's surface (6378.15
-// km) and its semi-major axis within the earth's sphere of influence (1.5
-// million km). Outside that range the searches could only creep through
-// revolutions of a few milliseconds, or of centuries, or through the steps
-// of a perigee at the earth's centre, without a pass.
-bool earth_orbit(double mean_motion, double eccentricity)
+// An earth satellite's orbit has its perigee above the earth's surface
+// (6378.15 km) and its semi-major axis within the earth's sphere of
+// influence (1.5 million km). Outside that range the searches could only
+// creep through revolutions of a few milliseconds, or of centuries, or
+// through the steps of a perigee at the earth's centre, without a pass.
+double semi_major_axis_of(double mean_motion)
 {
-    const double a = std::pow(k_kepler_constant / (mean_motion * mean_motion), k_one_third);
-    return a * (1.0 - eccentricity) > k_earth_radius && a < k_sphere_of_influence;
+    return std::pow(k_kepler_constant / (mean_motion * mean_motion), k_one_third);
+}
+
+bool perigee_above_surface(double mean_motion, double eccentricity)
+{
+    return semi_major_axis_of(mean_motion) * (1.0 - eccentricity) > k_earth_radius;
 }
 
 } // namespace
 
-bool elements_in_model(const SatElements& sat, double start_time)
+int elements_refusal(const SatElements& sat, double start_time, std::string* reason)
 {
+    char text[160];
     if (sat.eccentricity < 0.0 || sat.eccentricity >= 1.0) {
-        report_error(1, "");
-        return false;
+        std::snprintf(text, sizeof text, "its eccentricity %.7g lies outside [0, 1)", sat.eccentricity);
+        *reason = text;
+        return 1;
     }
     // The searches reach up to 2.5 days before the start and 5 days after
     // it, and further for slow orbits: a search may run 1.5 periods from
@@ -39,11 +46,20 @@ bool elements_in_model(const SatElements& sat, double start_time)
         const double dt = t - sat.epoch;
         const double n = sat.mean_motion + 2.0 * sat.decay * dt;
         const double phase = (sat.decay * dt + sat.mean_motion) * dt + sat.mean_anomaly_epoch / 360.0;
-        if (!(n > 0.0) || !(n >= 0.5 * n_start) || !earth_orbit(n, sat.eccentricity) ||
-            !(std::fabs(phase) < k_largest_phase)) {
-            report_error(3, "");
-            return false;
+        if (!(n > 0.0)) {
+            *reason = "its mean motion falls to zero or below within the span of the schedule";
+        } else if (!(n >= 0.5 * n_start)) {
+            *reason = "its mean motion falls below half its value within the span of the schedule";
+        } else if (!perigee_above_surface(n, sat.eccentricity)) {
+            *reason = "its perigee falls below the earth's surface";
+        } else if (!(semi_major_axis_of(n) < k_sphere_of_influence)) {
+            *reason = "its orbit reaches beyond the earth's sphere of influence";
+        } else if (!(std::fabs(phase) < k_largest_phase)) {
+            *reason = "its orbit number grows beyond a billion revolutions";
+        } else {
+            continue;
         }
+        return 3;
     }
-    return true;
+    return 0;
 }

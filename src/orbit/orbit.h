@@ -2,6 +2,8 @@
 // time and whose node and perigee drift at the secular J2 rates.
 #pragma once
 
+#include <string>
+
 #include "elements/satellites.h"
 
 // Prepare the elements of one satellite at track_time.
@@ -49,14 +51,17 @@ void update_orbit_phase(const SatElements& sat);
 //
 // Given:  sat         the element record
 //         start_time  the start of the schedule, day number
-// Returned: false after report_error code 1 (eccentricity below 0 or from 1
-//           up) or code 3 (mean motion n0 + 2 decay (t - epoch), at
-//           start_time - 2.5 or start_time + 5.0, and further by three
-//           periods for slow orbits, not above 0, below half its value at the
-//           start, or not that of an earth satellite: perigee below the
-//           earth's surface, or a semi-major axis beyond 1.5 million km; or an
-//           orbit phase of a billion revolutions or more there)
-bool elements_in_model(const SatElements& sat, double start_time);
+// Returned: 0 when it can; else the error code that refuses the elements,
+//           and *reason in words ("its perigee falls below the earth's
+//           surface"):
+//           1  an eccentricity below 0 or from 1 up
+//           3  a mean motion n0 + 2 decay (t - epoch), at start_time - 2.5
+//              or start_time + 5.0, and further by three periods for slow
+//              orbits, not above 0, below half its value at the start, or
+//              not that of an earth satellite (perigee below the earth's
+//              surface, semi-major axis beyond 1.5 million km); or an orbit
+//              phase of a billion revolutions or more there
+int elements_refusal(const SatElements& sat, double start_time, std::string* reason);
 
 // locate_satellite in LOCATE_FULL at the present track_time (time_step set
 // to 0 first).

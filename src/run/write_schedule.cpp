@@ -85,7 +85,13 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
         }
         std::fprintf(out, "SCHEDULE FOR SATELLITE %s FROM EPOCH %s\n", sat_labels[sat_index].name, time_text);
         std::fputs("  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n", out);
-        if (!elements_in_model(sat, start_time)) {
+        const std::string age = element_age_note(start_time - sat.epoch);
+        if (!age.empty()) {
+            std::fprintf(stderr, "%s: %s\n", entry_title(sat_index).c_str(), age.c_str());
+        }
+        std::string reason;
+        if (const int code = elements_refusal(sat, start_time, &reason); code != 0) {
+            report_error(code, (entry_title(sat_index) + ": " + reason).c_str());
             continue;
         }
         tracking_enabled = 1;

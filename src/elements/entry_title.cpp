@@ -1,0 +1,9 @@
+#include "common/input_text.h"
+#include "common/run_state.h"
+#include "elements/satellites.h"
+
+std::string entry_title(int row)
+{
+    return std::string(element_file_name) + ": entry " + std::to_string(row + 1) + " (" +
+           masked_text(sat_labels[row].name) + ")";
+}
