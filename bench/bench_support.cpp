@@ -12,11 +12,11 @@
 
 void set_up_bundled_schedule()
 {
-    std::ifstream file(ORBIMOND_DATA_DIR "/amateur-2018.tle", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<ElementSet> sets;
-    std::string problem;
-    read_element_sets(text, "amateur-2018.tle", &sets, &problem);
+    std::ifstream in(ORBIMOND_DATA_DIR "/amateur-2018.tle", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ElementSetFile file;
+    read_element_sets(text, "amateur-2018.tle", &file);
+    const std::vector<ElementSet>& sets = file.sets;
     start_run();
     sat_rows_read = 14;
     for (int row = 0; row < 14; ++row) {

@@ -9,10 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<ElementSet> sets;
-    std::string problem;
-    read_element_sets(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.tle", &sets, &problem);
-    for (const ElementSet& set : sets) {
+    ElementSetFile file;
+    read_element_sets(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.tle", &file);
+    for (const ElementSet& set : file.sets) {
         SatElements elements;
         SatLabel label;
         element_set_to_entry(set, 126, &elements, &label);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -34,11 +37,13 @@ std::string iss_line_1_at(const std::string& epoch)
     return with_checksum(line);
 }
 
+// The sound sets of a text; *problem is the first rejected set's problem.
 std::vector<ElementSet> read_sets(const std::string& text, std::string* problem)
 {
-    std::vector<ElementSet> sets;
-    read_element_sets(text, "sets.tle", &sets, problem);
-    return sets;
+    ElementSetFile file;
+    read_element_sets(text, "sets.tle", &file);
+    *problem = file.rejected.empty() ? "" : file.rejected[0].problem;
+    return file.sets;
 }
 
 std::string crlf(const std::string& text)
@@ -145,6 +150,30 @@ TEST(ElementSets, ConvertAndReadBack)
     }
 }
 
+// A bulletin: prose before, between and after the sets, and a bad set
+// among good ones. The good sets are read, the bad one is rejected with its
+// line, and the prose is counted.
+TEST(ElementSets, BulletinWithProseAndABadSet)
+{
+    std::string bad = k_iss_2;
+    bad[68] = '5';
+    const std::string text = "Keplerian elements for the week\nissued by the amateur service\n\n"
+                             "ISS\n" + k_iss_1 + "\n" + k_iss_2 + "\n\nnext:\n\nBAD ISS\n" + k_iss_1 + "\n" +
+                             bad + "\n" + k_iss_1 + "\n" + k_iss_2 + "\nend of bulletin\n";
+    ElementSetFile file;
+    read_element_sets(text, "sets.tle", &file);
+    ASSERT_EQ(file.sets.size(), 2u);
+    EXPECT_EQ(file.sets[0].name, "ISS");
+    EXPECT_EQ(file.sets[1].name, "25544"); // a two-line set after the bad one
+    ASSERT_EQ(file.rejected.size(), 1u);
+    EXPECT_EQ(file.rejected[0].line_number, 10);
+    EXPECT_EQ(file.rejected[0].catalogue, 25544);
+    EXPECT_EQ(file.rejected[0].name, "BAD ISS");
+    EXPECT_EQ(file.rejected[0].problem, "sets.tle: line 12: checksum 5 does not match the line, whose sum is 4");
+    EXPECT_EQ(file.stray_lines, 4);
+    EXPECT_EQ(file.first_stray_line, 1);
+}
+
 TEST(ElementSets, LeapYearEpochDay366)
 {
     std::string line_1 = iss_line_1_at("16366.50000000");
@@ -219,9 +248,7 @@ TEST(ElementSets, BadSetsAreRefusedWithTheirLine)
         {"ISS\n" + with_checksum(letter_1) + "\n" + k_iss_2 + "\n",
          "sets.tle: line 2: first derivative of the mean motion \".o0002078\" is not a number from -1 to 1"},
         {"ISS\n" + k_iss_1 + "\n", "sets.tle: line 2: the file ends before line 2 of the element set"},
-        {"ISS\n", "sets.tle: line 1: the file ends before line 1 of the element set"},
-        {"ISS\nNOT A LINE\n", "sets.tle: line 2: expected line 1 of an element set"},
-        {k_iss_1 + "\n" + k_iss_1 + "\n", "sets.tle: line 2: expected line 2 of an element set"},
+        {k_iss_1 + "\n" + "NOT A LINE\n", "sets.tle: line 2: expected line 2 of an element set"},
         {"ISS\n" + iss_line_1_at("18400.00000000") + "\n" + k_iss_2 + "\n",
          "sets.tle: line 2: epoch day \"400.00000000\" is not a day of the year"},
         {"ISS\n" + iss_line_1_at("18366.50000000") + "\n" + k_iss_2 + "\n",
@@ -261,17 +288,65 @@ protected:
     std::string dir;
 };
 
-TEST_F(Converter, ChoosesByNumberAndNameInOrder)
+// Standard error without the warnings about old sets, which every
+// conversion of the bundled 2018 sets gives today.
+std::string without_age_warnings(const std::string& errors)
 {
-    const ProcessResult run = run_converter_in(dir, "-o kepc.dat amateur.tle 'jas-2 (fo-29)' 25544 'MOLNIYA 3-8'");
+    std::string kept;
+    std::size_t at = 0;
+    while (at < errors.size()) {
+        const std::size_t end = errors.find('\n', at);
+        const std::string line = errors.substr(at, end - at + 1);
+        if (line.find(" days old; use current element sets") == std::string::npos) {
+            kept += line;
+        }
+        at = end == std::string::npos ? errors.size() : end + 1;
+    }
+    return kept;
+}
+
+TEST_F(Converter, ChoosesByNumberNameOrEitherPartInOrder)
+{
+    const ProcessResult run =
+        run_converter_in(dir, "-o kepc.dat amateur.tle 'jas-2 (fo-29)' 25544 'MOLNIYA 3-8' ao-73 SO-50 'uosat 2'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
+    EXPECT_EQ(without_age_warnings(run.errors), "");
     EXPECT_EQ(names_in(read_text_file(dir + "/kepc.dat")),
-              (std::vector<std::string>{"JAS-2 (FO-29)", "ISS (ZARYA)", "MOLNIYA 3-8"}));
+              (std::vector<std::string>{"JAS-2 (FO-29)", "ISS (ZARYA)", "MOLNIYA 3-8", "FUNCUBE-1 (AO-7",
+                                        "SAUDISAT 1C (SO", "UOSAT 2 (UO-11)"}));
     EXPECT_EQ(sat_elements[1].epoch, 20.89808844);
 }
 
-TEST_F(Converter, NewestEpochOfADuplicateAndDefaultBaseYear)
+TEST_F(Converter, AlphaFiveCatalogueNumbers)
+{
+    std::string line_1 = k_iss_1;
+    std::string line_2 = k_iss_2;
+    line_1.replace(2, 5, "A0001");
+    line_2.replace(2, 5, "A0001");
+    write_text_file(dir + "/alpha.tle", "NEW ONE\n" + with_checksum(line_1) + "\n" + with_checksum(line_2) + "\n");
+    for (const char* wanted : {"A0001", "a0001", "100001"}) {
+        SCOPED_TRACE(wanted);
+        const ProcessResult run = run_converter_in(dir, std::string("alpha.tle ") + wanted);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(names_in(run.output), std::vector<std::string>{"NEW ONE"});
+    }
+}
+
+TEST_F(Converter, NamesWrittenAndNamesThatBecomeOne)
+{
+    const ProcessResult run = run_converter_in(dir, "-o kepc.dat amateur.tle 25544=ISS 'AO-73' 'FUNCUBE-1 (AO-7'");
+    EXPECT_EQ(run.status, 1); // FUNCUBE-1 (AO-7 names no set
+    const ProcessResult cut = run_converter_in(dir, "-o kepc.dat amateur.tle 25544=ISS 39444 'fo-29=FUNCUBE-1 (AO-73)'");
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(names_in(read_text_file(dir + "/kepc.dat")),
+              (std::vector<std::string>{"ISS", "FUNCUBE-1 (AO-7", "FUNCUBE-1 (AO-7"}));
+    EXPECT_EQ(without_age_warnings(cut.errors),
+              "tle2kepc: warning: entries 2 and 3 are both named \"FUNCUBE-1 (AO-7\" after the cut to 15 characters; "
+              "give one another name with 24278=NAME\n");
+}
+
+TEST_F(Converter, NewestEpochOfADuplicateAndTheBaseYear)
 {
     write_text_file(dir + "/two.tle", "OLD ISS\n" + k_iss_1 + "\n" + k_iss_2 + "\nNEW ISS\n" +
                                           iss_line_1_at("19002.50000000") + "\n" + k_iss_2 + "\nOLDER\n" +
@@ -281,10 +356,99 @@ TEST_F(Converter, NewestEpochOfADuplicateAndDefaultBaseYear)
     EXPECT_EQ(names_in(run.output), std::vector<std::string>{"NEW ISS"});
     EXPECT_EQ(sat_elements[0].epoch, 2.5); // base year 2019, the newest epoch's
 
-    const ProcessResult based = run_converter_in(dir, "--base-year 18 two.tle 25544");
-    EXPECT_EQ(based.status, 0);
-    names_in(based.output);
-    EXPECT_EQ(sat_elements[0].epoch, 367.5);
+    for (const char* given : {"--base-year 18", "--base-year=2018", "--base-year=118"}) {
+        SCOPED_TRACE(given);
+        const ProcessResult based = run_converter_in(dir, std::string(given) + " two.tle 25544");
+        EXPECT_EQ(based.status, 0);
+        EXPECT_EQ(without_age_warnings(based.errors), "");
+        names_in(based.output);
+        EXPECT_EQ(sat_elements[0].epoch, 367.5);
+    }
+
+    // With a station file, its base year; another given is warned about.
+    write_text_file(dir + "/qthbbs", "HOME\n52 -5 0 2017 UTC0 schedule.txt\n");
+    const ProcessResult station = run_converter_in(dir, "two.tle");
+    EXPECT_EQ(station.status, 0);
+    EXPECT_EQ(without_age_warnings(station.errors), "");
+    names_in(station.output);
+    EXPECT_EQ(sat_elements[0].epoch, 732.5);
+    const ProcessResult differs = run_converter_in(dir, "--base-year 2019 two.tle");
+    EXPECT_EQ(differs.status, 0);
+    EXPECT_EQ(without_age_warnings(differs.errors),
+              "tle2kepc: warning: base year 2019 differs from the base year 2017 of qthbbs, which orbimond reads the "
+              "epochs on: every pass would be wrong\n");
+}
+
+// Sets with epochs around today: recent ones pass in silence, old and
+// future ones are warned about.
+TEST_F(Converter, OldAndFutureSetsAreWarnedAbout)
+{
+    const std::time_t now = std::time(nullptr);
+    auto set_at = [&](const char* name, double days_from_now) {
+        std::tm fields{};
+        const std::time_t then = now + static_cast<std::time_t>(days_from_now * 86400.0);
+        gmtime_r(&then, &fields);
+        char epoch[32];
+        std::snprintf(epoch, sizeof epoch, "%02d%03d.50000000", fields.tm_year % 100, fields.tm_yday + 1);
+        std::string line_2 = k_iss_2;
+        return std::string(name) + "\n" + iss_line_1_at(epoch) + "\n" + k_iss_2 + "\n";
+    };
+    write_text_file(dir + "/recent.tle", set_at("RECENT", -2.0));
+    write_text_file(dir + "/old.tle", set_at("OLD", -40.0));
+    write_text_file(dir + "/ahead.tle", set_at("AHEAD", 10.0));
+    EXPECT_EQ(run_converter_in(dir, "recent.tle").errors, "");
+    const ProcessResult old = run_converter_in(dir, "old.tle");
+    EXPECT_EQ(old.status, 0);
+    EXPECT_EQ(old.errors.rfind("tle2kepc: warning: 25544 OLD: its elements are 4", 0), 0u) << old.errors;
+    EXPECT_NE(old.errors.find(" days old; use current element sets\n"), std::string::npos);
+    const ProcessResult ahead = run_converter_in(dir, "ahead.tle");
+    EXPECT_EQ(ahead.status, 0);
+    EXPECT_EQ(ahead.errors.rfind("tle2kepc: warning: 25544 AHEAD: its epoch lies ", 0), 0u) << ahead.errors;
+    EXPECT_NE(ahead.errors.find(" days ahead; is the computer's clock right?\n"), std::string::npos);
+}
+
+TEST_F(Converter, BadSetsSkippedUnlessChosenAndProseCounted)
+{
+    std::string bad = k_iss_2;
+    bad[68] = '5';
+    std::string other_1 = k_iss_1;
+    std::string other_2 = k_iss_2;
+    other_1.replace(2, 5, "11111");
+    other_2.replace(2, 5, "11111");
+    write_text_file(dir + "/bulletin.tle", "Weekly elements\n\nBROKEN\n" + k_iss_1 + "\n" + bad + "\nGOOD\n" +
+                                               with_checksum(other_1) + "\n" + with_checksum(other_2) +
+                                               "\n73 de the editor\n");
+    const std::string skipped = "tle2kepc: warning: bulletin.tle: line 5: checksum 5 does not match the line, whose "
+                                "sum is 4; the set is skipped\n";
+    const std::string prose =
+        "tle2kepc: warning: bulletin.tle: 2 lines belong to no element set (the first is line 1); skipped\n";
+    const ProcessResult unchosen = run_converter_in(dir, "bulletin.tle 11111");
+    EXPECT_EQ(unchosen.status, 0);
+    EXPECT_EQ(without_age_warnings(unchosen.errors), skipped + prose);
+    EXPECT_EQ(names_in(unchosen.output), std::vector<std::string>{"GOOD"});
+    for (const char* chosen : {"25544", "broken"}) {
+        SCOPED_TRACE(chosen);
+        const ProcessResult run = run_converter_in(dir, std::string("bulletin.tle 11111 ") + chosen);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, "tle2kepc: bulletin.tle: line 5: checksum 5 does not match the line, whose sum is 4\n");
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+TEST_F(Converter, ListShowsEverySetAndWritesNothing)
+{
+    const ProcessResult run = run_converter_in(dir, "--list amateur.tle");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 16);
+    // Catalogue number, epoch in UT, age in days, name.
+    const std::string first = run.output.substr(0, run.output.find('\n'));
+    EXPECT_EQ(first.substr(0, 30), " 25544  2018-01-20 21:33:14   ");
+    EXPECT_EQ(first.substr(first.size() - 13), "  ISS (ZARYA)");
+    const double age = std::atof(first.substr(27, 11).c_str());
+    const double expected = static_cast<double>(std::time(nullptr)) / 86400.0 - (17532.0 + 19.89808844);
+    EXPECT_NEAR(age, expected, 0.11);
+    EXPECT_EQ(run_shell_in(dir, "ls").output, "amateur.tle\n");
 }
 
 TEST_F(Converter, Refusals)
@@ -294,25 +458,41 @@ TEST_F(Converter, Refusals)
         many += " 25544";
     }
     write_text_file(dir + "/bad.tle", "ISS\n" + k_iss_1 + "\n" + k_iss_2.substr(0, 68) + "7\n");
+    write_text_file(dir + "/twins.tle", "ISS (ZARYA)\n" + k_iss_1 + "\n" + k_iss_2 + "\nISS (NAUKA)\n" +
+                                            with_checksum(std::string(k_iss_1).replace(2, 5, "49044")) + "\n" +
+                                            with_checksum(std::string(k_iss_2).replace(2, 5, "49044")) + "\n");
     struct Case {
         std::string arguments;
-        std::string output;
+        int status;
+        std::string errors;
     } cases[] = {
-        {"amateur.tle", "tle2kepc: amateur.tle holds 16 satellites; name at most 14 of them (see tle2kepc --help)\n"},
-        {"amateur.tle" + many, "tle2kepc: 15 satellites chosen; the element file holds at most 14\n"},
-        {"amateur.tle 25544 'iss (zarya)'", "tle2kepc: satellite \"iss (zarya)\" is chosen twice\n"},
-        {"amateur.tle 99999", "tle2kepc: no satellite \"99999\" in amateur.tle\n"},
-        {"missing.tle", "tle2kepc: cannot read \"missing.tle\": No such file or directory\n"},
-        {"", "tle2kepc: no INPUT given; see tle2kepc --help\n"},
-        {"--base-year 20x6 amateur.tle", "tle2kepc: base year \"20x6\" is not a year (write 26, 126 or 2026 for 2026)\n"},
-        {"--frobnicate amateur.tle", "tle2kepc: unknown option \"--frobnicate\"; see tle2kepc --help\n"},
-        {"-o kepc.dat bad.tle", "tle2kepc: bad.tle: line 3: checksum 7 does not match the line, whose sum is 4\n"},
+        {"amateur.tle", 1, "tle2kepc: amateur.tle holds 16 satellites; name at most 14 of them (see tle2kepc --help)\n"},
+        {"amateur.tle" + many, 1, "tle2kepc: 15 satellites chosen; the element file holds at most 14\n"},
+        {"amateur.tle 25544 'iss (zarya)'", 1, "tle2kepc: satellite \"iss (zarya)\" is chosen twice\n"},
+        {"amateur.tle 99999", 1, "tle2kepc: no satellite \"99999\" in amateur.tle\n"},
+        {"amateur.tle AO7", 1,
+         "tle2kepc: no satellite \"AO7\" in amateur.tle; the closest: FUNCUBE-1 (AO-73) 39444, "
+         "EYESAT-1 (AO-27) 22825, AO-71 37854\n"},
+        {"twins.tle iss", 1,
+         "tle2kepc: \"iss\" fits 2 satellites of twins.tle: 25544 ISS (ZARYA), 49044 ISS (NAUKA); choose one by its "
+         "catalogue number\n"},
+        {"missing.tle", 1, "tle2kepc: cannot read \"missing.tle\": No such file or directory\n"},
+        {"-o kepc.dat bad.tle", 1,
+         "tle2kepc: warning: bad.tle: line 3: checksum 7 does not match the line, whose sum is 4; the set is "
+         "skipped\ntle2kepc: bad.tle holds no element set\n"},
+        {"", 2, "tle2kepc: no INPUT given; see tle2kepc --help\n"},
+        {"--base-year 20x6 amateur.tle", 2,
+         "tle2kepc: base year \"20x6\" is not a year (write 26, 126 or 2026 for 2026); see tle2kepc --help\n"},
+        {"--frobnicate amateur.tle", 2, "tle2kepc: unknown option \"--frobnicate\"; see tle2kepc --help\n"},
+        {"amateur.tle -o", 2, "tle2kepc: -o needs a value; see tle2kepc --help\n"},
+        {"--list amateur.tle 25544", 2, "tle2kepc: --list takes no SATELLITE; see tle2kepc --help\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const ProcessResult run = run_converter_in(dir, c.arguments);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.output, "");
     }
     EXPECT_FALSE(file_exists(dir + "/kepc.dat"));
 }
@@ -329,12 +509,22 @@ TEST_F(Converter, FailedConversionKeepsTheOldFile)
     EXPECT_EQ(names_in(read_text_file(dir + "/kepc.dat")), std::vector<std::string>{"ISS (ZARYA)"});
 }
 
-TEST_F(Converter, StandardInputAndHelp)
+TEST_F(Converter, CommandLineForms)
 {
     const ProcessResult help = run_converter_in(dir, "--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: tle2kepc [--base-year Y] [-o FILE] INPUT [SATELLITE ...]\n", 0), 0u);
+    EXPECT_EQ(help.output.rfind("usage: tle2kepc [--base-year Y] [-o FILE] [--] INPUT [SATELLITE[=NAME] ...]\n", 0),
+              0u);
+    const ProcessResult version = run_converter_in(dir, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "tle2kepc (orbimond) 1.1\n");
     const ProcessResult piped = run_converter_in(dir, "- 25544", "amateur.tle");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(names_in(piped.output), std::vector<std::string>{"ISS (ZARYA)"});
+    // -o - is standard output; after -- a file name may begin with a dash.
+    ASSERT_EQ(run_shell_in(dir, "cp amateur.tle ./-sets.tle").status, 0);
+    const ProcessResult dashed = run_converter_in(dir, "-o - -- -sets.tle 25544");
+    EXPECT_EQ(dashed.status, 0);
+    EXPECT_EQ(names_in(dashed.output), std::vector<std::string>{"ISS (ZARYA)"});
+    EXPECT_FALSE(file_exists(dir + "/-"));
 }

@@ -214,10 +214,10 @@ const ConverterCase k_converter_cases[] = {
      "tle2kepc: \"sets\" is the input; write the element file to another file\n"},
     {"output_in_no_directory", "", "-o no/such/kepc.dat amateur.tle 25544", 1,
      "tle2kepc: cannot write \"no/such/kepc.dat\": No such file or directory\n"},
-    {"base_year_10000", "", "--base-year 10000 amateur.tle 25544", 1,
-     "tle2kepc: base year \"10000\" is not a year (write 26, 126 or 2026 for 2026)\n"},
-    {"base_year_1e17", "", "--base-year 1e17 amateur.tle 25544", 1,
-     "tle2kepc: base year \"1e17\" is not a year (write 26, 126 or 2026 for 2026)\n"},
+    {"base_year_10000", "", "--base-year 10000 amateur.tle 25544", 2,
+     "tle2kepc: base year \"10000\" is not a year (write 26, 126 or 2026 for 2026); see tle2kepc --help\n"},
+    {"base_year_1e17", "", "--base-year 1e17 amateur.tle 25544", 2,
+     "tle2kepc: base year \"1e17\" is not a year (write 26, 126 or 2026 for 2026); see tle2kepc --help\n"},
 };
 
 class ConverterRefusals : public ::testing::TestWithParam<ConverterCase> {};

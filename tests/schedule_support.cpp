@@ -39,10 +39,9 @@ double day_number_of(const std::string& text, double year)
 std::vector<ElementSet> element_sets_from(const std::string& name)
 {
     const std::string text = read_text_file(data_path(name));
-    std::vector<ElementSet> sets;
-    std::string problem;
-    read_element_sets(text, name, &sets, &problem);
-    return sets;
+    ElementSetFile file;
+    read_element_sets(text, name, &file);
+    return file.sets;
 }
 
 std::string element_file_for_today(int* year)

@@ -113,8 +113,11 @@ ProcessResult run_program_in(const std::string& dir, const std::string& argument
 
 ProcessResult run_converter_in(const std::string& dir, const std::string& arguments, const std::string& input)
 {
-    return run_command("cd '" + dir + "' && '" + std::string(TLE2KEPC_EXE) + "' " + arguments + " <'" + input +
-                       "' 2>&1");
+    const std::string errors = make_scratch_dir() + "/errors";
+    ProcessResult result = run_command("cd '" + dir + "' && '" + std::string(TLE2KEPC_EXE) + "' " + arguments + " <'" +
+                                       input + "' 2>'" + errors + "'");
+    result.errors = read_text_file(errors);
+    return result;
 }
 
 ProcessResult run_shell_in(const std::string& dir, const std::string& command)

@@ -26,6 +26,7 @@ std::string rest_of_standard_input();
 struct ProcessResult {
     int status = -1;     // exit status, or -1 when the process did not exit normally
     std::string output;  // what it wrote to standard output
+    std::string errors;  // what it wrote to standard error, where kept apart
 };
 
 // Run the built program in dir with standard input from /dev/null and the
@@ -36,8 +37,8 @@ ProcessResult run_program_in(const std::string& dir, const std::string& argument
 std::string data_path(const std::string& name);
 
 // Run the built element-set converter with the given arguments in dir,
-// standard input from the file input; output holds standard output and
-// standard error together.
+// standard input from the file input; output holds standard output, errors
+// standard error.
 ProcessResult run_converter_in(const std::string& dir, const std::string& arguments,
                                const std::string& input = "/dev/null");
 

@@ -29,19 +29,44 @@ struct ElementSet {
     long revolution = 0;       // revolution number at epoch
 };
 
+// An element set that fails its checks.
+struct RejectedSet {
+    int line_number = 0;  // where it begins (its name line, or line 1)
+    long catalogue = 0;   // its catalogue number, when line 1 gives one
+    std::string name;     // its name line, when it has one
+    std::string problem;  // "FILE: line N: reason"
+};
+
+// The element sets of a file.
+struct ElementSetFile {
+    std::vector<ElementSet> sets;      // the sound sets, in file order
+    std::vector<RejectedSet> rejected; // the sets that fail their checks
+    int stray_lines = 0;               // lines that belong to no set (prose)
+    int first_stray_line = 0;
+};
+
 // Read every element set of a file's text.
 //
-// Given:  text       two- and three-line sets, mixed; LF or CR LF; blank lines
+// Given:  text       two- and three-line sets, mixed; LF, CR LF or lone CR
+//                    line ends; blank lines, and lines of prose before,
+//                    between and after the sets
 //         file_name  the name used in messages
-// Returned: *sets     the sets in file order
-//           *problem  empty, or "FILE: line N: reason" for the first bad set
+// Returned: *file    the sets, the rejected sets and the stray lines
 //
 // Notes:
 // 1. Each element line is checked: its number, its length (69 columns),
 //    the modulo-10 checksum (a minus sign counts 1), the same catalogue
-//    number on both lines and the form of every field used.
-void read_element_sets(std::string_view text, const std::string& file_name, std::vector<ElementSet>* sets,
-                       std::string* problem);
+//    number on both lines and the form of every field used. A set that
+//    fails is rejected with the first reason; the reading goes on.
+// 2. A name is the line just before a line 1 (a leading "0 " dropped); a
+//    line in the form of an element line is never a name. Other lines
+//    belong to no set.
+void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file);
+
+// A catalogue number as element lines and operators write it: five digits
+// (blank-padded), or a letter and four digits (Alpha-5: A0001 is 100001;
+// I and O are not used).
+bool parse_catalogue_number(std::string_view field, long* value);
 
 // Day number of the set's epoch on the scale of base year (years since 1900),
 // on the Gregorian calendar.

@@ -92,10 +92,13 @@ bool plain_decimal(std::string_view field, double* value)
     return true;
 }
 
-// Digits after leading blanks; all blanks read as 0.
+// Digits after leading blanks (at most nine); all blanks read as 0.
 bool blank_padded_whole(std::string_view field, long* value)
 {
     std::string_view s = trim(field);
+    if (s.size() > 9) {
+        return false;
+    }
     long v = 0;
     for (char c : s) {
         if (!is_digit(c)) {
@@ -128,8 +131,9 @@ bool assumed_point_exponent(std::string_view field, double* value)
     return true;
 }
 
-// Catalogue number: five digits, or a letter and four digits (Alpha-5).
-bool catalogue_number(std::string_view field, long* value)
+} // namespace
+
+bool parse_catalogue_number(std::string_view field, long* value)
 {
     std::string_view s = trim(field);
     if (s.empty()) {
@@ -147,6 +151,8 @@ bool catalogue_number(std::string_view field, long* value)
     *value = lead * 10000 + rest;
     return true;
 }
+
+namespace {
 
 int checksum_of(std::string_view line)
 {
@@ -227,7 +233,7 @@ public:
     bool catalogue(const Line& line, long* value)
     {
         std::string_view field = columns(trim_end(line.text), 3, 7);
-        if (!catalogue_number(field, value)) {
+        if (!parse_catalogue_number(field, value)) {
             return fail(line, "catalogue number \"" + std::string(field) + "\" is not a number");
         }
         return true;
@@ -320,54 +326,76 @@ bool read_line_2(SetReader* reader, const Line& line, ElementSet* set)
 
 } // namespace
 
-void read_element_sets(std::string_view text, const std::string& file_name, std::vector<ElementSet>* sets,
-                       std::string* problem)
+void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file)
 {
-    problem->clear();
-    sets->clear();
+    *file = ElementSetFile{};
     const std::vector<Line> lines = split_lines(text);
-    SetReader reader(file_name, problem);
+    auto stray = [&](const Line& line) {
+        if (file->stray_lines++ == 0) {
+            file->first_stray_line = line.number;
+        }
+    };
+    std::string problem;
+    SetReader reader(file_name, &problem);
     std::size_t i = 0;
     while (i < lines.size()) {
-        if (trim(lines[i].text).empty()) {
+        const std::string_view here = trim_end(lines[i].text);
+        if (trim(here).empty()) {
             ++i;
             continue;
         }
-        ElementSet set;
-        set.line_number = lines[i].number;
-        std::string_view first = trim_end(lines[i].text);
-        if (is_element_line(first, '2')) {
-            *problem = file_name + ": line " + std::to_string(set.line_number) +
-                       ": line 2 of an element set without its line 1";
-            return;
-        }
-        if (!is_element_line(first, '1')) {
-            if (first.substr(0, 2) == "0 ") {
-                first.remove_prefix(2);
+        // A name is the line just before a line 1; any other line that is
+        // no element line belongs to no set.
+        std::string name;
+        int first_line = lines[i].number;
+        if (!is_element_line(here, '1') && !is_element_line(here, '2')) {
+            if (i + 1 >= lines.size() || !is_element_line(trim_end(lines[i + 1].text), '1')) {
+                stray(lines[i]);
+                ++i;
+                continue;
             }
-            set.name = std::string(trim(first));
+            std::string_view n = here;
+            if (n.substr(0, 2) == "0 ") {
+                n.remove_prefix(2);
+            }
+            name = std::string(trim(n));
             ++i;
         }
-        if (i >= lines.size()) {
-            *problem = file_name + ": line " + std::to_string(set.line_number) +
-                       ": the file ends before line 1 of the element set";
-            return;
+        const std::string_view line_1 = trim_end(lines[i].text);
+        ElementSet set;
+        set.line_number = first_line;
+        set.name = name;
+        problem.clear();
+        std::size_t used = 1;
+        if (is_element_line(line_1, '2')) {
+            reader.fail(lines[i], "line 2 of an element set without its line 1");
+        } else if (read_line_1(&reader, lines[i], &set)) {
+            if (i + 1 >= lines.size()) {
+                reader.fail(lines[i], "the file ends before line 2 of the element set");
+            } else if (read_line_2(&reader, lines[i + 1], &set)) {
+                used = 2;
+            } else if (is_element_line(trim_end(lines[i + 1].text), '2')) {
+                used = 2; // a bad line 2 goes with its set
+            }
+        } else if (i + 1 < lines.size() && is_element_line(trim_end(lines[i + 1].text), '2')) {
+            used = 2;
         }
-        if (!read_line_1(&reader, lines[i], &set)) {
-            return;
+        if (problem.empty()) {
+            if (set.name.empty()) {
+                set.name = std::to_string(set.catalogue);
+            }
+            file->sets.push_back(set);
+        } else {
+            RejectedSet rejected;
+            rejected.line_number = first_line;
+            rejected.name = name;
+            rejected.problem = problem;
+            long catalogue = 0;
+            if (line_1.size() >= 7 && parse_catalogue_number(line_1.substr(2, 5), &catalogue)) {
+                rejected.catalogue = catalogue;
+            }
+            file->rejected.push_back(rejected);
         }
-        if (i + 1 >= lines.size()) {
-            *problem = file_name + ": line " + std::to_string(lines[i].number) +
-                       ": the file ends before line 2 of the element set";
-            return;
-        }
-        if (!read_line_2(&reader, lines[i + 1], &set)) {
-            return;
-        }
-        if (set.name.empty()) {
-            set.name = std::to_string(set.catalogue);
-        }
-        sets->push_back(set);
-        i += 2;
+        i += used;
     }
 }

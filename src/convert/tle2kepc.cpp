@@ -1,12 +1,12 @@
 // tle2kepc: turn two- and three-line element sets into the element file
 // "kepc.dat" that orbimond reads.
-#include <unistd.h>
+#include "convert/tle2kepc.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -17,87 +17,134 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/input_text.h"
+#include "convert/choose_sets.h"
 #include "convert/element_sets.h"
-#include "convert/tle2kepc.h"
+#include "station/station.h"
 
 namespace {
 
+const char* const k_version = "tle2kepc (orbimond) 1.1\n";
+
 const char* const k_usage =
-    "usage: tle2kepc [--base-year Y] [-o FILE] INPUT [SATELLITE ...]\n"
+    "usage: tle2kepc [--base-year Y] [-o FILE] [--] INPUT [SATELLITE[=NAME] ...]\n"
+    "       tle2kepc --list INPUT\n"
     "\n"
     "Reads the element sets of INPUT (a file, or - for standard input) and writes\n"
     "them as entries of orbimond's element file: to standard output, or with -o\n"
     "to FILE, which is replaced only when the whole conversion succeeded.\n"
     "\n"
     "INPUT holds two-line sets or three-line sets (a name line, with or without\n"
-    "a leading \"0 \", before the two element lines), mixed, with LF or CR LF\n"
-    "line ends and blank lines between sets. Every element line is checked: its\n"
-    "number, its 69 columns, its checksum, the catalogue number and every field\n"
-    "used. A satellite that appears more than once is taken at its newest epoch.\n"
+    "a leading \"0 \", before the two element lines), mixed, with LF, CR LF or CR\n"
+    "line ends, blank lines and lines of prose around the sets. Every element\n"
+    "line is checked: its number, its 69 columns, its checksum, the catalogue\n"
+    "number and every field used. A set that fails is skipped with a warning, or\n"
+    "refused when it is chosen. A satellite that appears more than once is taken\n"
+    "at its newest epoch.\n"
     "\n"
-    "SATELLITE is a catalogue number or a whole name (any case); the entries are\n"
-    "written in the order given, at most 14. With none given, every satellite of\n"
-    "INPUT is written, when there are at most 14.\n"
+    "SATELLITE is a catalogue number (25544, or A0001 in Alpha-5), a whole name,\n"
+    "or either part of a name of the form NAME (NICKNAME): AO-7 chooses\n"
+    "OSCAR 7 (AO-7), ISS chooses ISS (ZARYA); case does not matter. =NAME writes\n"
+    "the entry under NAME instead. The entries are written in the order given,\n"
+    "at most 14. With none given, every satellite of INPUT is written, when\n"
+    "there are at most 14.\n"
     "\n"
     "  --base-year Y  the base year of the day numbers: 26, 126 or 2026 all mean\n"
-    "                 2026. It must be the base year of the station file qthbbs.\n"
-    "                 By default, the year of the newest chosen epoch.\n"
-    "  -o FILE        write FILE (for example kepc.dat) instead of standard output\n"
+    "                 2026. By default the base year of ./qthbbs when there is\n"
+    "                 one, else the year of the newest chosen epoch; it must be\n"
+    "                 the base year of the station file.\n"
+    "  -o FILE        write FILE (for example kepc.dat); - is standard output\n"
+    "  --list         list the sets of INPUT: catalogue number, epoch (UT), age\n"
+    "                 in days, name; write nothing else\n"
     "  --help         show this text\n"
+    "  --version      show the version\n"
     "\n"
     "Names are cut to the 15 characters the element file keeps; a name that\n"
-    "begins with a full stop marks a satellite the schedule skips.\n";
+    "begins with a full stop marks a satellite the schedule skips. Status: 0\n"
+    "done, 1 the conversion failed, 2 the command line is wrong.\n";
 
 struct Options {
     bool help = false;
+    bool version = false;
+    bool list = false;
     bool has_base_year = false;
-    double base_year = 0.0;
-    std::string output;
+    double base_year = 0.0; // years since 1900
+    std::string output;     // empty or "-": standard output
     std::string input;
     std::vector<std::string> chosen;
 };
 
 [[noreturn]] void refuse(const std::string& message)
 {
-    std::fprintf(stderr, "tle2kepc: %s\n", message.c_str());
+    std::fprintf(stderr, "tle2kepc: %s\n", masked_text(message).c_str());
     std::exit(1);
+}
+
+[[noreturn]] void usage_error(const std::string& message)
+{
+    std::fprintf(stderr, "tle2kepc: %s; see tle2kepc --help\n", masked_text(message).c_str());
+    std::exit(2);
+}
+
+void warn(const std::string& message)
+{
+    std::fprintf(stderr, "tle2kepc: warning: %s\n", masked_text(message).c_str());
+}
+
+double read_base_year(const std::string& value)
+{
+    double year = 0.0;
+    if (!parse_decimal(value, &year) || year < 0.0 || year > k_largest_written_year || year != std::floor(year)) {
+        usage_error("base year \"" + value + "\" is not a year (write 26, 126 or 2026 for 2026)");
+    }
+    return years_since_1900(year);
 }
 
 Options read_options(int argc, char** argv)
 {
     Options options;
     bool have_input = false;
+    bool operands_only = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        const bool option = !operands_only && arg.size() > 1 && arg[0] == '-';
+        if (!option) {
+            if (have_input) {
+                options.chosen.push_back(arg);
+            } else {
+                options.input = arg;
+                have_input = true;
+            }
+        } else if (arg == "--") {
+            operands_only = true;
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--list") {
+            options.list = true;
+        } else if (arg.rfind("--base-year=", 0) == 0) {
+            options.has_base_year = true;
+            options.base_year = read_base_year(arg.substr(12));
         } else if (arg == "--base-year" || arg == "-o") {
             if (i + 1 >= argc) {
-                refuse(arg + " needs a value; see tle2kepc --help");
+                usage_error(arg + " needs a value");
             }
             const std::string value = argv[++i];
             if (arg == "-o") {
                 options.output = value;
-                continue;
+            } else {
+                options.has_base_year = true;
+                options.base_year = read_base_year(value);
             }
-            double year = 0.0;
-            if (!parse_decimal(value, &year) || year < 0.0 || year > k_largest_written_year ||
-                year != std::floor(year)) {
-                refuse("base year \"" + value + "\" is not a year (write 26, 126 or 2026 for 2026)");
-            }
-            options.has_base_year = true;
-            options.base_year = years_since_1900(year);
-        } else if (!have_input && (arg == "-" || arg.empty() || arg[0] != '-')) {
-            options.input = arg;
-            have_input = true;
-        } else if (have_input && !arg.empty() && (arg[0] != '-' || arg == "-")) {
-            options.chosen.push_back(arg);
         } else {
-            refuse("unknown option \"" + arg + "\"; see tle2kepc --help");
+            usage_error("unknown option \"" + arg + "\"");
         }
     }
-    if (!options.help && !have_input) {
-        refuse("no INPUT given; see tle2kepc --help");
+    if (!options.help && !options.version && !have_input) {
+        usage_error("no INPUT given");
+    }
+    if (options.list && !options.chosen.empty()) {
+        usage_error("--list takes no SATELLITE");
     }
     return options;
 }
@@ -137,25 +184,71 @@ std::vector<ElementSet> newest_per_satellite(const std::vector<ElementSet>& sets
     return unique;
 }
 
-std::string upper(std::string s)
+// A choice on the command line: what chooses, and the name to write.
+struct Choice {
+    std::string wanted;
+    std::string written_name; // empty: the set's own
+};
+
+Choice choice_of(const std::string& arg)
 {
-    for (char& c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t equals = arg.find('=');
+    if (equals == std::string::npos) {
+        return {arg, ""};
     }
-    return s;
+    return {arg.substr(0, equals), arg.substr(equals + 1)};
 }
 
-bool all_digits(const std::string& s)
+std::string set_title(const ElementSet& set)
 {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::to_string(set.catalogue) + " " + set.name;
 }
 
+// The set a choice names; refused when it names none or several.
+const ElementSet& chosen_set(const Choice& choice, const std::vector<ElementSet>& sets, const std::string& file)
+{
+    std::vector<const ElementSet*> fits;
+    for (const ElementSet& set : sets) {
+        if (choice_fits(choice.wanted, set.name, set.catalogue)) {
+            fits.push_back(&set);
+        }
+    }
+    if (fits.size() == 1) {
+        return *fits[0];
+    }
+    if (fits.empty()) {
+        std::vector<std::string> names;
+        std::vector<long> catalogues;
+        for (const ElementSet& set : sets) {
+            names.push_back(set.name);
+            catalogues.push_back(set.catalogue);
+        }
+        // Names near a name; a catalogue number has no near ones.
+        std::string closest;
+        long number = 0;
+        if (!parse_catalogue_number(choice.wanted, &number)) {
+            for (const std::string& near : closest_names(choice.wanted, names, catalogues)) {
+                closest += (closest.empty() ? "" : ", ") + near;
+            }
+        }
+        refuse("no satellite \"" + choice.wanted + "\" in " + file +
+               (closest.empty() ? std::string() : "; the closest: " + closest));
+    }
+    std::string all;
+    for (const ElementSet* set : fits) {
+        all += (all.empty() ? "" : ", ") + set_title(*set);
+    }
+    refuse("\"" + choice.wanted + "\" fits " + std::to_string(fits.size()) + " satellites of " + file + ": " + all +
+           "; choose one by its catalogue number");
+}
+
+// The sets to write, in order, with the names to write them under.
 std::vector<ElementSet> choose(const std::vector<ElementSet>& sets, const Options& options, const std::string& file)
 {
     if (options.chosen.empty()) {
         if (sets.size() > 14) {
             refuse(file + " holds " + std::to_string(sets.size()) +
-                 " satellites; name at most 14 of them (see tle2kepc --help)");
+                   " satellites; name at most 14 of them (see tle2kepc --help)");
         }
         if (sets.empty()) {
             refuse(file + " holds no element set");
@@ -166,26 +259,136 @@ std::vector<ElementSet> choose(const std::vector<ElementSet>& sets, const Option
         refuse(std::to_string(options.chosen.size()) + " satellites chosen; the element file holds at most 14");
     }
     std::vector<ElementSet> chosen;
-    for (const std::string& wanted : options.chosen) {
-        auto match = std::find_if(sets.begin(), sets.end(), [&](const ElementSet& set) {
-            return all_digits(wanted) ? set.catalogue == std::strtol(wanted.c_str(), nullptr, 10)
-                                      : upper(set.name) == upper(wanted);
-        });
-        if (match == sets.end()) {
-            refuse("no satellite \"" + wanted + "\" in " + file);
+    for (const std::string& arg : options.chosen) {
+        const Choice choice = choice_of(arg);
+        ElementSet set = chosen_set(choice, sets, file);
+        if (std::any_of(chosen.begin(), chosen.end(), [&](const ElementSet& c) { return c.catalogue == set.catalogue; })) {
+            refuse("satellite \"" + choice.wanted + "\" is chosen twice");
         }
-        if (std::any_of(chosen.begin(), chosen.end(),
-                        [&](const ElementSet& c) { return c.catalogue == match->catalogue; })) {
-            refuse("satellite \"" + wanted + "\" is chosen twice");
+        if (!choice.written_name.empty()) {
+            set.name = choice.written_name;
         }
-        chosen.push_back(*match);
+        chosen.push_back(set);
     }
     return chosen;
 }
 
-// Write the element file through a temporary file beside it, so that a
-// failed conversion leaves the old file as it was; never over the input.
-void write_output(const std::string& path, const std::string& text, const FileIdentity& input)
+// Sets that fail their checks: an error when chosen, else skipped with a
+// warning; prose lines are counted in one warning.
+void answer_bad_lines(const ElementSetFile& file, const Options& options, const std::string& file_name)
+{
+    for (const RejectedSet& bad : file.rejected) {
+        const bool chosen = std::any_of(options.chosen.begin(), options.chosen.end(), [&](const std::string& arg) {
+            const std::string wanted = choice_of(arg).wanted;
+            return (bad.catalogue != 0 && choice_fits(wanted, "", bad.catalogue)) ||
+                   (!bad.name.empty() && choice_fits(wanted, bad.name, -1));
+        });
+        if (chosen) {
+            refuse(bad.problem);
+        }
+        warn(bad.problem + "; the set is skipped");
+    }
+    if (file.stray_lines > 0) {
+        warn(file_name + ": " + std::to_string(file.stray_lines) + " line" + (file.stray_lines == 1 ? "" : "s") +
+             " belong to no element set (the first is line " + std::to_string(file.first_stray_line) +
+             "); skipped");
+    }
+}
+
+// The day number of now on the scale of the set's epoch year, and the age.
+double age_in_days(const ElementSet& set, std::time_t now)
+{
+    const double now_days = static_cast<double>(now) / 86400.0;
+    const double epoch_days = static_cast<double>(days_from_civil(set.epoch_year, 1, 1)) + set.epoch_day - 1.0;
+    return now_days - epoch_days;
+}
+
+// The epoch as "2018-01-20 20:55:47".
+std::string epoch_text(const ElementSet& set)
+{
+    const double day = set.epoch_day - 1.0;
+    const std::int64_t whole = static_cast<std::int64_t>(std::floor(day));
+    std::int64_t year = 0;
+    int month = 0;
+    int date = 0;
+    civil_from_days(days_from_civil(set.epoch_year, 1, 1) + whole, &year, &month, &date);
+    const long seconds = static_cast<long>(std::floor((day - static_cast<double>(whole)) * 86400.0));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02ld:%02ld:%02ld", static_cast<long long>(year), month, date,
+                  seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+void list_sets(const std::vector<ElementSet>& sets, std::time_t now)
+{
+    for (const ElementSet& set : sets) {
+        std::printf("%6ld  %s  %8.1f  %s\n", set.catalogue, epoch_text(set).c_str(), age_in_days(set, now),
+                    masked_text(set.name).c_str());
+    }
+}
+
+// The base year of ./qthbbs, when there is one that reads.
+bool station_file_base_year(double* year)
+{
+    std::string text;
+    std::string problem;
+    FileIdentity identity;
+    if (read_regular_file(station_file_name, k_station_file_limit, &text, &problem, &identity) != FileRead::read) {
+        return false;
+    }
+    read_station_text(text, &problem);
+    if (!problem.empty()) {
+        warn(problem + "; its base year is not used");
+        return false;
+    }
+    *year = base_year;
+    return true;
+}
+
+// The base year to convert on: --base-year, else qthbbs's, else the year of
+// the newest chosen epoch.
+double conversion_base_year(const Options& options, const std::vector<ElementSet>& chosen)
+{
+    double station_year = 0.0;
+    const bool has_station = station_file_base_year(&station_year);
+    if (options.has_base_year) {
+        if (has_station && station_year != options.base_year) {
+            warn("base year " + std::to_string(1900 + static_cast<long>(options.base_year)) +
+                 " differs from the base year " + std::to_string(1900 + static_cast<long>(station_year)) +
+                 " of qthbbs, which orbimond reads the epochs on: every pass would be wrong");
+        }
+        return options.base_year;
+    }
+    if (has_station) {
+        return station_year;
+    }
+    const ElementSet& newest = *std::max_element(
+        chosen.begin(), chosen.end(), [](const ElementSet& a, const ElementSet& b) { return newer(b, a); });
+    return newest.epoch_year - 1900;
+}
+
+// Warnings for the written entries: old or future sets, and names that
+// become one after the cut to 15 characters.
+void warn_about_entries(const std::vector<ElementSet>& chosen, const std::vector<SatLabel>& labels, std::time_t now)
+{
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const std::string age = element_age_note(age_in_days(chosen[i], now), false);
+        if (!age.empty()) {
+            warn(set_title(chosen[i]) + ": " + age);
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (std::string(labels[i].name) == labels[j].name) {
+                warn("entries " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " are both named \"" +
+                     labels[i].name + "\" after the cut to 15 characters; give one another name with " +
+                     std::to_string(chosen[i].catalogue) + "=NAME");
+            }
+        }
+    }
+}
+
+// Open the element file's replacement: a temporary file beside it, so that
+// a failed conversion leaves the old file as it was; never over the input.
+Replacement open_output(const std::string& path, const FileIdentity& input)
 {
     if (same_file(identity_of(path), input)) {
         refuse("\"" + path + "\" is the input; write the element file to another file");
@@ -195,9 +398,23 @@ void write_output(const std::string& path, const std::string& text, const FileId
     if (!begin_replacement(path, &out, &problem)) {
         refuse("cannot write \"" + path + "\": " + problem);
     }
-    std::fwrite(text.data(), 1, text.size(), out.out);
-    if (!finish_replacement(&out, &problem)) {
+    return out;
+}
+
+void write_output(Replacement* out, const std::string& path, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), out->out);
+    std::string problem;
+    if (!finish_replacement(out, &problem)) {
         refuse("cannot write \"" + path + "\": " + problem + "; the old file is kept");
+    }
+}
+
+void write_standard_output(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        refuse("cannot write to standard output: " + system_reason());
     }
 }
 
@@ -206,44 +423,40 @@ void write_output(const std::string& path, const std::string& text, const FileId
 int tle2kepc(int argc, char** argv)
 {
     const Options options = read_options(argc, argv);
-    if (options.help) {
-        std::fputs(k_usage, stdout);
+    if (options.help || options.version) {
+        write_standard_output(options.help ? k_usage : k_version);
         return 0;
     }
     const std::string file = options.input == "-" ? "standard input" : options.input;
+    const std::time_t now = std::time(nullptr);
 
-    std::vector<ElementSet> sets;
-    std::string problem;
     FileIdentity input;
-    read_element_sets(read_input(options.input, &input), file, &sets, &problem);
-    if (!problem.empty()) {
-        refuse(problem);
+    ElementSetFile sets;
+    read_element_sets(read_input(options.input, &input), file, &sets);
+    answer_bad_lines(sets, options, file);
+    if (options.list) {
+        list_sets(sets.sets, now);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    const std::vector<ElementSet> chosen = choose(newest_per_satellite(sets), options, file);
-
-    double year = options.base_year;
-    if (!options.has_base_year) {
-        const ElementSet& newest =
-            *std::max_element(chosen.begin(), chosen.end(), [](const ElementSet& a, const ElementSet& b) {
-                return newer(b, a);
-            });
-        year = newest.epoch_year - 1900;
-    }
+    const std::vector<ElementSet> chosen = choose(newest_per_satellite(sets.sets), options, file);
+    const double year = conversion_base_year(options, chosen);
 
     std::string text;
+    std::vector<SatLabel> labels;
     for (const ElementSet& set : chosen) {
         SatElements elements;
         SatLabel label;
         element_set_to_entry(set, year, &elements, &label);
+        labels.push_back(label);
         text += format_element_entry(elements, label);
     }
-    if (options.output.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-            refuse("cannot write to standard output: " + system_reason());
-        }
+    if (options.output.empty() || options.output == "-") {
+        warn_about_entries(chosen, labels, now);
+        write_standard_output(text);
         return 0;
     }
-    write_output(options.output, text, input);
+    Replacement out = open_output(options.output, input);
+    warn_about_entries(chosen, labels, now);
+    write_output(&out, options.output, text);
     return 0;
 }

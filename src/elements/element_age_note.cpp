@@ -4,7 +4,7 @@
 #include "common/constants.h"
 #include "elements/satellites.h"
 
-std::string element_age_note(double age_days)
+std::string element_age_note(double age_days, bool base_year_shift)
 {
     if (!(age_days > k_oldest_elements || age_days < -k_newest_elements)) {
         return "";
@@ -17,7 +17,7 @@ std::string element_age_note(double age_days)
     }
     std::string note = text;
     const double years = std::round(std::fabs(age_days) / k_julian_year);
-    if (years >= 1.0 && std::fabs(std::fabs(age_days) - years * k_julian_year) <= k_year_shift_tolerance) {
+    if (base_year_shift && years >= 1.0 && std::fabs(std::fabs(age_days) - years * k_julian_year) <= k_year_shift_tolerance) {
         std::snprintf(text, sizeof text,
                       ", about %.0f year%s: were the element sets converted on another base year than qthbbs's?",
                       years, years == 1.0 ? "" : "s");

@@ -72,10 +72,14 @@ std::string entry_title(int row);
 // A warning about the age of elements used age_days after their epoch
 // (negative: before it), or empty when they are recent.
 //
+// Given:  age_days         days from the epoch to the time of use
+//         base_year_shift  true when a whole number of years may come from
+//                          two base years (the schedule's day numbers)
+//
 // Notes:
 // 1. Recent is at most 14 days old and at most 3 days ahead. The warning
 //    says the age ("its elements are 3257.4 days old; use current element
-//    sets") and, when the age lies within 14 days of a whole number of
-//    years, that the element sets may have been converted on another base
-//    year than the station file's.
-std::string element_age_note(double age_days);
+//    sets") and, with base_year_shift, when the age lies within 14 days of
+//    a whole number of years, that the element sets may have been converted
+//    on another base year than the station file's.
+std::string element_age_note(double age_days, bool base_year_shift);

@@ -85,7 +85,7 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
         }
         std::fprintf(out, "SCHEDULE FOR SATELLITE %s FROM EPOCH %s\n", sat_labels[sat_index].name, time_text);
         std::fputs("  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n", out);
-        const std::string age = element_age_note(start_time - sat.epoch);
+        const std::string age = element_age_note(start_time - sat.epoch, true);
         if (!age.empty()) {
             std::fprintf(stderr, "%s: %s\n", entry_title(sat_index).c_str(), age.c_str());
         }
