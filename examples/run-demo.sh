@@ -16,7 +16,7 @@ mkdir -p "$top/demo"
 cd "$top/demo"
 cp "$here/qthbbs" qthbbs
 "$build/demo_epochs" < "$here/amateur-2018.tle" > current.tle
-"$build/tle2kepc" --base-year 2026 -o kepc.dat current.tle
+"$build/tle2kepc" -o kepc.dat current.tle
 "$build/orbimond"
 echo "Schedule written to $(pwd)/schedule.txt:"
 echo
