@@ -197,6 +197,14 @@ TEST(ClockYear, OnlyTheFiftyYearsFromTheBaseYear)
     }
 }
 
+// A directory holding the bundled element sets as amateur.tle.
+std::string converter_dir()
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/amateur.tle", read_text_file(data_path("amateur-2018.tle")));
+    return dir;
+}
+
 struct ConverterCase {
     const char* label;
     const char* setup;
@@ -225,8 +233,7 @@ class ConverterRefusals : public ::testing::TestWithParam<ConverterCase> {};
 TEST_P(ConverterRefusals, MessageStatusAndEveryFileKept)
 {
     const ConverterCase& c = GetParam();
-    const std::string dir = make_scratch_dir();
-    write_text_file(dir + "/amateur.tle", read_text_file(data_path("amateur-2018.tle")));
+    const std::string dir = converter_dir();
     if (c.setup[0] != '\0') {
         ASSERT_EQ(run_shell_in(dir, c.setup).status, 0);
     }
@@ -246,8 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Tle2kepc, ConverterRefusals, ::testing::ValuesIn(k_conv
 // only where the test may make one.
 TEST(Tle2kepcFaults, OutputOntoADeviceNodeIsRefused)
 {
-    const std::string dir = make_scratch_dir();
-    write_text_file(dir + "/amateur.tle", read_text_file(data_path("amateur-2018.tle")));
+    const std::string dir = converter_dir();
     if (run_shell_in(dir, "mknod null c 1 3").status != 0) {
         GTEST_SKIP() << "no device node can be made here";
     }
@@ -259,8 +265,7 @@ TEST(Tle2kepcFaults, OutputOntoADeviceNodeIsRefused)
 
 TEST(Tle2kepcFaults, OutputThroughALinkReplacesTheLinkedFile)
 {
-    const std::string dir = make_scratch_dir();
-    write_text_file(dir + "/amateur.tle", read_text_file(data_path("amateur-2018.tle")));
+    const std::string dir = converter_dir();
     ASSERT_EQ(run_shell_in(dir, "mkdir keep && echo old > keep/kepc.dat && ln -s keep/kepc.dat kepc.dat").status, 0);
     const ProcessResult run = run_shell_in(dir, "\"$TLE2KEPC\" --base-year 2018 -o kepc.dat amateur.tle 25544");
     EXPECT_EQ(run.status, 0) << run.output;

@@ -23,25 +23,20 @@ void wait_for_line(const char* text)
 
 void report_error(int code, const char* text)
 {
+    // The messages after which the run pauses, codes 1 to 4.
+    static const char* const pausing[5] = {nullptr, "\n\neccentricity is between 0 and 1 including 0\n",
+                                           "\n\npasses cannot occur\n", "\n\nmean motion or drag is incosistent\n",
+                                           "year must be greater than cy, see function D\n"};
     switch (code) {
     case 0:
         std::fputs("\033[2JUsage orbimond -k [kepfile] -q [qthfile]", stdout);
         std::fflush(stdout);
         std::exit(0);
     case 1:
-        std::fputs("\n\neccentricity is between 0 and 1 including 0\n", stdout);
-        wait_for_line(text);
-        return;
     case 2:
-        std::fputs("\n\npasses cannot occur\n", stdout);
-        wait_for_line(text);
-        return;
     case 3:
-        std::fputs("\n\nmean motion or drag is incosistent\n", stdout);
-        wait_for_line(text);
-        return;
     case 4:
-        std::fputs("year must be greater than cy, see function D\n", stdout);
+        std::fputs(pausing[code], stdout);
         wait_for_line(text);
         return;
     case 5:
