@@ -154,6 +154,20 @@ inline constexpr double k_rise_search_reach = 1.5;
 inline constexpr double k_set_search_reach = 1.0;
 inline constexpr double k_search_reach_periods = 1.5;
 
+// ---- The look into a gap ----
+
+// Proofs that a gap holds no skipped pass, on bounds of the height above
+// the horizon plane: the bounds are widened by this factor; the margin
+// between that height and the one the steps see is at least this, km; a gap
+// whose mean motion changes by more than this fraction is stepped; the
+// steps' length may differ by this fraction from the one at its start; and
+// a proof takes at most this many looks.
+inline constexpr double k_gap_bound_factor = 1.05;
+inline constexpr double k_gap_margin_floor = 1.0;
+inline constexpr double k_gap_steady_motion = 0.005;
+inline constexpr double k_gap_steady_step = 0.02;
+inline constexpr int k_gap_looks = 400;
+
 // ---- The rise predictor ----
 
 // Where the advance to the next revolution lands, periods after the start of

@@ -85,6 +85,20 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     if (!(from < to)) {
         return false;
     }
+    // Where a proof shows that the steps would find nothing, they are not
+    // taken.
+    const SearchSnapshot saved = take();
+    const bool clear = gap_is_clear(sat, from, to, open_end, open_start);
+    give_back(saved);
+    return !clear && find_skipped_pass_by_steps(sat, from, to, open_end, open_start, up);
+}
+
+bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                                double* up)
+{
+    if (!(from < to)) {
+        return false;
+    }
     const SearchSnapshot saved = take();
     const HorizonRun run = horizon_run(sat, from, to, open_start);
     *up = run.start;

@@ -82,6 +82,31 @@ bool find_next_pass(const SatElements& sat, PassProgress* progress, Pass* pass);
 bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                        double* up);
 
+// find_skipped_pass without the proofs: every gap stepped.
+bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                                double* up);
+
+// Whether a proof shows that stepping from `from` to `to` (find_skipped_pass)
+// finds no skipped pass. Leaves the state changed.
+//
+// Notes:
+// 1. The proof bounds the height of the satellite above the horizon plane
+//    between looks: from the height and its rate at a look and a bound of
+//    its curvature (gravity at perigee, the decay, the earth's turn under
+//    the satellite), the height stays below a margin for a computed time.
+//    The margin covers the elements the steps prepare at other times than
+//    the proof (a revolution of drift of node and perigee and of decay),
+//    Kepler's residual and rounding.
+// 2. Near `from` the satellite may still be above the plane; it must sink
+//    so fast that no two steps can see it below and then above (with
+//    open_start it must be below from the start). Near `to`
+//    one step above the plane is allowed (the beginning of the pass found),
+//    unless open_end.
+// 3. The proof gives up (false) where the satellite comes within the margin
+//    of the plane, where the mean motion changes by more than half a percent
+//    over the gap, and after 400 looks.
+bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start);
+
 // The gap check find_next_pass makes: find_skipped_pass, or none (null) to
 // list exactly what the rise search finds.
 inline bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,

@@ -1,0 +1,242 @@
+#include <cmath>
+
+#include "common/constants.h"
+#include "common/run_state.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "search/pass_search.h"
+#include "station/station.h"
+
+namespace {
+
+// The satellite's height above the station's horizon plane, km, and its
+// rate, km/day, at track_time, on the prepared elements.
+struct Height {
+    double h;
+    double rate;
+};
+
+Height height_at(const SatElements& sat, double t)
+{
+    track_time = t;
+    time_step = 0.0;
+    locate_satellite(sat, LOCATE_HORIZON);
+    const double r_station =
+        std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+
+    // Velocity on the ellipse, inertial, then earth-fixed with the turn of
+    // the axes; the rate is its part along the station's vertical.
+    const double e = sat.eccentricity;
+    const double sin_e = std::sin(ecc_anomaly);
+    const double cos_e = std::cos(ecc_anomaly);
+    const double anomaly_rate = k_two_pi * (sat.mean_motion + 2.0 * sat.decay * (t - sat.epoch)) / (1.0 - e * cos_e);
+    const double xd = -semi_major_axis * sin_e * anomaly_rate;
+    const double yd = semi_major_axis * sqrt_one_minus_e2 * cos_e * anomaly_rate;
+    const double vx = p_axis_x * xd + q_axis_x * yd;
+    const double vy = p_axis_y * xd + q_axis_y * yd;
+    const double vz = p_axis_z * xd + q_axis_z * yd;
+    const double turn = k_sidereal_turn * k_sidereal_rate;
+    const double ex = vx * gmst_cos + vy * gmst_sin + turn * sat_pos_y;
+    const double ey = -vx * gmst_sin + vy * gmst_cos - turn * sat_pos_x;
+    const double rate = (ex * station_pos_x + ey * station_pos_y + vz * station_pos_z) / r_station;
+    return {horizon_dot / r_station, rate};
+}
+
+// Bounds of one stretch of prepared elements.
+struct Bounds {
+    double curvature; // of the height, km/day^2
+    double margin;    // between the height here and the one the steps see, km
+};
+
+Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double apart)
+{
+    const double e = sat.eccentricity;
+    const double a = semi_major_axis;
+    const double rate = k_two_pi * fastest; // rad/day
+    const double speed = rate * a * std::sqrt((1.0 + e) / (1.0 - e));
+    const double r_station =
+        std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+    const double cos_psi = std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y) / r_station;
+    const double turn = k_sidereal_turn * k_sidereal_rate;
+    // Gravity at perigee and the change of the mean motion, the earth's
+    // turn under a moving satellite, and the turn itself.
+    const double acceleration = rate * rate * a / ((1.0 - e) * (1.0 - e)) +
+                                std::fabs(k_two_pi * 2.0 * sat.decay) * a * std::sqrt((1.0 + e) / (1.0 - e));
+    const double curvature =
+        acceleration + 2.0 * speed * turn * cos_psi + a * (1.0 + e) * turn * turn * cos_psi;
+
+    // The steps prepare the elements at their own times, up to a step after
+    // the proof prepares them: the drift of node and perigee and the decay
+    // over that time, Kepler's residual and the rounding.
+    const double incl = sat.inclination * k_deg_to_rad;
+    const double j2 = k_j2_rate * std::pow(k_earth_radius / a, 3.5) / (one_minus_e2 * one_minus_e2);
+    const double drift = (std::fabs(std::cos(incl)) + std::fabs(2.5 * std::cos(incl) * std::cos(incl) - 0.5)) * j2;
+    const double turned = drift * apart * k_deg_to_rad;
+    const double grown = 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay * apart) / slowest;
+    const double margin =
+        a * (1.0 + e) * turned + grown * (1.0 + e) + a * 1e-6 / (1.0 - e) + k_gap_margin_floor;
+    return {curvature * k_gap_bound_factor, margin * k_gap_bound_factor};
+}
+
+// How long the station stays so far from the orbit plane that no point of
+// the orbit can come within the margin of its horizon plane, days (0 when
+// it is not that far now), from the elements prepared and the sidereal
+// angle at track_time.
+//
+// The height of any point of the orbit above the plane is at most
+// r_max cos(beta) - R, beta the station's angle from the orbit plane; sin
+// beta changes no faster than the station turns about the earth's axis and
+// the node drifts.
+double far_from_the_plane(const SatElements& sat, double farthest, double margin, double slowest)
+{
+    const double r_station =
+        std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+    const double ux = station_pos_x / r_station;
+    const double uy = station_pos_y / r_station;
+    const double uz = station_pos_z / r_station;
+    // The station's vertical in inertial axes, and the orbit's normal.
+    const double ix = ux * gmst_cos - uy * gmst_sin;
+    const double iy = ux * gmst_sin + uy * gmst_cos;
+    const double wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
+    const double wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
+    const double wz = p_axis_x * q_axis_y - p_axis_y * q_axis_x;
+    const double sin_beta = std::fabs(ix * wx + iy * wy + uz * wz);
+
+    const double reach = (r_station - margin) / farthest;
+    if (!(reach > 0.0 && reach < 1.0)) {
+        return 0.0;
+    }
+    const double needed = std::sqrt(1.0 - reach * reach);
+    const double incl = sat.inclination * k_deg_to_rad;
+    const double j2 = k_j2_rate * std::pow(k_earth_radius / semi_major_axis, 3.5) / (one_minus_e2 * one_minus_e2);
+    const double node_turn = std::fabs(std::cos(incl)) * j2 * k_deg_to_rad * std::fabs(std::sin(incl));
+    const double turn = k_sidereal_turn * k_sidereal_rate * std::sqrt(ux * ux + uy * uy) + node_turn;
+    // The steps' elements are up to a revolution and a step older.
+    const double spare = sin_beta - needed - node_turn * k_next_revolution_middle / slowest;
+    return spare > 0.0 ? spare / (turn * k_gap_bound_factor) : 0.0;
+}
+
+// The start of the next revolution after the present track_time (one at
+// least a millionth of a revolution ahead).
+double next_revolution_start()
+{
+    return track_time + (std::floor(orbit_phase + 1e-6) + 1.0 - orbit_phase) / mean_motion_now;
+}
+
+// Prepare the elements that the steps use at t and after it: those of the
+// revolution in which t - longest lies; *next_start is the start of the
+// revolution after that one.
+void resume_at(const SatElements& sat, double t, double longest, double* next_start)
+{
+    const double before = t - longest;
+    track_time = before;
+    update_orbit_phase(sat);
+    const double n = sat.mean_motion + 2.0 * sat.decay * (before - sat.epoch);
+    const double whole = std::floor(orbit_phase);
+    const double start = before - (orbit_phase - whole) / n;
+    *next_start = before + (whole + 1.0 - orbit_phase) / n;
+    track_time = start;
+    time_step = 0.0;
+    prepare_elements(sat);
+}
+
+} // namespace
+
+bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start)
+{
+    const double n_from = sat.mean_motion + 2.0 * sat.decay * (from - sat.epoch);
+    const double n_to = sat.mean_motion + 2.0 * sat.decay * (to - sat.epoch);
+    // Elements whose steps change length along the gap are stepped.
+    if (!(std::fabs(n_to - n_from) <= k_gap_steady_motion * n_from)) {
+        return false;
+    }
+    const double fastest = std::fmax(n_from, n_to);
+    const double slowest = std::fmin(n_from, n_to);
+    const double farthest = std::pow(k_kepler_constant / (slowest * slowest), k_one_third) * (1.0 + sat.eccentricity) *
+                            (1.0 + k_gap_steady_step);
+
+    track_time = from;
+    time_step = 0.0;
+    prepare_elements(sat);
+    // The shortest and the longest step of the look into the gap: a 4-degree
+    // arc at perigee and at apogee.
+    const double arc = k_fine_arc * semi_major_axis * search_step_scale;
+    const double shortest = arc * (1.0 - sat.eccentricity) * (1.0 - k_gap_steady_step);
+    const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_gap_steady_step);
+    // A pass that the rise just found begins with one step above the plane
+    // at most; a pass still up at the end of the span counts.
+    const double end = open_end ? to : to - shortest;
+    Bounds bounds = bounds_of(sat, fastest, slowest, longest);
+    Height now = height_at(sat, from);
+    // The steps take the elements of a revolution from its first step on:
+    // up to a step into the next revolution the proof holds on both.
+    double next_start = next_revolution_start();
+    double stretch_end = next_start + longest;
+
+    // Where the satellite may be above the plane at the start (the tail of
+    // the pass before), it must sink so fast that no step sees it below and
+    // then above again, within one stretch of elements.
+    const double sinking = 2.0 * bounds.margin / shortest;
+    // A pass in progress at the start counts: there is no tail then.
+    bool tail = !open_start;
+    double t = from;
+    for (int looks = 0; looks < k_gap_looks; ++looks) {
+        double step = 0.0;
+        if (now.h < -bounds.margin) {
+            // Below: the longest step over which the height, bent at most
+            // by the curvature, stays below the margin.
+            tail = false;
+            const double c = bounds.curvature;
+            step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
+            const double far = far_from_the_plane(sat, farthest, bounds.margin, slowest);
+            if (far > step && t + far > stretch_end) {
+                // Across revolutions: on from there with the elements the
+                // steps use then.
+                t = std::fmin(t + far, end);
+                if (t >= end) {
+                    return true;
+                }
+                resume_at(sat, t, longest, &next_start);
+                bounds = bounds_of(sat, fastest, slowest, longest);
+                now = height_at(sat, t);
+                stretch_end = next_start + longest;
+                continue;
+            }
+            step = std::fmax(step, far);
+        } else if (tail && now.rate < -sinking) {
+            // Sinking: on while it surely sinks, and no further than where
+            // it is surely below twice the margin.
+            const double c = bounds.curvature;
+            step = (-now.rate - sinking) / c;
+            const double below = now.rate * now.rate - 2.0 * c * (now.h + 2.0 * bounds.margin);
+            if (below >= 0.0) {
+                step = std::fmin(step, (-now.rate - std::sqrt(below)) / c);
+            }
+        } else {
+            return false;
+        }
+        const double next = std::fmin(t + step, std::fmin(stretch_end, end));
+        if (next >= end) {
+            return true;
+        }
+        if (!(next > t) || (tail && next >= stretch_end)) {
+            return false;
+        }
+        t = next;
+        if (t >= stretch_end) {
+            // On to the next revolution's elements, from its start.
+            t = next_start;
+            track_time = t;
+            time_step = 0.0;
+            prepare_elements(sat);
+            bounds = bounds_of(sat, fastest, slowest, longest);
+            now = height_at(sat, t);
+            next_start = next_revolution_start();
+            stretch_end = next_start + longest;
+        } else {
+            now = height_at(sat, t);
+        }
+    }
+    return false;
+}
