@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/constants.h"
+#include "convert/element_sets.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
@@ -175,3 +177,38 @@ TEST(GapCheck, FindingNothingLeavesEveryStateVariableAsItWas)
 }
 
 } // namespace
+
+// The gap check's proofs change nothing: with them and with every gap
+// stepped, the schedules of real sets of every kind from stations pole to
+// pole are the same to the byte.
+struct GapProofCase {
+    int first; // of 14 sets of the catalogue
+    double lat;
+};
+
+class GapProofs : public ::testing::TestWithParam<GapProofCase> {};
+
+TEST_P(GapProofs, SameScheduleAsSteppingEveryGap)
+{
+    const GapProofCase c = GetParam();
+    const std::vector<ElementSet> all = element_sets_from("catalogue-2018.tle");
+    const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
+    const std::time_t clock = utc_instant(2018, 1, 22, 0, 0, 0);
+    auto schedule = [&](bool (*check)(const SatElements&, double, double, bool, bool, double*)) {
+        skipped_pass_check = check;
+        reset_program();
+        load_rows(sets, 118);
+        const std::string text = schedule_for(c.lat, c.lat * 2.0 - 17.0, 118, clock);
+        skipped_pass_check = find_skipped_pass;
+        return text;
+    };
+    const std::string stepped = schedule(find_skipped_pass_by_steps);
+    const std::string proved = schedule(find_skipped_pass);
+    EXPECT_GT(stepped.size(), 14u * 160u);
+    EXPECT_EQ(proved, stepped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, GapProofs,
+                         ::testing::Values(GapProofCase{0, -89.0}, GapProofCase{14, -60.0}, GapProofCase{28, -30.0},
+                                           GapProofCase{42, 0.0}, GapProofCase{56, 30.0}, GapProofCase{70, 60.0},
+                                           GapProofCase{84, 89.0}, GapProofCase{98, 45.0}, GapProofCase{112, -45.0}));
