@@ -569,3 +569,22 @@ TEST(ElementAge, WarningsNameTheEntryAndTheAge)
         EXPECT_FALSE(listed[0].passes.empty());
     }
 }
+
+// The pass line's numbers are written as integers: the bytes are those of
+// the formatter's "%6.0lf" and "%5.0lf", halves to even, a negative zero
+// and values too large for the fast way included.
+TEST(PassLine, RoundedNumbersAreTheFormattersBytes)
+{
+    const double values[] = {0.5,     1.5,       2.5,        12.5,  -0.0,    -0.3,     0.49999999999999994,
+                             359.5,   360.49,    18250.5,    65535.5, -35666.0, 99999.5, 123456789.5,
+                             1e15,    -1e15,     4.5e15,     1e300,   -2.5,    7.0};
+    for (double v : values) {
+        for (int width : {5, 6}) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%*.0lf", width, v);
+            char written[400];
+            *put_rounded(written, v, width) = '\0';
+            EXPECT_STREQ(written, expected) << v;
+        }
+    }
+}

@@ -35,6 +35,11 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
 //    minutes on before the next.
 void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, char* time_text);
 
+// Append to at the bytes that "%<width>.0lf" writes for v: v rounded to a
+// whole number (halves to even, as the formatter rounds), right-aligned;
+// returns the end.
+char* put_rounded(char* at, double v, int width);
+
 // Greatest distance between two stations that both see a satellite at
 // distance radius (km) from the earth's centre: the width of its coverage
 // on a sphere of 6378.16 km, km.

@@ -37,24 +37,41 @@ int locate_max_moment(const SatElements& sat, const Pass& pass)
     return 2;
 }
 
-// The 73-character pass line, written in its five pieces.
+// Append a text.
+char* put_text(char* at, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::memcpy(at, text, length);
+    return at + length;
+}
+
+// The 73-character pass line: the bytes of its five pieces,
+// "%s" (the rise), "     %s " (the time of the MAX moment),
+// "    %s %s   %6.0lf" (the time and date of the set, the DX/EL value), the
+// marker and "  %6.0lf    %5.0lf\n" (azimuth, orbit number).
 void write_pass_line(std::FILE* out, const SatElements& sat, const Pass& pass, int max_case, char* time_text)
 {
     static const char* const markers[3] = {"   ", " * ", " EL"};
     const double value = elevation;
+    char line[1024]; // room for three numbers of any size
+    char* at = line;
 
     day_number_to_text(pass.aos_time, base_year, time_text);
-    std::fprintf(out, "%s", time_text);
+    at = put_text(at, time_text);
     day_number_to_text(track_time, base_year, time_text);
-    std::fprintf(out, "     %s ", time_text + 8);
+    at = put_text(put_text(put_text(at, "     "), time_text + 8), " ");
     track_time = pass.los_time;
     day_number_to_text(track_time, base_year, time_text);
     char los_date[8];
     std::memcpy(los_date, time_text, 7);
     los_date[7] = '\0';
-    std::fprintf(out, "    %s %s   %6.0lf", time_text + 8, los_date, value);
-    std::fputs(markers[max_case], out);
-    std::fprintf(out, "  %6.0lf    %5.0lf\n", azimuth, sat.epoch_orbit + orbit_count);
+    at = put_text(put_text(put_text(put_text(at, "    "), time_text + 8), " "), los_date);
+    at = put_rounded(put_text(at, "   "), value, 6);
+    at = put_text(at, markers[max_case]);
+    at = put_rounded(put_text(at, "  "), azimuth, 6);
+    at = put_rounded(put_text(at, "    "), sat.epoch_orbit + orbit_count, 5);
+    *at++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
 }
 
 } // namespace
@@ -76,3 +93,29 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
         locate_satellite(sat, LOCATE_FULL);
     }
 }
+
+char* put_rounded(char* at, double v, int width)
+{
+    const double whole = std::nearbyint(v);
+    if (!(std::fabs(whole) < 1e15)) {
+        return at + std::sprintf(at, "%*.0f", width, v);
+    }
+    char digits[24];
+    int count = 0;
+    auto rest = static_cast<unsigned long long>(std::fabs(whole));
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (std::signbit(whole)) {
+        digits[count++] = '-';
+    }
+    for (int i = count; i < width; ++i) {
+        *at++ = ' ';
+    }
+    while (count > 0) {
+        *at++ = digits[--count];
+    }
+    return at;
+}
+

@@ -1,12 +1,22 @@
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 #include "common/calendar.h"
 #include "common/constants.h"
 #include "common/report.h"
 #include "common/run_state.h"
 #include "timescale/timescale.h"
+
+namespace {
+
+void put_two_digits(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
+} // namespace
 
 void day_number_to_text(double t, double year, char* date_text)
 {
@@ -32,8 +42,16 @@ void day_number_to_text(double t, double year, char* date_text)
     const double mm = std::floor(x);
     const double ss = std::floor((x - mm) * 60.0);
 
-    const double dd = day;
-    const double yy = static_cast<double>(((y - 1900) % 100 + 100) % 100);
-    std::snprintf(date_text, 16, "%02.0lf%3s%02.0lf%c%02.0lf%02.0lf%02.0lf%c", dd, month_table[month - 1].name,
-                  yy, ' ', hh, mm, ss, '\0');
+    // Every field is a whole number from 0 to 99 (the hour up to 24): the
+    // bytes of "%02.0lf%3s%02.0lf%c%02.0lf%02.0lf%02.0lf%c", written as
+    // digits.
+    put_two_digits(date_text, day);
+    std::memcpy(date_text + 2, month_table[month - 1].name, 3);
+    put_two_digits(date_text + 5, static_cast<int>(((y - 1900) % 100 + 100) % 100));
+    date_text[7] = ' ';
+    put_two_digits(date_text + 8, static_cast<int>(hh));
+    put_two_digits(date_text + 10, static_cast<int>(mm));
+    put_two_digits(date_text + 12, static_cast<int>(ss));
+    date_text[14] = '\0';
+    date_text[15] = '\0';
 }
