@@ -45,8 +45,10 @@ Height height_at(const SatElements& sat, double t)
 
 // Bounds of one stretch of prepared elements.
 struct Bounds {
-    double curvature; // of the height, km/day^2
-    double margin;    // between the height here and the one the steps see, km
+    double curvature;  // of the height, km/day^2
+    double margin;     // between the height here and the one the steps see, km
+    double plane_turn; // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
+    double plane_age;  // change of sin(beta) between the steps' elements and these
 };
 
 Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double apart)
@@ -76,7 +78,13 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
     const double grown = 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay * apart) / slowest;
     const double margin =
         a * (1.0 + e) * turned + grown * (1.0 + e) + a * 1e-6 / (1.0 - e) + k_gap_margin_floor;
-    return {curvature * k_gap_bound_factor, margin * k_gap_bound_factor};
+
+    // The orbit plane turns with the node; the steps' elements are up to a
+    // revolution and a step older than these.
+    const double node_turn = std::fabs(std::cos(incl)) * j2 * k_deg_to_rad * std::fabs(std::sin(incl));
+    const double plane_turn = (turn * cos_psi + node_turn) * k_gap_bound_factor;
+    const double plane_age = node_turn * k_next_revolution_middle / slowest * k_gap_bound_factor;
+    return {curvature * k_gap_bound_factor, margin * k_gap_bound_factor, plane_turn, plane_age};
 }
 
 // How long the station stays so far from the orbit plane that no point of
@@ -88,33 +96,25 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
 // r_max cos(beta) - R, beta the station's angle from the orbit plane; sin
 // beta changes no faster than the station turns about the earth's axis and
 // the node drifts.
-double far_from_the_plane(const SatElements& sat, double farthest, double margin, double slowest)
+double far_from_the_plane(double farthest, const Bounds& bounds)
 {
     const double r_station =
         std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+    const double reach = (r_station - bounds.margin) / farthest;
+    if (!(reach > 0.0 && reach < 1.0)) {
+        return 0.0;
+    }
+    // The station's vertical in inertial axes, and the orbit's normal.
     const double ux = station_pos_x / r_station;
     const double uy = station_pos_y / r_station;
-    const double uz = station_pos_z / r_station;
-    // The station's vertical in inertial axes, and the orbit's normal.
     const double ix = ux * gmst_cos - uy * gmst_sin;
     const double iy = ux * gmst_sin + uy * gmst_cos;
     const double wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
     const double wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
     const double wz = p_axis_x * q_axis_y - p_axis_y * q_axis_x;
-    const double sin_beta = std::fabs(ix * wx + iy * wy + uz * wz);
-
-    const double reach = (r_station - margin) / farthest;
-    if (!(reach > 0.0 && reach < 1.0)) {
-        return 0.0;
-    }
-    const double needed = std::sqrt(1.0 - reach * reach);
-    const double incl = sat.inclination * k_deg_to_rad;
-    const double j2 = k_j2_rate * std::pow(k_earth_radius / semi_major_axis, 3.5) / (one_minus_e2 * one_minus_e2);
-    const double node_turn = std::fabs(std::cos(incl)) * j2 * k_deg_to_rad * std::fabs(std::sin(incl));
-    const double turn = k_sidereal_turn * k_sidereal_rate * std::sqrt(ux * ux + uy * uy) + node_turn;
-    // The steps' elements are up to a revolution and a step older.
-    const double spare = sin_beta - needed - node_turn * k_next_revolution_middle / slowest;
-    return spare > 0.0 ? spare / (turn * k_gap_bound_factor) : 0.0;
+    const double sin_beta = std::fabs(ix * wx + iy * wy + station_pos_z / r_station * wz);
+    const double spare = sin_beta - std::sqrt(1.0 - reach * reach) - bounds.plane_age;
+    return spare > 0.0 ? spare / bounds.plane_turn : 0.0;
 }
 
 // The start of the next revolution after the present track_time (one at
@@ -189,7 +189,7 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
             tail = false;
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
-            const double far = far_from_the_plane(sat, farthest, bounds.margin, slowest);
+            const double far = far_from_the_plane(farthest, bounds);
             if (far > step && t + far > stretch_end) {
                 // Across revolutions: on from there with the elements the
                 // steps use then.
