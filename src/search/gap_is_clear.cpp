@@ -10,6 +10,12 @@
 
 namespace {
 
+// The station's distance from the earth's centre, km.
+double station_distance()
+{
+    return std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+}
+
 // The satellite's height above the station's horizon plane, km, and its
 // rate, km/day, at track_time, on the prepared elements.
 struct Height {
@@ -22,8 +28,7 @@ Height height_at(const SatElements& sat, double t)
     track_time = t;
     time_step = 0.0;
     locate_satellite(sat, LOCATE_HORIZON);
-    const double r_station =
-        std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+    const double r_station = station_distance();
 
     // Velocity on the ellipse, inertial, then earth-fixed with the turn of
     // the axes; the rate is its part along the station's vertical.
@@ -57,8 +62,7 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
     const double a = semi_major_axis;
     const double rate = k_two_pi * fastest; // rad/day
     const double speed = rate * a * std::sqrt((1.0 + e) / (1.0 - e));
-    const double r_station =
-        std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+    const double r_station = station_distance();
     const double cos_psi = std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y) / r_station;
     const double turn = k_sidereal_turn * k_sidereal_rate;
     // Gravity at perigee and the change of the mean motion, the earth's
@@ -98,8 +102,7 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
 // the node drifts.
 double far_from_the_plane(double farthest, const Bounds& bounds)
 {
-    const double r_station =
-        std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+    const double r_station = station_distance();
     const double reach = (r_station - bounds.margin) / farthest;
     if (!(reach > 0.0 && reach < 1.0)) {
         return 0.0;
