@@ -167,6 +167,8 @@ inline constexpr double k_gap_margin_floor = 1.0;
 inline constexpr double k_gap_steady_motion = 0.005;
 inline constexpr double k_gap_steady_step = 0.02;
 inline constexpr int k_gap_looks = 400;
+// Looks at the end of a gap, to bound the rest of it at once.
+inline constexpr int k_gap_end_looks = 2;
 
 // ---- The rise predictor ----
 

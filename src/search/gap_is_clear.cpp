@@ -51,6 +51,9 @@ Height height_at(const SatElements& sat, double t)
 // Bounds of one stretch of prepared elements.
 struct Bounds {
     double curvature;  // of the height, km/day^2
+    double fastest_anomaly; // true anomaly rate at perigee, rad/day
+    double slowest_anomaly; // true anomaly rate at apogee, rad/day
+    double apsis_turn;      // drift of node and perigee, rad/day
     double margin;     // between the height here and the one the steps see, km
     double plane_turn; // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
     double plane_age;  // change of sin(beta) between the steps' elements and these
@@ -88,7 +91,16 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
     const double node_turn = std::fabs(std::cos(incl)) * j2 * k_deg_to_rad * std::fabs(std::sin(incl));
     const double plane_turn = (turn * cos_psi + node_turn) * k_gap_bound_factor;
     const double plane_age = node_turn * k_next_revolution_middle / slowest * k_gap_bound_factor;
-    return {curvature * k_gap_bound_factor, margin * k_gap_bound_factor, plane_turn, plane_age};
+    const double root = std::pow(one_minus_e2, 1.5);
+    const double fastest_anomaly = rate * (1.0 + e) * (1.0 + e) / root * k_gap_bound_factor;
+    const double slowest_anomaly = k_two_pi * slowest * (1.0 - e) * (1.0 - e) / root / k_gap_bound_factor;
+    return {curvature * k_gap_bound_factor,
+            fastest_anomaly,
+            slowest_anomaly,
+            drift * k_deg_to_rad * k_gap_bound_factor,
+            margin * k_gap_bound_factor,
+            plane_turn,
+            plane_age};
 }
 
 // How long the station stays so far from the orbit plane that no point of
@@ -118,6 +130,89 @@ double far_from_the_plane(double farthest, const Bounds& bounds)
     const double sin_beta = std::fabs(ix * wx + iy * wy + station_pos_z / r_station * wz);
     const double spare = sin_beta - std::sqrt(1.0 - reach * reach) - bounds.plane_age;
     return spare > 0.0 ? spare / bounds.plane_turn : 0.0;
+}
+
+// How long the satellite stays out of the stretch of its orbit that can
+// come above the station's horizon plane, days (0 when it is in it), at
+// most a period, from the elements prepared and the position at
+// track_time.
+//
+// With beta the station's angle from the orbit plane and alpha the
+// satellite's angle along the orbit from the station's projection on it,
+// the height is at most r_max cos(beta) cos(alpha) - R: a pass needs |alpha|
+// within acos((R - margin) / (r_max cos beta)). alpha grows with the true
+// anomaly, less the turn of the projection (the station's turn over cos
+// beta); beta and the orbit's drift move the window.
+double out_of_the_window(double farthest, double slowest, const Bounds& bounds)
+{
+    const double r_station = station_distance();
+    const double ux = station_pos_x / r_station;
+    const double uy = station_pos_y / r_station;
+    const double uz = station_pos_z / r_station;
+    const double ix = ux * gmst_cos - uy * gmst_sin;
+    const double iy = ux * gmst_sin + uy * gmst_cos;
+    const double wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
+    const double wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
+    const double wz = p_axis_x * q_axis_y - p_axis_y * q_axis_x;
+    const double sin_beta = ix * wx + iy * wy + uz * wz;
+    const double horizon = 1.0 / slowest; // the bound looks one period ahead at most
+    const double sin_low = std::fmax(0.0, std::fabs(sin_beta) - bounds.plane_turn * horizon - bounds.plane_age);
+    const double sin_high = std::fabs(sin_beta) + bounds.plane_turn * horizon + bounds.plane_age;
+    if (!(sin_high < 0.9)) {
+        return 0.0;
+    }
+    const double cos_high = std::sqrt(1.0 - sin_low * sin_low);
+    const double cos_low = std::sqrt(1.0 - sin_high * sin_high);
+    const double reach = (r_station - bounds.margin) / (farthest * cos_high);
+    if (!(reach > 0.0)) {
+        return 0.0;
+    }
+    if (reach >= 1.0) {
+        return horizon;
+    }
+    // The window, widened by the drift of the orbit since the steps'
+    // elements and over the look ahead.
+    const double window = std::acos(reach) + bounds.apsis_turn * (horizon + k_next_revolution_middle / slowest) +
+                          bounds.margin / (farthest * (1.0 - 0.5));
+    // The station's projection on the plane, and the satellite's angle from
+    // it, both inertial.
+    const double ex = ix - sin_beta * wx;
+    const double ey = iy - sin_beta * wy;
+    const double ez = uz - sin_beta * wz;
+    const double sx = sat_pos_x * gmst_cos - sat_pos_y * gmst_sin;
+    const double sy = sat_pos_x * gmst_sin + sat_pos_y * gmst_cos;
+    const double sz = sat_pos_z;
+    const double ahead = (wy * ez - wz * ey) * sx + (wz * ex - wx * ez) * sy + (wx * ey - wy * ex) * sz;
+    const double alpha = std::atan2(ahead, ex * sx + ey * sy + ez * sz);
+    if (std::fabs(alpha) <= window) {
+        return 0.0;
+    }
+    const double projection_turn = bounds.plane_turn / cos_low;
+    const double forward = bounds.fastest_anomaly + projection_turn;
+    const double backward = projection_turn - bounds.slowest_anomaly;
+    double time = ((alpha < 0.0 ? -window - alpha : k_two_pi - window - alpha)) / forward;
+    if (backward > 0.0) {
+        time = std::fmin(time, (alpha > 0.0 ? alpha - window : alpha + k_two_pi - window) / backward);
+    }
+    return std::fmin(time, horizon);
+}
+
+// The highest the height can be between two looks length days apart, on
+// one stretch of elements: below both parabolas that the curvature allows
+// from either end. They cross once, where the bound is highest.
+double highest_between(const Height& first, const Height& last, double length, double curvature)
+{
+    double top = std::fmax(first.h, last.h);
+    const double slope = first.rate - last.rate + curvature * length;
+    if (slope > 0.0) {
+        const double s = (last.h - first.h - last.rate * length + 0.5 * curvature * length * length) / slope;
+        if (s > 0.0 && s < length) {
+            top = std::fmax(top, first.h + first.rate * s + 0.5 * curvature * s * s);
+        }
+    } else {
+        top = std::fmax(top, first.h + first.rate * length + 0.5 * curvature * length * length);
+    }
+    return top;
 }
 
 // The start of the next revolution after the present track_time (one at
@@ -183,6 +278,7 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
     const double sinking = 2.0 * bounds.margin / shortest;
     // A pass in progress at the start counts: there is no tail then.
     bool tail = !open_start;
+    int to_the_end = 0;
     double t = from;
     for (int looks = 0; looks < k_gap_looks; ++looks) {
         double step = 0.0;
@@ -192,7 +288,18 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
             tail = false;
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
-            const double far = far_from_the_plane(farthest, bounds);
+            const double far = std::fmax(far_from_the_plane(farthest, bounds),
+                                         out_of_the_window(farthest, slowest, bounds));
+            // The rest of the gap on these elements, at once: a look at its
+            // end and the bound between.
+            if (end <= stretch_end && far < end - t && to_the_end < k_gap_end_looks) {
+                ++to_the_end;
+                const Height last = height_at(sat, end);
+                if (last.h < -bounds.margin &&
+                    highest_between(now, last, end - t, bounds.curvature) < -bounds.margin) {
+                    return true;
+                }
+            }
             if (far > step && t + far > stretch_end) {
                 // Across revolutions: on from there with the elements the
                 // steps use then.
@@ -208,13 +315,14 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
             }
             step = std::fmax(step, far);
         } else if (tail && now.rate < -sinking) {
-            // Sinking: on while it surely sinks, and no further than where
-            // it is surely below twice the margin.
+            // Sinking: on while it surely sinks; and once the bound has it
+            // below twice the margin, on while the bound keeps it there.
             const double c = bounds.curvature;
             step = (-now.rate - sinking) / c;
             const double below = now.rate * now.rate - 2.0 * c * (now.h + 2.0 * bounds.margin);
-            if (below >= 0.0) {
-                step = std::fmin(step, (-now.rate - std::sqrt(below)) / c);
+            if (below >= 0.0 && (-now.rate - std::sqrt(below)) / c <= step) {
+                step = (-now.rate + std::sqrt(below)) / c;
+                tail = false;
             }
         } else {
             return false;
