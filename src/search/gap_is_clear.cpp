@@ -50,13 +50,14 @@ Height height_at(const SatElements& sat, double t)
 
 // Bounds of one stretch of prepared elements.
 struct Bounds {
-    double curvature;  // of the height, km/day^2
+    double curvature;       // of the height, km/day^2
     double fastest_anomaly; // true anomaly rate at perigee, rad/day
     double slowest_anomaly; // true anomaly rate at apogee, rad/day
     double apsis_turn;      // drift of node and perigee, rad/day
-    double margin;     // between the height here and the one the steps see, km
-    double plane_turn; // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
-    double plane_age;  // change of sin(beta) between the steps' elements and these
+    double nearest;         // perigee distance, km
+    double margin;          // between the height here and the one the steps see, km
+    double plane_turn;      // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
+    double plane_age;       // change of sin(beta) between the steps' elements and these
 };
 
 Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double apart)
@@ -98,6 +99,7 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
             fastest_anomaly,
             slowest_anomaly,
             drift * k_deg_to_rad * k_gap_bound_factor,
+            a * (1.0 - e) / k_gap_bound_factor,
             margin * k_gap_bound_factor,
             plane_turn,
             plane_age};
@@ -173,7 +175,7 @@ double out_of_the_window(double farthest, double slowest, const Bounds& bounds)
     // The window, widened by the drift of the orbit since the steps'
     // elements and over the look ahead.
     const double window = std::acos(reach) + bounds.apsis_turn * (horizon + k_next_revolution_middle / slowest) +
-                          bounds.margin / (farthest * (1.0 - 0.5));
+                          bounds.margin / bounds.nearest;
     // The station's projection on the plane, and the satellite's angle from
     // it, both inertial.
     const double ex = ix - sin_beta * wx;
