@@ -45,6 +45,14 @@ void BM_WholeSchedule(benchmark::State& state)
     run_schedule(state);
 }
 
+// The gap check without its proofs: every gap stepped.
+void BM_WholeScheduleSteppingEveryGap(benchmark::State& state)
+{
+    skipped_pass_check = find_skipped_pass_by_steps;
+    run_schedule(state);
+    skipped_pass_check = find_skipped_pass;
+}
+
 void BM_WholeScheduleWithoutGapCheck(benchmark::State& state)
 {
     skipped_pass_check = nullptr;
@@ -73,5 +81,6 @@ void BM_RiseSearch(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WholeSchedule)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeScheduleSteppingEveryGap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeScheduleWithoutGapCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RiseSearch)->Unit(benchmark::kMicrosecond);
