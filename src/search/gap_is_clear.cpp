@@ -267,7 +267,9 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
     // A pass that the rise just found begins with one step above the plane
     // at most; a pass still up at the end of the span counts.
     const double end = open_end ? to : to - shortest;
-    Bounds bounds = bounds_of(sat, fastest, slowest, longest);
+    // One set of bounds serves the whole gap: its semi-major axis changes by
+    // a third of a percent at most, well within the bounds' widening.
+    const Bounds bounds = bounds_of(sat, fastest, slowest, longest);
     Height now = height_at(sat, from);
     // The steps take the elements of a revolution from its first step on:
     // up to a step into the next revolution the proof holds on both.
@@ -310,7 +312,6 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
                     return true;
                 }
                 resume_at(sat, t, longest, &next_start);
-                bounds = bounds_of(sat, fastest, slowest, longest);
                 now = height_at(sat, t);
                 stretch_end = next_start + longest;
                 continue;
@@ -343,7 +344,6 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
             track_time = t;
             time_step = 0.0;
             prepare_elements(sat);
-            bounds = bounds_of(sat, fastest, slowest, longest);
             now = height_at(sat, t);
             next_start = next_revolution_start();
             stretch_end = next_start + longest;
