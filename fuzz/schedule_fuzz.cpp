@@ -1,6 +1,8 @@
 // Fuzz the whole schedule: an element file of arbitrary contents scheduled
 // from a station, a base year and a clock that come from the input too.
-// Every search must end (libFuzzer's -timeout catches one that does not).
+// Every search must end (libFuzzer's -timeout catches one that does not),
+// and the gap check's proofs must give the schedule of stepping every gap,
+// byte for byte.
 //
 // Input: latitude byte, longitude byte, base year byte (1957 + b), clock
 // year byte (base year + b - 100), clock day byte (00:00 UT on day b + 1 of
@@ -8,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@
 #include "elements/satellites.h"
 #include "run/run.h"
 #include "run/schedule.h"
+#include "search/pass_search.h"
 #include "station/station.h"
 
 namespace {
@@ -32,7 +36,6 @@ std::time_t utc_midnight(int year, int day_of_year)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static bool quiet = std::freopen("/dev/null", "r", stdin) != nullptr && std::freopen("/dev/null", "w", stdout) != nullptr;
-    static std::FILE* const schedule = std::fopen("/dev/null", "w");
     (void)quiet;
     if (size < 5) {
         return 0;
@@ -55,7 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!clock_year_problem(instant).empty()) {
         return 0;
     }
-    char time_text[16] = {};
-    write_satellite_schedules(schedule, read_start_time(instant, time_text), time_text);
+    // The schedule with the proofs and with every gap stepped, from the same
+    // start of the run.
+    std::string texts[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        start_run();
+        skipped_pass_check = pass == 0 ? find_skipped_pass : find_skipped_pass_by_steps;
+        char* text = nullptr;
+        std::size_t length = 0;
+        std::FILE* out = open_memstream(&text, &length);
+        char time_text[16] = {};
+        write_satellite_schedules(out, read_start_time(instant, time_text), time_text);
+        std::fclose(out);
+        texts[pass].assign(text, length);
+        std::free(text);
+    }
+    skipped_pass_check = find_skipped_pass;
+    if (texts[0] != texts[1]) {
+        std::abort();
+    }
     return 0;
 }
