@@ -167,6 +167,9 @@ inline constexpr double k_gap_margin_floor = 1.0;
 inline constexpr double k_gap_steady_motion = 0.005;
 inline constexpr double k_gap_steady_step = 0.02;
 inline constexpr int k_gap_looks = 400;
+// Depth below the horizon plane within which the proof relies on gravity
+// bending the height down, km.
+inline constexpr double k_gap_near_plane = 500.0;
 // Looks at the end of a gap, to bound the rest of it at once.
 inline constexpr int k_gap_end_looks = 2;
 

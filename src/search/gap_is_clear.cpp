@@ -58,6 +58,7 @@ struct Bounds {
     double margin;          // between the height here and the one the steps see, km
     double plane_turn;      // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
     double plane_age;       // change of sin(beta) between the steps' elements and these
+    double pull;            // least downward curvature of the height near the plane, km/day^2
 };
 
 Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double apart)
@@ -92,6 +93,14 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
     const double node_turn = std::fabs(std::cos(incl)) * j2 * k_deg_to_rad * std::fabs(std::sin(incl));
     const double plane_turn = (turn * cos_psi + node_turn) * k_gap_bound_factor;
     const double plane_age = node_turn * k_next_revolution_middle / slowest * k_gap_bound_factor;
+    // Near the plane (less than k_gap_near_plane below it) gravity pulls the
+    // height down at least this much, against the decay and the earth's turn.
+    const double slow = k_two_pi * slowest;
+    const double farthest = a * (1.0 + e);
+    const double pull = (slow * slow * a * a * a * (r_station - k_gap_near_plane) / (farthest * farthest * farthest) -
+                         std::fabs(k_two_pi * 2.0 * sat.decay) * a * std::sqrt((1.0 + e) / (1.0 - e)) -
+                         2.0 * speed * turn * cos_psi - farthest * turn * turn * cos_psi) /
+                        k_gap_bound_factor;
     const double root = std::pow(one_minus_e2, 1.5);
     const double fastest_anomaly = rate * (1.0 + e) * (1.0 + e) / root * k_gap_bound_factor;
     const double slowest_anomaly = k_two_pi * slowest * (1.0 - e) * (1.0 - e) / root / k_gap_bound_factor;
@@ -102,7 +111,8 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
             a * (1.0 - e) / k_gap_bound_factor,
             margin * k_gap_bound_factor,
             plane_turn,
-            plane_age};
+            plane_age,
+            pull};
 }
 
 // How long the station stays so far from the orbit plane that no point of
@@ -217,6 +227,26 @@ double highest_between(const Height& first, const Height& last, double length, d
     return top;
 }
 
+// How long the height surely stays below the margin when near the plane,
+// days (0 when this cannot be shown): there gravity bends it down by at
+// least the pull, so it tops out at h + rate^2 / (2 pull) and is back below
+// k_gap_near_plane by the time returned, or sooner; from that depth, with
+// the curvature bound, it cannot climb back to the margin in less than
+// sqrt(2 (depth - margin) / curvature), and the time returned is no longer.
+double over_the_top(const Height& now, const Bounds& bounds)
+{
+    const double pull = bounds.pull;
+    if (!(pull > 0.0) || !(now.h > -k_gap_near_plane)) {
+        return 0.0;
+    }
+    const double top = now.rate > 0.0 ? now.h + now.rate * now.rate / (2.0 * pull) : now.h;
+    if (!(top < -bounds.margin)) {
+        return 0.0;
+    }
+    const double back = (now.rate + std::sqrt(now.rate * now.rate + 2.0 * pull * (now.h + k_gap_near_plane))) / pull;
+    return std::fmin(back, std::sqrt(2.0 * (k_gap_near_plane - bounds.margin) / bounds.curvature));
+}
+
 // The start of the next revolution after the present track_time (one at
 // least a millionth of a revolution ahead).
 double next_revolution_start()
@@ -316,7 +346,7 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
                 stretch_end = next_start + longest;
                 continue;
             }
-            step = std::fmax(step, far);
+            step = std::fmax(step, std::fmax(far, over_the_top(now, bounds)));
         } else if (tail && now.rate < -sinking) {
             // Sinking: on while it surely sinks; and once the bound has it
             // below twice the margin, on while the bound keeps it there.
