@@ -115,6 +115,30 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
             pull};
 }
 
+// The station's vertical in inertial axes, the orbit's normal and the sine
+// of the station's angle from the orbit plane, at track_time.
+struct PlaneView {
+    double ix, iy, iz;
+    double wx, wy, wz;
+    double sin_beta;
+};
+
+PlaneView plane_view()
+{
+    const double r_station = station_distance();
+    const double ux = station_pos_x / r_station;
+    const double uy = station_pos_y / r_station;
+    PlaneView v{};
+    v.ix = ux * gmst_cos - uy * gmst_sin;
+    v.iy = ux * gmst_sin + uy * gmst_cos;
+    v.iz = station_pos_z / r_station;
+    v.wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
+    v.wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
+    v.wz = p_axis_x * q_axis_y - p_axis_y * q_axis_x;
+    v.sin_beta = v.ix * v.wx + v.iy * v.wy + v.iz * v.wz;
+    return v;
+}
+
 // How long the station stays so far from the orbit plane that no point of
 // the orbit can come within the margin of its horizon plane, days (0 when
 // it is not that far now), from the elements prepared and the sidereal
@@ -124,23 +148,13 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
 // r_max cos(beta) - R, beta the station's angle from the orbit plane; sin
 // beta changes no faster than the station turns about the earth's axis and
 // the node drifts.
-double far_from_the_plane(double farthest, const Bounds& bounds)
+double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& bounds)
 {
-    const double r_station = station_distance();
-    const double reach = (r_station - bounds.margin) / farthest;
+    const double reach = (station_distance() - bounds.margin) / farthest;
     if (!(reach > 0.0 && reach < 1.0)) {
         return 0.0;
     }
-    // The station's vertical in inertial axes, and the orbit's normal.
-    const double ux = station_pos_x / r_station;
-    const double uy = station_pos_y / r_station;
-    const double ix = ux * gmst_cos - uy * gmst_sin;
-    const double iy = ux * gmst_sin + uy * gmst_cos;
-    const double wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
-    const double wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
-    const double wz = p_axis_x * q_axis_y - p_axis_y * q_axis_x;
-    const double sin_beta = std::fabs(ix * wx + iy * wy + station_pos_z / r_station * wz);
-    const double spare = sin_beta - std::sqrt(1.0 - reach * reach) - bounds.plane_age;
+    const double spare = std::fabs(view.sin_beta) - std::sqrt(1.0 - reach * reach) - bounds.plane_age;
     return spare > 0.0 ? spare / bounds.plane_turn : 0.0;
 }
 
@@ -155,18 +169,16 @@ double far_from_the_plane(double farthest, const Bounds& bounds)
 // within acos((R - margin) / (r_max cos beta)). alpha grows with the true
 // anomaly, less the turn of the projection (the station's turn over cos
 // beta); beta and the orbit's drift move the window.
-double out_of_the_window(double farthest, double slowest, const Bounds& bounds)
+double out_of_the_window(const PlaneView& view, double farthest, double slowest, const Bounds& bounds)
 {
     const double r_station = station_distance();
-    const double ux = station_pos_x / r_station;
-    const double uy = station_pos_y / r_station;
-    const double uz = station_pos_z / r_station;
-    const double ix = ux * gmst_cos - uy * gmst_sin;
-    const double iy = ux * gmst_sin + uy * gmst_cos;
-    const double wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
-    const double wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
-    const double wz = p_axis_x * q_axis_y - p_axis_y * q_axis_x;
-    const double sin_beta = ix * wx + iy * wy + uz * wz;
+    const double ix = view.ix;
+    const double iy = view.iy;
+    const double uz = view.iz;
+    const double wx = view.wx;
+    const double wy = view.wy;
+    const double wz = view.wz;
+    const double sin_beta = view.sin_beta;
     const double horizon = 1.0 / slowest; // the bound looks one period ahead at most
     const double sin_low = std::fmax(0.0, std::fabs(sin_beta) - bounds.plane_turn * horizon - bounds.plane_age);
     const double sin_high = std::fabs(sin_beta) + bounds.plane_turn * horizon + bounds.plane_age;
@@ -322,8 +334,9 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
             tail = false;
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
-            const double far = std::fmax(far_from_the_plane(farthest, bounds),
-                                         out_of_the_window(farthest, slowest, bounds));
+            const PlaneView view = plane_view();
+            const double far = std::fmax(far_from_the_plane(view, farthest, bounds),
+                                         out_of_the_window(view, farthest, slowest, bounds));
             // The rest of the gap on these elements, at once: a look at its
             // end and the bound between.
             if (end <= stretch_end && far < end - t && to_the_end < k_gap_end_looks) {
