@@ -399,11 +399,15 @@ TEST_F(Converter, OldAndFutureSetsAreWarnedAbout)
     EXPECT_EQ(run_converter_in(dir, "recent.tle").errors, "");
     const ProcessResult old = run_converter_in(dir, "old.tle");
     EXPECT_EQ(old.status, 0);
-    EXPECT_EQ(old.errors.rfind("tle2kepc: warning: 25544 OLD: its elements are 4", 0), 0u) << old.errors;
+    const std::string old_prefix = "tle2kepc: warning: 25544 OLD: its elements are ";
+    EXPECT_EQ(old.errors.rfind(old_prefix, 0), 0u) << old.errors;
+    EXPECT_NEAR(std::atof(old.errors.substr(old_prefix.size()).c_str()), 40.0, 0.6);
     EXPECT_NE(old.errors.find(" days old; use current element sets\n"), std::string::npos);
     const ProcessResult ahead = run_converter_in(dir, "ahead.tle");
     EXPECT_EQ(ahead.status, 0);
-    EXPECT_EQ(ahead.errors.rfind("tle2kepc: warning: 25544 AHEAD: its epoch lies ", 0), 0u) << ahead.errors;
+    const std::string ahead_prefix = "tle2kepc: warning: 25544 AHEAD: its epoch lies ";
+    EXPECT_EQ(ahead.errors.rfind(ahead_prefix, 0), 0u) << ahead.errors;
+    EXPECT_NEAR(std::atof(ahead.errors.substr(ahead_prefix.size()).c_str()), 10.0, 0.6);
     EXPECT_NE(ahead.errors.find(" days ahead; is the computer's clock right?\n"), std::string::npos);
 }
 
