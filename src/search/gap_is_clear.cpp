@@ -48,7 +48,8 @@ Height height_at(const SatElements& sat, double t)
     return {horizon_dot / r_station, rate};
 }
 
-// Bounds of one stretch of prepared elements.
+// Bounds for a gap, from the elements prepared at its start (they change
+// little along it: its mean motion by half a percent at most).
 struct Bounds {
     double curvature;       // of the height, km/day^2
     double fastest_anomaly; // true anomaly rate at perigee, rad/day
