@@ -361,6 +361,11 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
                 continue;
             }
             step = std::fmax(step, std::fmax(far, over_the_top(now, bounds)));
+            // Creeping up on the plane: a pass may be coming; the steps
+            // decide it sooner.
+            if (step < k_gap_least_progress * shortest) {
+                return false;
+            }
         } else if (tail && now.rate < -sinking) {
             // Sinking: on while it surely sinks; and once the bound has it
             // below twice the margin, on while the bound keeps it there.

@@ -103,8 +103,9 @@ bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, 
 //    one step above the plane is allowed (the beginning of the pass found),
 //    unless open_end.
 // 3. The proof gives up (false) where the satellite comes within the margin
-//    of the plane, where the mean motion changes by more than half a percent
-//    over the gap, and after 400 looks.
+//    of the plane or creeps up on it (steps under a quarter of the shortest
+//    step), where the mean motion changes by more than half a percent over
+//    the gap, and after 400 looks.
 bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start);
 
 // The gap check find_next_pass makes: find_skipped_pass, or none (null) to
