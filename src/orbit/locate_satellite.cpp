@@ -9,11 +9,7 @@
 #include "station/station.h"
 #include "timescale/timescale_state.h"
 
-namespace {
-
-// Phase, mean anomaly and the satellite's position at track_time, in
-// earth-fixed axes, and the range vector and horizon test.
-void locate_position(const SatElements& sat)
+void locate_on_orbit(const SatElements& sat, double* cos_anomaly, double* sin_anomaly)
 {
     track_time = track_time + time_step;
     update_orbit_phase(sat);
@@ -35,11 +31,24 @@ void locate_position(const SatElements& sat)
         sin_e = std::sin(ecc);
         cos_e = std::cos(ecc);
     }
+    orbit_radius = semi_major_axis * (1.0 - e * cos_e);
+    *cos_anomaly = cos_e;
+    *sin_anomaly = sin_e;
+}
 
+namespace {
+
+// Phase, mean anomaly and the satellite's position at track_time, in
+// earth-fixed axes, and the range vector and horizon test.
+void locate_position(const SatElements& sat)
+{
+    double cos_e = 0.0;
+    double sin_e = 0.0;
+    locate_on_orbit(sat, &cos_e, &sin_e);
+    const double e = sat.eccentricity;
     const double a = semi_major_axis;
     const double x = a * (cos_e - e);
     const double y = a * sqrt_one_minus_e2 * sin_e;
-    orbit_radius = a * (1.0 - e * cos_e);
 
     const double big_x = p_axis_x * x + q_axis_x * y;
     const double big_y = p_axis_y * x + q_axis_y * y;

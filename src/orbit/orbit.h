@@ -41,6 +41,14 @@ void prepare_elements(const SatElements& sat);
 // 3. Nothing changes while tracking_enabled is 0, not even track_time.
 void locate_satellite(const SatElements& sat, int mode);
 
+// Move track_time on by time_step and find the satellite on its orbit there,
+// without its position: orbit_phase_prev, orbit_phase, orbit_count,
+// mean_anomaly, ecc_anomaly and orbit_radius, as locate_satellite finds them.
+//
+// Returned: *cos_anomaly, *sin_anomaly  of the eccentric anomaly whose
+//           residual passed Kepler's test (the one the position is built on)
+void locate_on_orbit(const SatElements& sat, double* cos_anomaly, double* sin_anomaly);
+
 // The phase of the orbit at track_time, from the epoch mean motion and the
 // decay: orbit_phase_prev, orbit_phase (revolutions since epoch plus
 // epoch_phase), orbit_count (its whole revolutions) and mean_anomaly

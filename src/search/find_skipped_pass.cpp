@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "common/constants.h"
+#include "common/run_state.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
@@ -41,7 +42,10 @@ struct HorizonRun {
 // Step from `from` to `to` on the horizon test in arcs of 4 degrees and
 // find the first run above the horizon plane that follows a step below it
 // (or the start, when open_start). Leaves the state where the steps ended.
-HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_start)
+// Before clear_until, once a step below has been seen, every step is known
+// to lie below the plane: there only the orbit is followed (time, phase
+// and radius, which set the steps), not the position.
+HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_start, double clear_until)
 {
     HorizonRun run;
 
@@ -54,6 +58,15 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
         time_step = k_fine_arc * orbit_radius * search_step_scale;
         if (std::floor(orbit_phase_prev) != orbit_count) {
             prepare_elements(sat);
+        }
+        if (below_seen && tracking_enabled != 0 && track_time + time_step < clear_until) {
+            double cos_e = 0.0;
+            double sin_e = 0.0;
+            locate_on_orbit(sat, &cos_e, &sin_e);
+            if (track_time >= to) {
+                break;
+            }
+            continue;
         }
         locate_satellite(sat, LOCATE_HORIZON);
         if (track_time >= to) {
@@ -78,6 +91,22 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
     return run;
 }
 
+// The steps through a gap, all of it evaluated from clear_until on.
+bool step_through_gap(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                      double clear_until, double* up)
+{
+    const SearchSnapshot saved = take();
+    const HorizonRun run = horizon_run(sat, from, to, open_start, clear_until);
+    *up = run.start;
+    // A run reaching the end: a pass still up at the end of the span, or,
+    // when it is longer than a step, the found rise lies late in its pass
+    // (a low pass refined past its culmination) and the pass is found anew.
+    const bool found = run.closed || (run.open && (open_end || run.steps >= 2));
+    // A pass found is left as the steps saw it, above the horizon plane.
+    give_back(found ? run.at_start : saved);
+    return found;
+}
+
 } // namespace
 
 bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* up)
@@ -88,25 +117,14 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     // Where a proof shows that the steps would find nothing, they are not
     // taken.
     const SearchSnapshot saved = take();
-    const bool clear = gap_is_clear(sat, from, to, open_end, open_start);
+    double clear_until = from;
+    const bool clear = gap_is_clear(sat, from, to, open_end, open_start, &clear_until);
     give_back(saved);
-    return !clear && find_skipped_pass_by_steps(sat, from, to, open_end, open_start, up);
+    return !clear && step_through_gap(sat, from, to, open_end, open_start, clear_until, up);
 }
 
 bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                                 double* up)
 {
-    if (!(from < to)) {
-        return false;
-    }
-    const SearchSnapshot saved = take();
-    const HorizonRun run = horizon_run(sat, from, to, open_start);
-    *up = run.start;
-    // A run reaching the end: a pass still up at the end of the span, or,
-    // when it is longer than a step, the found rise lies late in its pass
-    // (a low pass refined past its culmination) and the pass is found anew.
-    const bool found = run.closed || (run.open && (open_end || run.steps >= 2));
-    // A pass found is left as the steps saw it, above the horizon plane.
-    give_back(found ? run.at_start : saved);
-    return found;
+    return from < to && step_through_gap(sat, from, to, open_end, open_start, from, up);
 }

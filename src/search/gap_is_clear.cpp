@@ -286,7 +286,7 @@ void resume_at(const SatElements& sat, double t, double longest, double* next_st
 
 } // namespace
 
-bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start)
+bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* clear_until)
 {
     const double n_from = sat.mean_motion + 2.0 * sat.decay * (from - sat.epoch);
     const double n_to = sat.mean_motion + 2.0 * sat.decay * (to - sat.epoch);
@@ -328,6 +328,9 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
     int to_the_end = 0;
     double t = from;
     for (int looks = 0; looks < k_gap_looks; ++looks) {
+        // Every step before t is proved below the plane (or, in the tail,
+        // never below and then above).
+        *clear_until = t;
         double step = 0.0;
         if (now.h < -bounds.margin) {
             // Below: the longest step over which the height, bent at most

@@ -87,7 +87,8 @@ bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, 
                                 double* up);
 
 // Whether a proof shows that stepping from `from` to `to` (find_skipped_pass)
-// finds no skipped pass. Leaves the state changed.
+// finds no skipped pass. Leaves the state changed; *clear_until is the time
+// up to which the proof held, when it did not hold to the end.
 //
 // Notes:
 // 1. The proof bounds the height of the satellite above the horizon plane
@@ -106,7 +107,8 @@ bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, 
 //    of the plane or creeps up on it (steps under a quarter of the shortest
 //    step), where the mean motion changes by more than half a percent over
 //    the gap, and after 400 looks.
-bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start);
+bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                  double* clear_until);
 
 // The gap check find_next_pass makes: find_skipped_pass, or none (null) to
 // list exactly what the rise search finds.
