@@ -119,6 +119,7 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
 // The station's vertical in inertial axes, the orbit's normal and the sine
 // of the station's angle from the orbit plane, at track_time.
 struct PlaneView {
+    double r_station; // the station's distance from the earth's centre, km
     double ix, iy, iz;
     double wx, wy, wz;
     double sin_beta;
@@ -130,6 +131,7 @@ PlaneView plane_view()
     const double ux = station_pos_x / r_station;
     const double uy = station_pos_y / r_station;
     PlaneView v{};
+    v.r_station = r_station;
     v.ix = ux * gmst_cos - uy * gmst_sin;
     v.iy = ux * gmst_sin + uy * gmst_cos;
     v.iz = station_pos_z / r_station;
@@ -151,7 +153,7 @@ PlaneView plane_view()
 // the node drifts.
 double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& bounds)
 {
-    const double reach = (station_distance() - bounds.margin) / farthest;
+    const double reach = (view.r_station - bounds.margin) / farthest;
     if (!(reach > 0.0 && reach < 1.0)) {
         return 0.0;
     }
@@ -172,7 +174,7 @@ double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& 
 // beta); beta and the orbit's drift move the window.
 double out_of_the_window(const PlaneView& view, double farthest, double slowest, const Bounds& bounds)
 {
-    const double r_station = station_distance();
+    const double r_station = view.r_station;
     const double ix = view.ix;
     const double iy = view.iy;
     const double uz = view.iz;
