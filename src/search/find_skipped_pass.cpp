@@ -7,6 +7,7 @@
 #include "orbit/tracking_state.h"
 #include "search/pass_search.h"
 #include "search/search_state.h"
+#include "station/station.h"
 
 namespace {
 
@@ -39,15 +40,37 @@ struct HorizonRun {
     SearchSnapshot at_start{}; // the state at its first step
 };
 
+// The steps' height above the horizon plane, km.
+double step_height()
+{
+    return horizon_dot / std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y +
+                                   station_pos_z * station_pos_z);
+}
+
+// Whether the proof shows that the steps from the present one (below the
+// plane) find nothing more; else *clear_until is where it held to. The
+// steps' state is kept.
+bool rest_is_clear(const SatElements& sat, double to, bool open_end, double* clear_until)
+{
+    const SearchSnapshot steps = take();
+    const bool clear = rest_of_gap_is_clear(sat, track_time, to, open_end, clear_until);
+    give_back(steps);
+    return clear;
+}
+
 // Step from `from` to `to` on the horizon test in arcs of 4 degrees and
 // find the first run above the horizon plane that follows a step below it
 // (or the start, when open_start). Leaves the state where the steps ended.
 // Before clear_until, once a step below has been seen, every step is known
 // to lie below the plane: there only the orbit is followed (time, phase
-// and radius, which set the steps), not the position.
-HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_start, double clear_until)
+// and radius, which set the steps), not the position. With `prove`, once
+// the steps have seen the satellite come near the plane and sink deep below
+// it again, the proof is tried on the rest of the gap.
+HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                       double clear_until, bool prove)
 {
     HorizonRun run;
+    bool near_plane = false;
 
     track_time = from;
     time_step = 0.0;
@@ -79,6 +102,15 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
                 break;
             }
             below_seen = true;
+            const double height = step_height();
+            if (height > -k_gap_near_plane) {
+                near_plane = prove;
+            } else if (near_plane) {
+                near_plane = false;
+                if (rest_is_clear(sat, to, open_end, &clear_until)) {
+                    break;
+                }
+            }
         } else if (below_seen) {
             if (!run.open) {
                 run.start = track_time;
@@ -91,12 +123,13 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
     return run;
 }
 
-// The steps through a gap, all of it evaluated from clear_until on.
+// The steps through a gap, evaluated from clear_until on (with `prove`,
+// up to where the proof holds again).
 bool step_through_gap(const SatElements& sat, double from, double to, bool open_end, bool open_start,
-                      double clear_until, double* up)
+                      double clear_until, bool prove, double* up)
 {
     const SearchSnapshot saved = take();
-    const HorizonRun run = horizon_run(sat, from, to, open_start, clear_until);
+    const HorizonRun run = horizon_run(sat, from, to, open_end, open_start, clear_until, prove);
     *up = run.start;
     // A run reaching the end: a pass still up at the end of the span, or,
     // when it is longer than a step, the found rise lies late in its pass
@@ -120,11 +153,11 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     double clear_until = from;
     const bool clear = gap_is_clear(sat, from, to, open_end, open_start, &clear_until);
     give_back(saved);
-    return !clear && step_through_gap(sat, from, to, open_end, open_start, clear_until, up);
+    return !clear && step_through_gap(sat, from, to, open_end, open_start, clear_until, true, up);
 }
 
 bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                                 double* up)
 {
-    return from < to && step_through_gap(sat, from, to, open_end, open_start, from, up);
+    return from < to && step_through_gap(sat, from, to, open_end, open_start, from, false, up);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "common/constants.h"
 #include "common/run_state.h"
@@ -59,6 +60,7 @@ struct Bounds {
     double margin;          // between the height here and the one the steps see, km
     double plane_turn;      // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
     double plane_age;       // change of sin(beta) between the steps' elements and these
+    double plane_spin;      // fastest turn of the station about the earth's axis relative to the node, rad/day
     double pull;            // least downward curvature of the height near the plane, km/day^2
 };
 
@@ -94,6 +96,7 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
     const double node_turn = std::fabs(std::cos(incl)) * j2 * k_deg_to_rad * std::fabs(std::sin(incl));
     const double plane_turn = (turn * cos_psi + node_turn) * k_gap_bound_factor;
     const double plane_age = node_turn * k_next_revolution_middle / slowest * k_gap_bound_factor;
+    const double plane_spin = (turn + std::fabs(std::cos(incl)) * j2 * k_deg_to_rad) * k_gap_bound_factor;
     // Near the plane (less than k_gap_near_plane below it) gravity pulls the
     // height down at least this much, against the decay and the earth's turn.
     const double slow = k_two_pi * slowest;
@@ -113,6 +116,7 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
             margin * k_gap_bound_factor,
             plane_turn,
             plane_age,
+            plane_spin,
             pull};
 }
 
@@ -144,21 +148,39 @@ PlaneView plane_view()
 
 // How long the station stays so far from the orbit plane that no point of
 // the orbit can come within the margin of its horizon plane, days (0 when
-// it is not that far now), from the elements prepared and the sidereal
-// angle at track_time.
+// it is not that far now; infinite when it never comes near), from the
+// elements prepared and the sidereal angle at track_time.
 //
 // The height of any point of the orbit above the plane is at most
-// r_max cos(beta) - R, beta the station's angle from the orbit plane; sin
-// beta changes no faster than the station turns about the earth's axis and
-// the node drifts.
+// r_max cos(beta) - R, beta the station's angle from the orbit plane. The
+// inclination is fixed, so sin beta = A cos u + B: A the product of the
+// equatorial parts of the station's vertical and the orbit's normal, B that
+// of their polar parts, u the station's right ascension from the normal's;
+// u grows as the earth turns and the node drifts, no faster than
+// plane_spin. The steps' elements lag these by plane_age at most.
 double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& bounds)
 {
     const double reach = (view.r_station - bounds.margin) / farthest;
     if (!(reach > 0.0 && reach < 1.0)) {
         return 0.0;
     }
-    const double spare = std::fabs(view.sin_beta) - std::sqrt(1.0 - reach * reach) - bounds.plane_age;
-    return spare > 0.0 ? spare / bounds.plane_turn : 0.0;
+    const double band = std::sqrt(1.0 - reach * reach) + bounds.plane_age;
+    if (!(std::fabs(view.sin_beta) > band)) {
+        return 0.0;
+    }
+    const double a = std::sqrt(view.ix * view.ix + view.iy * view.iy) * std::sqrt(view.wx * view.wx + view.wy * view.wy);
+    const double b = view.iz * view.wz;
+    // The edge of the band that sin beta meets first, as a cosine of u.
+    const double edge = ((view.sin_beta > 0.0 ? band : -band) - b) / a;
+    if (!(std::fabs(edge) < 1.0)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const double u = std::atan2(view.iy * view.wx - view.ix * view.wy, view.ix * view.wx + view.iy * view.wy);
+    const double edge_angle = std::acos(edge);
+    // Above the band u lies within (-edge_angle, edge_angle) and leaves it
+    // at edge_angle; below it within (edge_angle, 2 pi - edge_angle).
+    const double to_go = view.sin_beta > 0.0 ? edge_angle - u : k_two_pi - edge_angle - (u < 0.0 ? u + k_two_pi : u);
+    return std::fmax(0.0, to_go) / bounds.plane_spin;
 }
 
 // How long the satellite stays out of the stretch of its orbit that can
@@ -286,9 +308,11 @@ void resume_at(const SatElements& sat, double t, double longest, double* next_st
     prepare_elements(sat);
 }
 
-} // namespace
-
-bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* clear_until)
+// The proof from `from`; mid_steps when `from` is one of the steps' times
+// rather than their start, so that the steps hold the elements of its
+// revolution instead of elements prepared at `from`.
+bool proof_holds(const SatElements& sat, double from, double to, bool open_end, bool open_start, bool mid_steps,
+                 double* clear_until)
 {
     const double n_from = sat.mean_motion + 2.0 * sat.decay * (from - sat.epoch);
     const double n_to = sat.mean_motion + 2.0 * sat.decay * (to - sat.epoch);
@@ -315,10 +339,16 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
     // One set of bounds serves the whole gap: its semi-major axis changes by
     // a third of a percent at most, well within the bounds' widening.
     const Bounds bounds = bounds_of(sat, fastest, slowest, longest);
-    Height now = height_at(sat, from);
     // The steps take the elements of a revolution from its first step on:
     // up to a step into the next revolution the proof holds on both.
-    double next_start = next_revolution_start();
+    double next_start = 0.0;
+    if (mid_steps) {
+        resume_at(sat, from, longest, &next_start);
+    }
+    Height now = height_at(sat, from);
+    if (!mid_steps) {
+        next_start = next_revolution_start();
+    }
     double stretch_end = next_start + longest;
 
     // Where the satellite may be above the plane at the start (the tail of
@@ -406,4 +436,16 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
         }
     }
     return false;
+}
+
+} // namespace
+
+bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* clear_until)
+{
+    return proof_holds(sat, from, to, open_end, open_start, false, clear_until);
+}
+
+bool rest_of_gap_is_clear(const SatElements& sat, double at, double to, bool open_end, double* clear_until)
+{
+    return proof_holds(sat, at, to, open_end, false, true, clear_until);
 }

@@ -110,6 +110,11 @@ bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, 
 bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                   double* clear_until);
 
+// gap_is_clear from `at`, one of the steps' times after their start at
+// which they saw the satellite below the horizon plane: whether the steps
+// from there on to `to` find no skipped pass.
+bool rest_of_gap_is_clear(const SatElements& sat, double at, double to, bool open_end, double* clear_until);
+
 // The gap check find_next_pass makes: find_skipped_pass, or none (null) to
 // list exactly what the rise search finds.
 inline bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,
