@@ -175,6 +175,9 @@ inline constexpr double k_gap_near_plane = 500.0;
 inline constexpr double k_gap_least_progress = 0.25;
 // Looks at the end of a gap, to bound the rest of it at once.
 inline constexpr int k_gap_end_looks = 2;
+// The gap proof looks at a gap's end once the height's bound from a look
+// reaches half way there.
+inline constexpr double k_gap_end_reach = 2.0;
 
 // ---- The rise predictor ----
 

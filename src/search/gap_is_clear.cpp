@@ -183,10 +183,11 @@ double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& 
     return std::fmax(0.0, to_go) / bounds.plane_spin;
 }
 
-// How long the satellite stays out of the stretch of its orbit that can
-// come above the station's horizon plane, days (0 when it is in it), at
-// most a period, from the elements prepared and the position at
-// track_time.
+// When the satellite is out of the stretch of its orbit that can come
+// above the station's horizon plane, from the elements prepared and the
+// position at track_time: from `leaves` days on until `returns` days, at
+// most a period ahead (leaves 0 when it is out of it now; returns 0 when
+// this cannot be shown).
 //
 // With beta the station's angle from the orbit plane and alpha the
 // satellite's angle along the orbit from the station's projection on it,
@@ -194,8 +195,14 @@ double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& 
 // within acos((R - margin) / (r_max cos beta)). alpha grows with the true
 // anomaly, less the turn of the projection (the station's turn over cos
 // beta); beta and the orbit's drift move the window.
-double out_of_the_window(const PlaneView& view, double farthest, double slowest, const Bounds& bounds)
+struct OutOfWindow {
+    double leaves;
+    double returns;
+};
+
+OutOfWindow out_of_the_window(const PlaneView& view, double farthest, double slowest, const Bounds& bounds)
 {
+    const OutOfWindow unknown{0.0, 0.0};
     const double r_station = view.r_station;
     const double ix = view.ix;
     const double iy = view.iy;
@@ -208,16 +215,16 @@ double out_of_the_window(const PlaneView& view, double farthest, double slowest,
     const double sin_low = std::fmax(0.0, std::fabs(sin_beta) - bounds.plane_turn * horizon - bounds.plane_age);
     const double sin_high = std::fabs(sin_beta) + bounds.plane_turn * horizon + bounds.plane_age;
     if (!(sin_high < 0.9)) {
-        return 0.0;
+        return unknown;
     }
     const double cos_high = std::sqrt(1.0 - sin_low * sin_low);
     const double cos_low = std::sqrt(1.0 - sin_high * sin_high);
     const double reach = (r_station - bounds.margin) / (farthest * cos_high);
     if (!(reach > 0.0)) {
-        return 0.0;
+        return unknown;
     }
     if (reach >= 1.0) {
-        return horizon;
+        return {0.0, horizon};
     }
     // The window, widened by the drift of the orbit since the steps'
     // elements and over the look ahead.
@@ -233,17 +240,39 @@ double out_of_the_window(const PlaneView& view, double farthest, double slowest,
     const double sz = sat_pos_z;
     const double ahead = (wy * ez - wz * ey) * sx + (wz * ex - wx * ez) * sy + (wx * ey - wy * ex) * sz;
     const double alpha = std::atan2(ahead, ex * sx + ey * sy + ez * sz);
-    if (std::fabs(alpha) <= window) {
-        return 0.0;
-    }
     const double projection_turn = bounds.plane_turn / cos_low;
     const double forward = bounds.fastest_anomaly + projection_turn;
     const double backward = projection_turn - bounds.slowest_anomaly;
+    if (std::fabs(alpha) <= window) {
+        // In it: when alpha surely grows, it leaves the window ahead and
+        // comes back to it from behind.
+        if (!(backward < 0.0)) {
+            return unknown;
+        }
+        const double leaves = (window - alpha) / -backward;
+        const double returns = std::fmin((k_two_pi - window - alpha) / forward, horizon);
+        return leaves < returns ? OutOfWindow{leaves, returns} : unknown;
+    }
     double time = ((alpha < 0.0 ? -window - alpha : k_two_pi - window - alpha)) / forward;
     if (backward > 0.0) {
         time = std::fmin(time, (alpha > 0.0 ? alpha - window : alpha + k_two_pi - window) / backward);
     }
-    return std::fmin(time, horizon);
+    return {0.0, std::fmin(time, horizon)};
+}
+
+// How long the height surely stays below the margin from a look, days: the
+// longer of `covered` (shown on the present elements, so within their
+// stretch) and the time the satellite stays out of its window or the
+// station far from the orbit plane, where that begins within `covered`.
+// Only the latter two hold across revolutions.
+double clear_beyond(double covered, const PlaneView& view, double farthest, double slowest, const Bounds& bounds)
+{
+    const double far = far_from_the_plane(view, farthest, bounds);
+    if (far > 1.0 / slowest) {
+        return std::fmax(covered, far);
+    }
+    const OutOfWindow out = out_of_the_window(view, farthest, slowest, bounds);
+    return std::fmax(covered, std::fmax(far, out.leaves <= covered ? out.returns : 0.0));
 }
 
 // The highest the height can be between two looks length days apart, on
@@ -364,18 +393,19 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
         // never below and then above).
         *clear_until = t;
         double step = 0.0;
+        double far = 0.0;
         if (now.h < -bounds.margin) {
             // Below: the longest step over which the height, bent at most
             // by the curvature, stays below the margin.
             tail = false;
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
-            const PlaneView view = plane_view();
-            const double far = std::fmax(far_from_the_plane(view, farthest, bounds),
-                                         out_of_the_window(view, farthest, slowest, bounds));
+            far = clear_beyond(std::fmin(std::fmax(step, over_the_top(now, bounds)), stretch_end - t), plane_view(),
+                               farthest, slowest, bounds);
             // The rest of the gap on these elements, at once: a look at its
-            // end and the bound between.
-            if (end <= stretch_end && far < end - t && to_the_end < k_gap_end_looks) {
+            // end and the bound between, once the end is near.
+            if (end <= stretch_end && far < end - t && end - t <= k_gap_end_reach * step &&
+                to_the_end < k_gap_end_looks) {
                 ++to_the_end;
                 const Height last = height_at(sat, end);
                 if (last.h < -bounds.margin &&
@@ -383,27 +413,15 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                     return true;
                 }
             }
-            if (far > step && t + far > stretch_end) {
-                // Across revolutions: on from there with the elements the
-                // steps use then.
-                t = std::fmin(t + far, end);
-                if (t >= end) {
-                    return true;
-                }
-                resume_at(sat, t, longest, &next_start);
-                now = height_at(sat, t);
-                stretch_end = next_start + longest;
-                continue;
-            }
-            step = std::fmax(step, std::fmax(far, over_the_top(now, bounds)));
             // Creeping up on the plane: a pass may be coming; the steps
             // decide it sooner.
-            if (step < k_gap_least_progress * shortest) {
+            if (far < k_gap_least_progress * shortest) {
                 return false;
             }
         } else if (tail && now.rate < -sinking) {
             // Sinking: on while it surely sinks; and once the bound has it
             // below twice the margin, on while the bound keeps it there.
+            // Out of its window from within that, the tail is over.
             const double c = bounds.curvature;
             step = (-now.rate - sinking) / c;
             const double below = now.rate * now.rate - 2.0 * c * (now.h + 2.0 * bounds.margin);
@@ -411,9 +429,26 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                 step = (-now.rate + std::sqrt(below)) / c;
                 tail = false;
             }
+            far = clear_beyond(std::fmin(step, stretch_end - t), plane_view(), farthest, slowest, bounds);
+            if (far > step) {
+                tail = false;
+            }
         } else {
             return false;
         }
+        if (far > step && t + far > stretch_end) {
+            // Across revolutions: on from there with the elements the steps
+            // use then.
+            t = std::fmin(t + far, end);
+            if (t >= end) {
+                return true;
+            }
+            resume_at(sat, t, longest, &next_start);
+            now = height_at(sat, t);
+            stretch_end = next_start + longest;
+            continue;
+        }
+        step = std::fmax(step, far);
         const double next = std::fmin(t + step, std::fmin(stretch_end, end));
         if (next >= end) {
             return true;
