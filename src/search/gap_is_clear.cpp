@@ -22,6 +22,7 @@ double station_distance()
 struct Height {
     double h;
     double rate;
+    double bend; // its second derivative, km/day^2, to aim looks by
 };
 
 Height height_at(const SatElements& sat, double t)
@@ -46,7 +47,16 @@ Height height_at(const SatElements& sat, double t)
     const double ex = vx * gmst_cos + vy * gmst_sin + turn * sat_pos_y;
     const double ey = -vx * gmst_sin + vy * gmst_cos - turn * sat_pos_x;
     const double rate = (ex * station_pos_x + ey * station_pos_y + vz * station_pos_z) / r_station;
-    return {horizon_dot / r_station, rate};
+    // Gravity along the vertical, and the Coriolis and centrifugal pulls
+    // of the turning axes.
+    const double r = std::sqrt(sat_pos_x * sat_pos_x + sat_pos_y * sat_pos_y + sat_pos_z * sat_pos_z);
+    const double n = k_two_pi * mean_motion_now;
+    const double ux = station_pos_x / r_station;
+    const double uy = station_pos_y / r_station;
+    const double bend = -n * n * semi_major_axis * semi_major_axis * semi_major_axis *
+                            (horizon_dot / r_station + r_station) / (r * r * r) +
+                        2.0 * turn * (ey * ux - ex * uy) + turn * turn * (sat_pos_x * ux + sat_pos_y * uy);
+    return {horizon_dot / r_station, rate, bend};
 }
 
 // Bounds for a gap, from the elements prepared at its start (they change
@@ -313,6 +323,42 @@ double over_the_top(const Height& now, const Bounds& bounds)
     return std::fmin(back, std::sqrt(2.0 * (k_gap_near_plane - bounds.margin) / bounds.curvature));
 }
 
+// Whether the height stays below the margin between a look near the plane,
+// rising, and a look `length` days later near the top of its climb, below
+// the margin.
+//
+// Near the plane (above k_gap_near_plane below it) gravity bends the
+// height down by the pull at least, so there it lies below the parabolas
+// of that bend through both looks; the highest of the lower of the two is
+// at a vertex of one or where they cross. It stays near the plane between
+// the looks: to come back from that depth to the second look's height,
+// from rest, takes longer than `length`.
+bool climb_is_clear(const Height& first, const Height& top, double length, const Bounds& bounds)
+{
+    const double p = bounds.pull;
+    if (!(p > 0.0) || !(top.h > -k_gap_near_plane) ||
+        !(length * length * bounds.curvature < 2.0 * (k_gap_near_plane + top.h))) {
+        return false;
+    }
+    const auto lower = [&](double s) {
+        const double back = length - s;
+        return std::fmin(first.h + first.rate * s - 0.5 * p * s * s, top.h - top.rate * back - 0.5 * p * back * back);
+    };
+    double highest = std::fmax(first.h, top.h);
+    const double cross = first.rate - top.rate - p * length;
+    const double candidates[] = {
+        first.rate / p,
+        length + top.rate / p,
+        cross != 0.0 ? (top.h - first.h - top.rate * length - 0.5 * p * length * length) / cross : 0.0,
+    };
+    for (const double s : candidates) {
+        if (s > 0.0 && s < length) {
+            highest = std::fmax(highest, lower(s));
+        }
+    }
+    return highest < -bounds.margin;
+}
+
 // The start of the next revolution after the present track_time (one at
 // least a millionth of a revolution ahead).
 double next_revolution_start()
@@ -411,6 +457,22 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                 if (last.h < -bounds.margin &&
                     highest_between(now, last, end - t, bounds.curvature) < -bounds.margin) {
                     return true;
+                }
+            }
+            // Rising near the plane, past what the bounds show: a look where
+            // the climb should top out, and the tangents between.
+            const double to_top = now.rate / -now.bend;
+            if (now.h > -k_gap_near_plane && now.rate > 0.0 && now.bend < 0.0 && to_top > far &&
+                t + to_top < std::fmin(stretch_end, end) && over_the_top(now, bounds) == 0.0) {
+                const Height top = height_at(sat, t + to_top);
+                // A top within the margin: only the steps can tell.
+                if (!(top.h < -bounds.margin)) {
+                    return false;
+                }
+                if (climb_is_clear(now, top, to_top, bounds)) {
+                    t = t + to_top;
+                    now = top;
+                    continue;
                 }
             }
             // Creeping up on the plane: a pass may be coming; the steps
