@@ -367,9 +367,9 @@ double next_revolution_start()
 }
 
 // Prepare the elements that the steps use at t and after it: those of the
-// revolution in which t - longest lies; *next_start is the start of the
-// revolution after that one.
-void resume_at(const SatElements& sat, double t, double longest, double* next_start)
+// revolution in which t - longest lies; returns that revolution's start,
+// and *next_start is the start of the one after it.
+double resume_at(const SatElements& sat, double t, double longest, double* next_start)
 {
     const double before = t - longest;
     track_time = before;
@@ -381,6 +381,15 @@ void resume_at(const SatElements& sat, double t, double longest, double* next_st
     track_time = start;
     time_step = 0.0;
     prepare_elements(sat);
+    return start;
+}
+
+// How long before a look the height surely stayed below the margin, days:
+// the quadratic step of the proof, backwards.
+double clear_before(const Height& last, const Bounds& bounds)
+{
+    const double c = bounds.curvature;
+    return (last.rate + std::sqrt(last.rate * last.rate - 2.0 * c * (last.h + bounds.margin))) / c;
 }
 
 // The proof from `from`; mid_steps when `from` is one of the steps' times
@@ -410,7 +419,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
     const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_gap_steady_step);
     // A pass that the rise just found begins with one step above the plane
     // at most; a pass still up at the end of the span counts.
-    const double end = open_end ? to : to - shortest;
+    double end = open_end ? to : to - shortest;
     // One set of bounds serves the whole gap: its semi-major axis changes by
     // a third of a percent at most, well within the bounds' widening.
     const Bounds bounds = bounds_of(sat, fastest, slowest, longest);
@@ -505,9 +514,22 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             if (t >= end) {
                 return true;
             }
-            resume_at(sat, t, longest, &next_start);
-            now = height_at(sat, t);
+            const double stretch_start = resume_at(sat, t, longest, &next_start);
             stretch_end = next_start + longest;
+            // The end on these elements: a look there, and the time before
+            // it that the look alone shows clear; the steps take these
+            // elements a step after the revolution's start at the latest.
+            if (end <= stretch_end && to_the_end < k_gap_end_looks) {
+                ++to_the_end;
+                const Height last = height_at(sat, end);
+                if (last.h < -bounds.margin) {
+                    end = std::fmax(end - clear_before(last, bounds), stretch_start + longest);
+                    if (t >= end) {
+                        return true;
+                    }
+                }
+            }
+            now = height_at(sat, t);
             continue;
         }
         step = std::fmax(step, far);
