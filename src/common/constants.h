@@ -170,6 +170,9 @@ inline constexpr int k_gap_looks = 400;
 // Depth below the horizon plane within which the proof relies on gravity
 // bending the height down, km.
 inline constexpr double k_gap_near_plane = 500.0;
+// Depth below the horizon plane from which the proof aims a look at the top
+// of a climb toward it, km.
+inline constexpr double k_gap_climb_depth = 3000.0;
 // A proof whose step falls below this share of the shortest step of the
 // look into the gap leaves the gap to the steps.
 inline constexpr double k_gap_least_progress = 0.25;

@@ -72,6 +72,9 @@ struct Bounds {
     double plane_age;       // change of sin(beta) between the steps' elements and these
     double plane_spin;      // fastest turn of the station about the earth's axis relative to the node, rad/day
     double pull;            // least downward curvature of the height near the plane, km/day^2
+    double gravity;         // gravity's part of the pull, per km of distance from the earth's centre, 1/day^2
+    double turning;         // what the decay and the earth's turn take off the pull, km/day^2
+    double r_station;       // the station's distance from the earth's centre, km
 };
 
 Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double apart)
@@ -111,10 +114,10 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
     // height down at least this much, against the decay and the earth's turn.
     const double slow = k_two_pi * slowest;
     const double farthest = a * (1.0 + e);
-    const double pull = (slow * slow * a * a * a * (r_station - k_gap_near_plane) / (farthest * farthest * farthest) -
-                         std::fabs(k_two_pi * 2.0 * sat.decay) * a * std::sqrt((1.0 + e) / (1.0 - e)) -
-                         2.0 * speed * turn * cos_psi - farthest * turn * turn * cos_psi) /
-                        k_gap_bound_factor;
+    const double gravity = slow * slow * a * a * a / (farthest * farthest * farthest);
+    const double turning = std::fabs(k_two_pi * 2.0 * sat.decay) * a * std::sqrt((1.0 + e) / (1.0 - e)) +
+                           2.0 * speed * turn * cos_psi + farthest * turn * turn * cos_psi;
+    const double pull = (gravity * (r_station - k_gap_near_plane) - turning) / k_gap_bound_factor;
     const double root = std::pow(one_minus_e2, 1.5);
     const double fastest_anomaly = rate * (1.0 + e) * (1.0 + e) / root * k_gap_bound_factor;
     const double slowest_anomaly = k_two_pi * slowest * (1.0 - e) * (1.0 - e) / root / k_gap_bound_factor;
@@ -127,7 +130,17 @@ Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double 
             plane_turn,
             plane_age,
             plane_spin,
-            pull};
+            pull,
+            gravity,
+            turning,
+            r_station};
+}
+
+// The least downward curvature of the height within `depth` below the
+// horizon plane, km/day^2.
+double pull_within(const Bounds& bounds, double depth)
+{
+    return (bounds.gravity * (bounds.r_station - depth) - bounds.turning) / k_gap_bound_factor;
 }
 
 // The station's vertical in inertial axes, the orbit's normal and the sine
@@ -323,21 +336,21 @@ double over_the_top(const Height& now, const Bounds& bounds)
     return std::fmin(back, std::sqrt(2.0 * (k_gap_near_plane - bounds.margin) / bounds.curvature));
 }
 
-// Whether the height stays below the margin between a look near the plane,
-// rising, and a look `length` days later near the top of its climb, below
-// the margin.
+// Whether the height stays below the margin between a look below the
+// plane, rising, and a look `length` days later near the top of its climb,
+// below the margin.
 //
-// Near the plane (above k_gap_near_plane below it) gravity bends the
-// height down by the pull at least, so there it lies below the parabolas
-// of that bend through both looks; the highest of the lower of the two is
-// at a vertex of one or where they cross. It stays near the plane between
-// the looks: to come back from that depth to the second look's height,
-// from rest, takes longer than `length`.
+// Above the lower look gravity bends the height down by the pull within
+// that depth at least, so there it lies below the parabolas of that bend
+// through both looks; the highest of the lower of the two is at a vertex
+// of one or where they cross. It stays above the first look between them:
+// rising there, bent at most by the curvature, it cannot come back down to
+// it in less than 2 rate / curvature.
 bool climb_is_clear(const Height& first, const Height& top, double length, const Bounds& bounds)
 {
-    const double p = bounds.pull;
-    if (!(p > 0.0) || !(top.h > -k_gap_near_plane) ||
-        !(length * length * bounds.curvature < 2.0 * (k_gap_near_plane + top.h))) {
+    const double depth = std::fmax(k_gap_near_plane, -std::fmin(first.h, top.h));
+    const double p = pull_within(bounds, depth);
+    if (!(p > 0.0) || !(length * bounds.curvature < 2.0 * first.rate)) {
         return false;
     }
     const auto lower = [&](double s) {
@@ -357,6 +370,16 @@ bool climb_is_clear(const Height& first, const Height& top, double length, const
         }
     }
     return highest < -bounds.margin;
+}
+
+// When a climb toward the plane should top out, days after the look, from
+// its height, rate and bend: the distance along the vertical swings about
+// the earth's centre as the satellite passes, h + R ~ cos(w (t - top)).
+double time_to_top(const Height& now, const Bounds& bounds)
+{
+    const double along = now.h + bounds.r_station;
+    const double swing = std::sqrt(-now.bend / along);
+    return std::atan2(now.rate, swing * along) / swing;
 }
 
 // The start of the next revolution after the present track_time (one at
@@ -468,11 +491,12 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                     return true;
                 }
             }
-            // Rising near the plane, past what the bounds show: a look where
-            // the climb should top out, and the tangents between.
-            const double to_top = now.rate / -now.bend;
-            if (now.h > -k_gap_near_plane && now.rate > 0.0 && now.bend < 0.0 && to_top > far &&
-                t + to_top < std::fmin(stretch_end, end) && over_the_top(now, bounds) == 0.0) {
+            // Rising toward the plane, past what the bounds show: a look
+            // where the climb should top out, and gravity's bend between.
+            const bool climbing = now.h > -k_gap_climb_depth && now.rate > 0.0 && now.bend < 0.0 &&
+                                  over_the_top(now, bounds) == 0.0;
+            const double to_top = climbing ? time_to_top(now, bounds) : 0.0;
+            if (to_top > far && t + to_top < std::fmin(stretch_end, end)) {
                 const Height top = height_at(sat, t + to_top);
                 // A top within the margin: only the steps can tell.
                 if (!(top.h < -bounds.margin)) {
