@@ -8,6 +8,7 @@
 #include "orbit/tracking_state.h"
 #include "search/pass_search.h"
 #include "station/station.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -17,46 +18,79 @@ double station_distance()
     return std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
 }
 
-// The satellite's height above the station's horizon plane, km, and its
-// rate, km/day, at track_time, on the prepared elements.
+// The satellite's height above the station's horizon plane, km, its rate,
+// km/day, and its bend, km/day^2, at time t on the prepared elements, and
+// where the satellite is then. The proof's own look: Kepler's equation is
+// solved to the model's tolerance, so the position differs from the one
+// the model gives by that residual at most, which the margin holds.
 struct Height {
     double h;
     double rate;
-    double bend; // its second derivative, km/day^2, to aim looks by
+    double bend;               // to aim looks by only
+    double x, y, z;            // earth-fixed position, km
+    double gmst_cos, gmst_sin; // of the sidereal angle
+    double phase;              // revolutions since the epoch
 };
 
 Height height_at(const SatElements& sat, double t)
 {
-    track_time = t;
-    time_step = 0.0;
-    locate_satellite(sat, LOCATE_HORIZON);
-    const double r_station = station_distance();
-
-    // Velocity on the ellipse, inertial, then earth-fixed with the turn of
-    // the axes; the rate is its part along the station's vertical.
+    Height look{};
+    const double dt = t - sat.epoch;
+    look.phase = (sat.decay * dt + sat.mean_motion) * dt + epoch_phase;
+    const double m = (look.phase - std::floor(look.phase)) * k_two_pi;
     const double e = sat.eccentricity;
-    const double sin_e = std::sin(ecc_anomaly);
-    const double cos_e = std::cos(ecc_anomaly);
-    const double anomaly_rate = k_two_pi * (sat.mean_motion + 2.0 * sat.decay * (t - sat.epoch)) / (1.0 - e * cos_e);
-    const double xd = -semi_major_axis * sin_e * anomaly_rate;
-    const double yd = semi_major_axis * sqrt_one_minus_e2 * cos_e * anomaly_rate;
+    const double sin_m = std::sin(m);
+    double ecc = m + e * sin_m * (1.0 + e * std::cos(m));
+    double sin_e = std::sin(ecc);
+    double cos_e = std::cos(ecc);
+    for (int i = 0; i < k_kepler_iterations; ++i) {
+        const double f = ecc - e * sin_e - m;
+        if (std::fabs(f) <= k_kepler_tolerance) {
+            break;
+        }
+        ecc = ecc - f / (1.0 - e * cos_e);
+        sin_e = std::sin(ecc);
+        cos_e = std::cos(ecc);
+    }
+
+    // Position and velocity on the ellipse, inertial, then earth-fixed
+    // with the turn of the axes.
+    const double a = semi_major_axis;
+    const double x = a * (cos_e - e);
+    const double y = a * sqrt_one_minus_e2 * sin_e;
+    const double anomaly_rate = k_two_pi * (sat.mean_motion + 2.0 * sat.decay * dt) / (1.0 - e * cos_e);
+    const double xd = -a * sin_e * anomaly_rate;
+    const double yd = a * sqrt_one_minus_e2 * cos_e * anomaly_rate;
+    const double v = t * k_sidereal_rate + gmst_at_base;
+    const double gmst = (v - std::floor(v)) * k_sidereal_turn;
+    look.gmst_cos = std::cos(gmst);
+    look.gmst_sin = std::sin(gmst);
+    const double big_x = p_axis_x * x + q_axis_x * y;
+    const double big_y = p_axis_y * x + q_axis_y * y;
+    look.x = big_x * look.gmst_cos + big_y * look.gmst_sin;
+    look.y = -big_x * look.gmst_sin + big_y * look.gmst_cos;
+    look.z = p_axis_z * x + q_axis_z * y;
     const double vx = p_axis_x * xd + q_axis_x * yd;
     const double vy = p_axis_y * xd + q_axis_y * yd;
     const double vz = p_axis_z * xd + q_axis_z * yd;
     const double turn = k_sidereal_turn * k_sidereal_rate;
-    const double ex = vx * gmst_cos + vy * gmst_sin + turn * sat_pos_y;
-    const double ey = -vx * gmst_sin + vy * gmst_cos - turn * sat_pos_x;
-    const double rate = (ex * station_pos_x + ey * station_pos_y + vz * station_pos_z) / r_station;
-    // Gravity along the vertical, and the Coriolis and centrifugal pulls
-    // of the turning axes.
-    const double r = std::sqrt(sat_pos_x * sat_pos_x + sat_pos_y * sat_pos_y + sat_pos_z * sat_pos_z);
-    const double n = k_two_pi * mean_motion_now;
+    const double ex = vx * look.gmst_cos + vy * look.gmst_sin + turn * look.y;
+    const double ey = -vx * look.gmst_sin + vy * look.gmst_cos - turn * look.x;
+
+    // Along the station's vertical: height and rate; gravity, and the
+    // Coriolis and centrifugal pulls of the turning axes, for the bend.
+    const double r_station = station_distance();
     const double ux = station_pos_x / r_station;
     const double uy = station_pos_y / r_station;
-    const double bend = -n * n * semi_major_axis * semi_major_axis * semi_major_axis *
-                            (horizon_dot / r_station + r_station) / (r * r * r) +
-                        2.0 * turn * (ey * ux - ex * uy) + turn * turn * (sat_pos_x * ux + sat_pos_y * uy);
-    return {horizon_dot / r_station, rate, bend};
+    const double uz = station_pos_z / r_station;
+    const double up = look.x * ux + look.y * uy + look.z * uz;
+    const double r = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
+    const double n = k_two_pi * mean_motion_now;
+    look.h = up - r_station;
+    look.rate = ex * ux + ey * uy + vz * uz;
+    look.bend = -n * n * a * a * a * up / (r * r * r) + 2.0 * turn * (ey * ux - ex * uy) +
+                turn * turn * (look.x * ux + look.y * uy);
+    return look;
 }
 
 // Bounds for a gap, from the elements prepared at its start (they change
@@ -144,7 +178,7 @@ double pull_within(const Bounds& bounds, double depth)
 }
 
 // The station's vertical in inertial axes, the orbit's normal and the sine
-// of the station's angle from the orbit plane, at track_time.
+// of the station's angle from the orbit plane, at a look.
 struct PlaneView {
     double r_station; // the station's distance from the earth's centre, km
     double ix, iy, iz;
@@ -152,15 +186,15 @@ struct PlaneView {
     double sin_beta;
 };
 
-PlaneView plane_view()
+PlaneView plane_view(const Height& look)
 {
     const double r_station = station_distance();
     const double ux = station_pos_x / r_station;
     const double uy = station_pos_y / r_station;
     PlaneView v{};
     v.r_station = r_station;
-    v.ix = ux * gmst_cos - uy * gmst_sin;
-    v.iy = ux * gmst_sin + uy * gmst_cos;
+    v.ix = ux * look.gmst_cos - uy * look.gmst_sin;
+    v.iy = ux * look.gmst_sin + uy * look.gmst_cos;
     v.iz = station_pos_z / r_station;
     v.wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
     v.wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
@@ -172,7 +206,7 @@ PlaneView plane_view()
 // How long the station stays so far from the orbit plane that no point of
 // the orbit can come within the margin of its horizon plane, days (0 when
 // it is not that far now; infinite when it never comes near), from the
-// elements prepared and the sidereal angle at track_time.
+// elements prepared and the sidereal angle at a look.
 //
 // The height of any point of the orbit above the plane is at most
 // r_max cos(beta) - R, beta the station's angle from the orbit plane. The
@@ -208,7 +242,7 @@ double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& 
 
 // When the satellite is out of the stretch of its orbit that can come
 // above the station's horizon plane, from the elements prepared and the
-// position at track_time: from `leaves` days on until `returns` days, at
+// position at a look: from `leaves` days on until `returns` days, at
 // most a period ahead (leaves 0 when it is out of it now; returns 0 when
 // this cannot be shown).
 //
@@ -223,7 +257,8 @@ struct OutOfWindow {
     double returns;
 };
 
-OutOfWindow out_of_the_window(const PlaneView& view, double farthest, double slowest, const Bounds& bounds)
+OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double farthest, double slowest,
+                              const Bounds& bounds)
 {
     const OutOfWindow unknown{0.0, 0.0};
     const double r_station = view.r_station;
@@ -258,9 +293,9 @@ OutOfWindow out_of_the_window(const PlaneView& view, double farthest, double slo
     const double ex = ix - sin_beta * wx;
     const double ey = iy - sin_beta * wy;
     const double ez = uz - sin_beta * wz;
-    const double sx = sat_pos_x * gmst_cos - sat_pos_y * gmst_sin;
-    const double sy = sat_pos_x * gmst_sin + sat_pos_y * gmst_cos;
-    const double sz = sat_pos_z;
+    const double sx = look.x * look.gmst_cos - look.y * look.gmst_sin;
+    const double sy = look.x * look.gmst_sin + look.y * look.gmst_cos;
+    const double sz = look.z;
     const double ahead = (wy * ez - wz * ey) * sx + (wz * ex - wx * ez) * sy + (wx * ey - wy * ex) * sz;
     const double alpha = std::atan2(ahead, ex * sx + ey * sy + ez * sz);
     const double projection_turn = bounds.plane_turn / cos_low;
@@ -288,13 +323,14 @@ OutOfWindow out_of_the_window(const PlaneView& view, double farthest, double slo
 // stretch) and the time the satellite stays out of its window or the
 // station far from the orbit plane, where that begins within `covered`.
 // Only the latter two hold across revolutions.
-double clear_beyond(double covered, const PlaneView& view, double farthest, double slowest, const Bounds& bounds)
+double clear_beyond(double covered, const Height& look, double farthest, double slowest, const Bounds& bounds)
 {
+    const PlaneView view = plane_view(look);
     const double far = far_from_the_plane(view, farthest, bounds);
     if (far > 1.0 / slowest) {
         return std::fmax(covered, far);
     }
-    const OutOfWindow out = out_of_the_window(view, farthest, slowest, bounds);
+    const OutOfWindow out = out_of_the_window(view, look, farthest, slowest, bounds);
     return std::fmax(covered, std::fmax(far, out.leaves <= covered ? out.returns : 0.0));
 }
 
@@ -382,11 +418,11 @@ double time_to_top(const Height& now, const Bounds& bounds)
     return std::atan2(now.rate, swing * along) / swing;
 }
 
-// The start of the next revolution after the present track_time (one at
-// least a millionth of a revolution ahead).
-double next_revolution_start()
+// The start of the next revolution after a look at time t (one at least a
+// millionth of a revolution ahead).
+double next_revolution_start(const Height& look, double t)
 {
-    return track_time + (std::floor(orbit_phase + 1e-6) + 1.0 - orbit_phase) / mean_motion_now;
+    return t + (std::floor(look.phase + 1e-6) + 1.0 - look.phase) / mean_motion_now;
 }
 
 // Prepare the elements that the steps use at t and after it: those of the
@@ -454,7 +490,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
     }
     Height now = height_at(sat, from);
     if (!mid_steps) {
-        next_start = next_revolution_start();
+        next_start = next_revolution_start(now, from);
     }
     double stretch_end = next_start + longest;
 
@@ -478,8 +514,8 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             tail = false;
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
-            far = clear_beyond(std::fmin(std::fmax(step, over_the_top(now, bounds)), stretch_end - t), plane_view(),
-                               farthest, slowest, bounds);
+            far = clear_beyond(std::fmin(std::fmax(step, over_the_top(now, bounds)), stretch_end - t), now, farthest,
+                               slowest, bounds);
             // The rest of the gap on these elements, at once: a look at its
             // end and the bound between, once the end is near.
             if (end <= stretch_end && far < end - t && end - t <= k_gap_end_reach * step &&
@@ -524,7 +560,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                 step = (-now.rate + std::sqrt(below)) / c;
                 tail = false;
             }
-            far = clear_beyond(std::fmin(step, stretch_end - t), plane_view(), farthest, slowest, bounds);
+            far = clear_beyond(std::fmin(step, stretch_end - t), now, farthest, slowest, bounds);
             if (far > step) {
                 tail = false;
             }
@@ -572,7 +608,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             time_step = 0.0;
             prepare_elements(sat);
             now = height_at(sat, t);
-            next_start = next_revolution_start();
+            next_start = next_revolution_start(now, t);
             stretch_end = next_start + longest;
         } else {
             now = height_at(sat, t);
