@@ -23,6 +23,22 @@
 // 3. Nothing changes while tracking_enabled is 0.
 void prepare_elements(const SatElements& sat);
 
+// The orbit's axes in inertial equatorial axes, dt days after the epoch.
+struct OrbitAxes {
+    double p_x, p_y, p_z; // unit vector toward perigee
+    double q_x, q_y, q_z; // unit vector 90 degrees ahead of perigee
+};
+
+// The axes of the orbit with node and perigee drifted dt days from the
+// epoch, for semi-major axis a (km), 1 - e^2 and the sine and cosine of the
+// inclination (the drift of note 2 of prepare_elements).
+OrbitAxes orbit_axes(const SatElements& sat, double dt, double a, double one_minus_e2, double sin_i, double cos_i);
+
+// The search's step scale, days per km and degree, for the cosine of the
+// inclination, mean motion n (rev/day) and semi-major axis a (km): the
+// satellite's motion relative to the station's turn about the earth's axis.
+double step_scale(double cos_i, double n, double a);
+
 // Move track_time on by time_step and compute where the satellite is and how
 // the station sees it.
 //

@@ -47,17 +47,6 @@ double step_height()
                                    station_pos_z * station_pos_z);
 }
 
-// Whether the proof shows that the steps from the present one (below the
-// plane) find nothing more; else *clear_until is where it held to. The
-// steps' state is kept.
-bool rest_is_clear(const SatElements& sat, double to, bool open_end, double* clear_until)
-{
-    const SearchSnapshot steps = take();
-    const bool clear = rest_of_gap_is_clear(sat, track_time, to, open_end, clear_until);
-    give_back(steps);
-    return clear;
-}
-
 // Step from `from` to `to` on the horizon test in arcs of 4 degrees and
 // find the first run above the horizon plane that follows a step below it
 // (or the start, when open_start). Leaves the state where the steps ended.
@@ -107,7 +96,7 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
                 near_plane = prove;
             } else if (near_plane) {
                 near_plane = false;
-                if (rest_is_clear(sat, to, open_end, &clear_until)) {
+                if (rest_of_gap_is_clear(sat, track_time, to, open_end, &clear_until)) {
                     break;
                 }
             }
@@ -149,10 +138,8 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     }
     // Where a proof shows that the steps would find nothing, they are not
     // taken.
-    const SearchSnapshot saved = take();
     double clear_until = from;
     const bool clear = gap_is_clear(sat, from, to, open_end, open_start, &clear_until);
-    give_back(saved);
     return !clear && step_through_gap(sat, from, to, open_end, open_start, clear_until, true, up);
 }
 

@@ -4,8 +4,6 @@
 #include "common/constants.h"
 #include "common/run_state.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
 #include "search/pass_search.h"
 #include "station/station.h"
 #include "timescale/timescale_state.h"
@@ -16,6 +14,45 @@ namespace {
 double station_distance()
 {
     return std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+}
+
+// The elements the steps prepare at a time, as the proof holds them.
+struct Prepared {
+    double n;       // mean motion, rev/day
+    double a;       // semi-major axis, km
+    double root;    // sqrt(1 - e^2)
+    OrbitAxes axes; // inertial
+};
+
+// What stays the same at every preparation.
+struct Fixed {
+    double one_minus_e2;
+    double root; // sqrt(1 - e^2)
+    double sin_i;
+    double cos_i;
+};
+
+Fixed fixed_of(const SatElements& sat)
+{
+    const double one_minus_e2 = 1.0 - sat.eccentricity * sat.eccentricity;
+    const double incl = sat.inclination * k_deg_to_rad;
+    return {one_minus_e2, std::sqrt(one_minus_e2), std::sin(incl), std::cos(incl)};
+}
+
+Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t)
+{
+    const double dt = t - sat.epoch;
+    const double n = sat.mean_motion + 2.0 * sat.decay * dt;
+    const double a = std::pow(k_kepler_constant / (n * n), k_one_third);
+    return {n, a, fixed.root, orbit_axes(sat, dt, a, fixed.one_minus_e2, fixed.sin_i, fixed.cos_i)};
+}
+
+// The orbit's phase at t, revolutions since the epoch plus the mean anomaly
+// at the epoch.
+double phase_at(const SatElements& sat, double t)
+{
+    const double dt = t - sat.epoch;
+    return (sat.decay * dt + sat.mean_motion) * dt + sat.mean_anomaly_epoch / 360.0;
 }
 
 // The satellite's height above the station's horizon plane, km, its rate,
@@ -32,11 +69,11 @@ struct Height {
     double phase;              // revolutions since the epoch
 };
 
-Height height_at(const SatElements& sat, double t)
+Height height_at(const SatElements& sat, const Prepared& elements, double t)
 {
     Height look{};
     const double dt = t - sat.epoch;
-    look.phase = (sat.decay * dt + sat.mean_motion) * dt + epoch_phase;
+    look.phase = phase_at(sat, t);
     const double m = (look.phase - std::floor(look.phase)) * k_two_pi;
     const double e = sat.eccentricity;
     const double sin_m = std::sin(m);
@@ -55,24 +92,25 @@ Height height_at(const SatElements& sat, double t)
 
     // Position and velocity on the ellipse, inertial, then earth-fixed
     // with the turn of the axes.
-    const double a = semi_major_axis;
+    const double a = elements.a;
+    const OrbitAxes& axes = elements.axes;
     const double x = a * (cos_e - e);
-    const double y = a * sqrt_one_minus_e2 * sin_e;
+    const double y = a * elements.root * sin_e;
     const double anomaly_rate = k_two_pi * (sat.mean_motion + 2.0 * sat.decay * dt) / (1.0 - e * cos_e);
     const double xd = -a * sin_e * anomaly_rate;
-    const double yd = a * sqrt_one_minus_e2 * cos_e * anomaly_rate;
+    const double yd = a * elements.root * cos_e * anomaly_rate;
     const double v = t * k_sidereal_rate + gmst_at_base;
     const double gmst = (v - std::floor(v)) * k_sidereal_turn;
     look.gmst_cos = std::cos(gmst);
     look.gmst_sin = std::sin(gmst);
-    const double big_x = p_axis_x * x + q_axis_x * y;
-    const double big_y = p_axis_y * x + q_axis_y * y;
+    const double big_x = axes.p_x * x + axes.q_x * y;
+    const double big_y = axes.p_y * x + axes.q_y * y;
     look.x = big_x * look.gmst_cos + big_y * look.gmst_sin;
     look.y = -big_x * look.gmst_sin + big_y * look.gmst_cos;
-    look.z = p_axis_z * x + q_axis_z * y;
-    const double vx = p_axis_x * xd + q_axis_x * yd;
-    const double vy = p_axis_y * xd + q_axis_y * yd;
-    const double vz = p_axis_z * xd + q_axis_z * yd;
+    look.z = axes.p_z * x + axes.q_z * y;
+    const double vx = axes.p_x * xd + axes.q_x * yd;
+    const double vy = axes.p_y * xd + axes.q_y * yd;
+    const double vz = axes.p_z * xd + axes.q_z * yd;
     const double turn = k_sidereal_turn * k_sidereal_rate;
     const double ex = vx * look.gmst_cos + vy * look.gmst_sin + turn * look.y;
     const double ey = -vx * look.gmst_sin + vy * look.gmst_cos - turn * look.x;
@@ -85,7 +123,7 @@ Height height_at(const SatElements& sat, double t)
     const double uz = station_pos_z / r_station;
     const double up = look.x * ux + look.y * uy + look.z * uz;
     const double r = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
-    const double n = k_two_pi * mean_motion_now;
+    const double n = k_two_pi * elements.n;
     look.h = up - r_station;
     look.rate = ex * ux + ey * uy + vz * uz;
     look.bend = -n * n * a * a * a * up / (r * r * r) + 2.0 * turn * (ey * ux - ex * uy) +
@@ -111,10 +149,11 @@ struct Bounds {
     double r_station;       // the station's distance from the earth's centre, km
 };
 
-Bounds bounds_of(const SatElements& sat, double fastest, double slowest, double apart)
+Bounds bounds_of(const SatElements& sat, const Prepared& elements, double fastest, double slowest, double apart)
 {
     const double e = sat.eccentricity;
-    const double a = semi_major_axis;
+    const double a = elements.a;
+    const double one_minus_e2 = elements.root * elements.root;
     const double rate = k_two_pi * fastest; // rad/day
     const double speed = rate * a * std::sqrt((1.0 + e) / (1.0 - e));
     const double r_station = station_distance();
@@ -186,7 +225,7 @@ struct PlaneView {
     double sin_beta;
 };
 
-PlaneView plane_view(const Height& look)
+PlaneView plane_view(const Height& look, const OrbitAxes& axes)
 {
     const double r_station = station_distance();
     const double ux = station_pos_x / r_station;
@@ -196,9 +235,9 @@ PlaneView plane_view(const Height& look)
     v.ix = ux * look.gmst_cos - uy * look.gmst_sin;
     v.iy = ux * look.gmst_sin + uy * look.gmst_cos;
     v.iz = station_pos_z / r_station;
-    v.wx = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
-    v.wy = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
-    v.wz = p_axis_x * q_axis_y - p_axis_y * q_axis_x;
+    v.wx = axes.p_y * axes.q_z - axes.p_z * axes.q_y;
+    v.wy = axes.p_z * axes.q_x - axes.p_x * axes.q_z;
+    v.wz = axes.p_x * axes.q_y - axes.p_y * axes.q_x;
     v.sin_beta = v.ix * v.wx + v.iy * v.wy + v.iz * v.wz;
     return v;
 }
@@ -323,9 +362,10 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
 // stretch) and the time the satellite stays out of its window or the
 // station far from the orbit plane, where that begins within `covered`.
 // Only the latter two hold across revolutions.
-double clear_beyond(double covered, const Height& look, double farthest, double slowest, const Bounds& bounds)
+double clear_beyond(double covered, const Height& look, const OrbitAxes& axes, double farthest, double slowest,
+                    const Bounds& bounds)
 {
-    const PlaneView view = plane_view(look);
+    const PlaneView view = plane_view(look, axes);
     const double far = far_from_the_plane(view, farthest, bounds);
     if (far > 1.0 / slowest) {
         return std::fmax(covered, far);
@@ -420,27 +460,24 @@ double time_to_top(const Height& now, const Bounds& bounds)
 
 // The start of the next revolution after a look at time t (one at least a
 // millionth of a revolution ahead).
-double next_revolution_start(const Height& look, double t)
+double next_revolution_start(const Height& look, const Prepared& elements, double t)
 {
-    return t + (std::floor(look.phase + 1e-6) + 1.0 - look.phase) / mean_motion_now;
+    return t + (std::floor(look.phase + 1e-6) + 1.0 - look.phase) / elements.n;
 }
 
-// Prepare the elements that the steps use at t and after it: those of the
-// revolution in which t - longest lies; returns that revolution's start,
-// and *next_start is the start of the one after it.
-double resume_at(const SatElements& sat, double t, double longest, double* next_start)
+// The elements that the steps use at t and after it: those of the
+// revolution in which t - longest lies, prepared at its start, which goes
+// to *stretch_start; *next_start is the start of the one after it.
+Prepared resume_at(const SatElements& sat, const Fixed& fixed, double t, double longest, double* stretch_start,
+                   double* next_start)
 {
     const double before = t - longest;
-    track_time = before;
-    update_orbit_phase(sat);
+    const double phase = phase_at(sat, before);
     const double n = sat.mean_motion + 2.0 * sat.decay * (before - sat.epoch);
-    const double whole = std::floor(orbit_phase);
-    const double start = before - (orbit_phase - whole) / n;
-    *next_start = before + (whole + 1.0 - orbit_phase) / n;
-    track_time = start;
-    time_step = 0.0;
-    prepare_elements(sat);
-    return start;
+    const double whole = std::floor(phase);
+    *stretch_start = before - (phase - whole) / n;
+    *next_start = before + (whole + 1.0 - phase) / n;
+    return prepared_at(sat, fixed, *stretch_start);
 }
 
 // How long before a look the height surely stayed below the margin, days:
@@ -468,12 +505,11 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
     const double farthest = std::pow(k_kepler_constant / (slowest * slowest), k_one_third) * (1.0 + sat.eccentricity) *
                             (1.0 + k_gap_steady_step);
 
-    track_time = from;
-    time_step = 0.0;
-    prepare_elements(sat);
+    const Fixed fixed = fixed_of(sat);
+    Prepared elements = prepared_at(sat, fixed, from);
     // The shortest and the longest step of the look into the gap: a 4-degree
     // arc at perigee and at apogee.
-    const double arc = k_fine_arc * semi_major_axis * search_step_scale;
+    const double arc = k_fine_arc * elements.a * step_scale(fixed.cos_i, elements.n, elements.a);
     const double shortest = arc * (1.0 - sat.eccentricity) * (1.0 - k_gap_steady_step);
     const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_gap_steady_step);
     // A pass that the rise just found begins with one step above the plane
@@ -481,16 +517,17 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
     double end = open_end ? to : to - shortest;
     // One set of bounds serves the whole gap: its semi-major axis changes by
     // a third of a percent at most, well within the bounds' widening.
-    const Bounds bounds = bounds_of(sat, fastest, slowest, longest);
+    const Bounds bounds = bounds_of(sat, elements, fastest, slowest, longest);
     // The steps take the elements of a revolution from its first step on:
     // up to a step into the next revolution the proof holds on both.
+    double stretch_start = from;
     double next_start = 0.0;
     if (mid_steps) {
-        resume_at(sat, from, longest, &next_start);
+        elements = resume_at(sat, fixed, from, longest, &stretch_start, &next_start);
     }
-    Height now = height_at(sat, from);
+    Height now = height_at(sat, elements, from);
     if (!mid_steps) {
-        next_start = next_revolution_start(now, from);
+        next_start = next_revolution_start(now, elements, from);
     }
     double stretch_end = next_start + longest;
 
@@ -514,14 +551,14 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             tail = false;
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
-            far = clear_beyond(std::fmin(std::fmax(step, over_the_top(now, bounds)), stretch_end - t), now, farthest,
-                               slowest, bounds);
+            far = clear_beyond(std::fmin(std::fmax(step, over_the_top(now, bounds)), stretch_end - t), now,
+                               elements.axes, farthest, slowest, bounds);
             // The rest of the gap on these elements, at once: a look at its
             // end and the bound between, once the end is near.
             if (end <= stretch_end && far < end - t && end - t <= k_gap_end_reach * step &&
                 to_the_end < k_gap_end_looks) {
                 ++to_the_end;
-                const Height last = height_at(sat, end);
+                const Height last = height_at(sat, elements, end);
                 if (last.h < -bounds.margin &&
                     highest_between(now, last, end - t, bounds.curvature) < -bounds.margin) {
                     return true;
@@ -533,7 +570,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                                   over_the_top(now, bounds) == 0.0;
             const double to_top = climbing ? time_to_top(now, bounds) : 0.0;
             if (to_top > far && t + to_top < std::fmin(stretch_end, end)) {
-                const Height top = height_at(sat, t + to_top);
+                const Height top = height_at(sat, elements, t + to_top);
                 // A top within the margin: only the steps can tell.
                 if (!(top.h < -bounds.margin)) {
                     return false;
@@ -560,7 +597,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                 step = (-now.rate + std::sqrt(below)) / c;
                 tail = false;
             }
-            far = clear_beyond(std::fmin(step, stretch_end - t), now, farthest, slowest, bounds);
+            far = clear_beyond(std::fmin(step, stretch_end - t), now, elements.axes, farthest, slowest, bounds);
             if (far > step) {
                 tail = false;
             }
@@ -574,14 +611,14 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             if (t >= end) {
                 return true;
             }
-            const double stretch_start = resume_at(sat, t, longest, &next_start);
+            elements = resume_at(sat, fixed, t, longest, &stretch_start, &next_start);
             stretch_end = next_start + longest;
             // The end on these elements: a look there, and the time before
             // it that the look alone shows clear; the steps take these
             // elements a step after the revolution's start at the latest.
             if (end <= stretch_end && to_the_end < k_gap_end_looks) {
                 ++to_the_end;
-                const Height last = height_at(sat, end);
+                const Height last = height_at(sat, elements, end);
                 if (last.h < -bounds.margin) {
                     end = std::fmax(end - clear_before(last, bounds), stretch_start + longest);
                     if (t >= end) {
@@ -589,7 +626,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                     }
                 }
             }
-            now = height_at(sat, t);
+            now = height_at(sat, elements, t);
             continue;
         }
         step = std::fmax(step, far);
@@ -604,14 +641,13 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
         if (t >= stretch_end) {
             // On to the next revolution's elements, from its start.
             t = next_start;
-            track_time = t;
-            time_step = 0.0;
-            prepare_elements(sat);
-            now = height_at(sat, t);
-            next_start = next_revolution_start(now, t);
+            stretch_start = t;
+            elements = prepared_at(sat, fixed, t);
+            now = height_at(sat, elements, t);
+            next_start = next_revolution_start(now, elements, t);
             stretch_end = next_start + longest;
         } else {
-            now = height_at(sat, t);
+            now = height_at(sat, elements, t);
         }
     }
     return false;

@@ -87,8 +87,8 @@ bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, 
                                 double* up);
 
 // Whether a proof shows that stepping from `from` to `to` (find_skipped_pass)
-// finds no skipped pass. Leaves the state changed; *clear_until is the time
-// up to which the proof held, when it did not hold to the end.
+// finds no skipped pass. Changes no state; *clear_until is the time up to
+// which the proof held, when it did not hold to the end.
 //
 // Notes:
 // 1. The proof bounds the height of the satellite above the horizon plane
@@ -96,8 +96,11 @@ bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, 
 //    its curvature (gravity at perigee, the decay, the earth's turn under
 //    the satellite), the height stays below a margin for a computed time.
 //    The margin covers the elements the steps prepare at other times than
-//    the proof (a revolution of drift of node and perigee and of decay),
-//    Kepler's residual and rounding.
+//    the proof (up to a step of drift of node and perigee and of decay),
+//    Kepler's residual and rounding. Geometry carries the proof further:
+//    the station's angle from the orbit plane, the satellite's angle along
+//    the orbit from the station, gravity's bend of a climb toward the
+//    plane, and a look at the gap's end bounding the time before it.
 // 2. Near `from` the satellite may still be above the plane; it must sink
 //    so fast that no two steps can see it below and then above (with
 //    open_start it must be below from the start). Near `to`
