@@ -10,12 +10,6 @@
 
 namespace {
 
-// The station's distance from the earth's centre, km.
-double station_distance()
-{
-    return std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
-}
-
 // The elements the steps prepare at a time, as the proof holds them.
 struct Prepared {
     double n;       // mean motion, rev/day
@@ -24,19 +18,31 @@ struct Prepared {
     OrbitAxes axes; // inertial
 };
 
-// What stays the same at every preparation.
+// What stays the same through a proof: of the orbit at every preparation,
+// and the station's vertical, earth-fixed.
 struct Fixed {
     double one_minus_e2;
     double root; // sqrt(1 - e^2)
     double sin_i;
     double cos_i;
+    double r_station;  // the station's distance from the earth's centre, km
+    double ux, uy, uz; // the unit vector toward the station
 };
 
 Fixed fixed_of(const SatElements& sat)
 {
     const double one_minus_e2 = 1.0 - sat.eccentricity * sat.eccentricity;
     const double incl = sat.inclination * k_deg_to_rad;
-    return {one_minus_e2, std::sqrt(one_minus_e2), std::sin(incl), std::cos(incl)};
+    const double r_station =
+        std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y + station_pos_z * station_pos_z);
+    return {one_minus_e2,
+            std::sqrt(one_minus_e2),
+            std::sin(incl),
+            std::cos(incl),
+            r_station,
+            station_pos_x / r_station,
+            station_pos_y / r_station,
+            station_pos_z / r_station};
 }
 
 Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t)
@@ -69,7 +75,7 @@ struct Height {
     double phase;              // revolutions since the epoch
 };
 
-Height height_at(const SatElements& sat, const Prepared& elements, double t)
+Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double t)
 {
     Height look{};
     const double dt = t - sat.epoch;
@@ -117,14 +123,13 @@ Height height_at(const SatElements& sat, const Prepared& elements, double t)
 
     // Along the station's vertical: height and rate; gravity, and the
     // Coriolis and centrifugal pulls of the turning axes, for the bend.
-    const double r_station = station_distance();
-    const double ux = station_pos_x / r_station;
-    const double uy = station_pos_y / r_station;
-    const double uz = station_pos_z / r_station;
+    const double ux = fixed.ux;
+    const double uy = fixed.uy;
+    const double uz = fixed.uz;
     const double up = look.x * ux + look.y * uy + look.z * uz;
     const double r = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
     const double n = k_two_pi * elements.n;
-    look.h = up - r_station;
+    look.h = up - fixed.r_station;
     look.rate = ex * ux + ey * uy + vz * uz;
     look.bend = -n * n * a * a * a * up / (r * r * r) + 2.0 * turn * (ey * ux - ex * uy) +
                 turn * turn * (look.x * ux + look.y * uy);
@@ -140,6 +145,7 @@ struct Bounds {
     double apsis_turn;      // drift of node and perigee, rad/day
     double nearest;         // perigee distance, km
     double margin;          // between the height here and the one the steps see, km
+    double margin_growth;   // of the margin with each day between the two preparations, km/day
     double plane_turn;      // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
     double plane_age;       // change of sin(beta) between the steps' elements and these
     double plane_spin;      // fastest turn of the station about the earth's axis relative to the node, rad/day
@@ -149,15 +155,16 @@ struct Bounds {
     double r_station;       // the station's distance from the earth's centre, km
 };
 
-Bounds bounds_of(const SatElements& sat, const Prepared& elements, double fastest, double slowest, double apart)
+Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double fastest, double slowest,
+                 double apart)
 {
     const double e = sat.eccentricity;
     const double a = elements.a;
     const double one_minus_e2 = elements.root * elements.root;
     const double rate = k_two_pi * fastest; // rad/day
     const double speed = rate * a * std::sqrt((1.0 + e) / (1.0 - e));
-    const double r_station = station_distance();
-    const double cos_psi = std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y) / r_station;
+    const double r_station = fixed.r_station;
+    const double cos_psi = std::sqrt(fixed.ux * fixed.ux + fixed.uy * fixed.uy);
     const double turn = k_sidereal_turn * k_sidereal_rate;
     // Gravity at perigee and the change of the mean motion, the earth's
     // turn under a moving satellite, and the turn itself.
@@ -176,6 +183,8 @@ Bounds bounds_of(const SatElements& sat, const Prepared& elements, double fastes
     const double grown = 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay * apart) / slowest;
     const double margin =
         a * (1.0 + e) * turned + grown * (1.0 + e) + a * 1e-6 / (1.0 - e) + k_gap_margin_floor;
+    const double margin_growth =
+        a * (1.0 + e) * drift * k_deg_to_rad + 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay) / slowest * (1.0 + e);
 
     // The orbit plane turns with the node; the steps' elements are up to a
     // revolution and a step older than these.
@@ -200,6 +209,7 @@ Bounds bounds_of(const SatElements& sat, const Prepared& elements, double fastes
             drift * k_deg_to_rad * k_gap_bound_factor,
             a * (1.0 - e) / k_gap_bound_factor,
             margin * k_gap_bound_factor,
+            margin_growth * k_gap_bound_factor,
             plane_turn,
             plane_age,
             plane_spin,
@@ -225,16 +235,16 @@ struct PlaneView {
     double sin_beta;
 };
 
-PlaneView plane_view(const Height& look, const OrbitAxes& axes)
+PlaneView plane_view(const Height& look, const Fixed& fixed, const OrbitAxes& axes)
 {
-    const double r_station = station_distance();
-    const double ux = station_pos_x / r_station;
-    const double uy = station_pos_y / r_station;
+    const double r_station = fixed.r_station;
+    const double ux = fixed.ux;
+    const double uy = fixed.uy;
     PlaneView v{};
     v.r_station = r_station;
     v.ix = ux * look.gmst_cos - uy * look.gmst_sin;
     v.iy = ux * look.gmst_sin + uy * look.gmst_cos;
-    v.iz = station_pos_z / r_station;
+    v.iz = fixed.uz;
     v.wx = axes.p_y * axes.q_z - axes.p_z * axes.q_y;
     v.wy = axes.p_z * axes.q_x - axes.p_x * axes.q_z;
     v.wz = axes.p_x * axes.q_y - axes.p_y * axes.q_x;
@@ -362,10 +372,10 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
 // stretch) and the time the satellite stays out of its window or the
 // station far from the orbit plane, where that begins within `covered`.
 // Only the latter two hold across revolutions.
-double clear_beyond(double covered, const Height& look, const OrbitAxes& axes, double farthest, double slowest,
-                    const Bounds& bounds)
+double clear_beyond(double covered, const Height& look, const Fixed& fixed, const OrbitAxes& axes, double farthest,
+                    double slowest, const Bounds& bounds)
 {
-    const PlaneView view = plane_view(look, axes);
+    const PlaneView view = plane_view(look, fixed, axes);
     const double far = far_from_the_plane(view, farthest, bounds);
     if (far > 1.0 / slowest) {
         return std::fmax(covered, far);
@@ -480,12 +490,12 @@ Prepared resume_at(const SatElements& sat, const Fixed& fixed, double t, double 
     return prepared_at(sat, fixed, *stretch_start);
 }
 
-// How long before a look the height surely stayed below the margin, days:
+// How long before a look the height surely stayed below a margin, days:
 // the quadratic step of the proof, backwards.
-double clear_before(const Height& last, const Bounds& bounds)
+double clear_before(const Height& last, const Bounds& bounds, double margin)
 {
     const double c = bounds.curvature;
-    return (last.rate + std::sqrt(last.rate * last.rate - 2.0 * c * (last.h + bounds.margin))) / c;
+    return (last.rate + std::sqrt(last.rate * last.rate - 2.0 * c * (last.h + margin))) / c;
 }
 
 // The proof from `from`; mid_steps when `from` is one of the steps' times
@@ -517,7 +527,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
     double end = open_end ? to : to - shortest;
     // One set of bounds serves the whole gap: its semi-major axis changes by
     // a third of a percent at most, well within the bounds' widening.
-    const Bounds bounds = bounds_of(sat, elements, fastest, slowest, longest);
+    const Bounds bounds = bounds_of(sat, fixed, elements, fastest, slowest, longest);
     // The steps take the elements of a revolution from its first step on:
     // up to a step into the next revolution the proof holds on both.
     double stretch_start = from;
@@ -525,7 +535,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
     if (mid_steps) {
         elements = resume_at(sat, fixed, from, longest, &stretch_start, &next_start);
     }
-    Height now = height_at(sat, elements, from);
+    Height now = height_at(sat, fixed, elements, from);
     if (!mid_steps) {
         next_start = next_revolution_start(now, elements, from);
     }
@@ -552,13 +562,13 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
             far = clear_beyond(std::fmin(std::fmax(step, over_the_top(now, bounds)), stretch_end - t), now,
-                               elements.axes, farthest, slowest, bounds);
+                               fixed, elements.axes, farthest, slowest, bounds);
             // The rest of the gap on these elements, at once: a look at its
             // end and the bound between, once the end is near.
             if (end <= stretch_end && far < end - t && end - t <= k_gap_end_reach * step &&
                 to_the_end < k_gap_end_looks) {
                 ++to_the_end;
-                const Height last = height_at(sat, elements, end);
+                const Height last = height_at(sat, fixed, elements, end);
                 if (last.h < -bounds.margin &&
                     highest_between(now, last, end - t, bounds.curvature) < -bounds.margin) {
                     return true;
@@ -570,7 +580,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                                   over_the_top(now, bounds) == 0.0;
             const double to_top = climbing ? time_to_top(now, bounds) : 0.0;
             if (to_top > far && t + to_top < std::fmin(stretch_end, end)) {
-                const Height top = height_at(sat, elements, t + to_top);
+                const Height top = height_at(sat, fixed, elements, t + to_top);
                 // A top within the margin: only the steps can tell.
                 if (!(top.h < -bounds.margin)) {
                     return false;
@@ -597,7 +607,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
                 step = (-now.rate + std::sqrt(below)) / c;
                 tail = false;
             }
-            far = clear_beyond(std::fmin(step, stretch_end - t), now, elements.axes, farthest, slowest, bounds);
+            far = clear_beyond(std::fmin(step, stretch_end - t), now, fixed, elements.axes, farthest, slowest, bounds);
             if (far > step) {
                 tail = false;
             }
@@ -611,6 +621,21 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             if (t >= end) {
                 return true;
             }
+            // The end, near, on these elements too, and the time before it
+            // that this look alone shows clear: the steps' elements there
+            // are prepared up to end - stretch_start later, and the margin
+            // grows with that.
+            if (end - stretch_start < k_next_revolution_middle / slowest && to_the_end < k_gap_end_looks) {
+                ++to_the_end;
+                const double wide = bounds.margin + bounds.margin_growth * (end - stretch_start);
+                const Height last = height_at(sat, fixed, elements, end);
+                if (last.h < -wide) {
+                    end = end - clear_before(last, bounds, wide);
+                    if (t >= end) {
+                        return true;
+                    }
+                }
+            }
             elements = resume_at(sat, fixed, t, longest, &stretch_start, &next_start);
             stretch_end = next_start + longest;
             // The end on these elements: a look there, and the time before
@@ -618,15 +643,15 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             // elements a step after the revolution's start at the latest.
             if (end <= stretch_end && to_the_end < k_gap_end_looks) {
                 ++to_the_end;
-                const Height last = height_at(sat, elements, end);
+                const Height last = height_at(sat, fixed, elements, end);
                 if (last.h < -bounds.margin) {
-                    end = std::fmax(end - clear_before(last, bounds), stretch_start + longest);
+                    end = std::fmax(end - clear_before(last, bounds, bounds.margin), stretch_start + longest);
                     if (t >= end) {
                         return true;
                     }
                 }
             }
-            now = height_at(sat, elements, t);
+            now = height_at(sat, fixed, elements, t);
             continue;
         }
         step = std::fmax(step, far);
@@ -643,11 +668,11 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             t = next_start;
             stretch_start = t;
             elements = prepared_at(sat, fixed, t);
-            now = height_at(sat, elements, t);
+            now = height_at(sat, fixed, elements, t);
             next_start = next_revolution_start(now, elements, t);
             stretch_end = next_start + longest;
         } else {
-            now = height_at(sat, elements, t);
+            now = height_at(sat, fixed, elements, t);
         }
     }
     return false;
