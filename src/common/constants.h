@@ -170,6 +170,10 @@ inline constexpr int k_gap_looks = 400;
 // Depth below the horizon plane within which the proof relies on gravity
 // bending the height down, km.
 inline constexpr double k_gap_near_plane = 500.0;
+// Largest difference of eccentric and mean anomaly, rad, for which the
+// gap proof's looks take E's sine and cosine from m's by a series (its
+// error, below d^6 / 720, stays under 2e-15).
+inline constexpr double k_gap_small_turn = 0.01;
 // Depth below the horizon plane from which the proof aims a look at the top
 // of a climb toward it, km.
 inline constexpr double k_gap_climb_depth = 3000.0;

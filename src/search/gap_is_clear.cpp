@@ -69,7 +69,7 @@ double phase_at(const SatElements& sat, double t)
 struct Height {
     double h;
     double rate;
-    double bend;               // to aim looks by only
+    double coriolis;           // the Coriolis pull on the height, over twice the earth's turn, km/day
     double x, y, z;            // earth-fixed position, km
     double gmst_cos, gmst_sin; // of the sidereal angle
     double phase;              // revolutions since the epoch
@@ -83,9 +83,23 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double m = (look.phase - std::floor(look.phase)) * k_two_pi;
     const double e = sat.eccentricity;
     const double sin_m = std::sin(m);
-    double ecc = m + e * sin_m * (1.0 + e * std::cos(m));
-    double sin_e = std::sin(ecc);
-    double cos_e = std::cos(ecc);
+    const double cos_m = std::cos(m);
+    double ecc = m + e * sin_m * (1.0 + e * cos_m);
+    // On a nearly round orbit E lies within e of m: its sine and cosine
+    // follow from m's by the series of that small turn.
+    const double d = ecc - m;
+    double sin_e = 0.0;
+    double cos_e = 0.0;
+    if (std::fabs(d) < k_gap_small_turn) {
+        const double d2 = d * d;
+        const double cos_d = 1.0 - d2 * (0.5 - d2 / 24.0);
+        const double sin_d = d * (1.0 - d2 * (1.0 / 6.0 - d2 / 120.0));
+        sin_e = sin_m * cos_d + cos_m * sin_d;
+        cos_e = cos_m * cos_d - sin_m * sin_d;
+    } else {
+        sin_e = std::sin(ecc);
+        cos_e = std::cos(ecc);
+    }
     for (int i = 0; i < k_kepler_iterations; ++i) {
         const double f = ecc - e * sin_e - m;
         if (std::fabs(f) <= k_kepler_tolerance) {
@@ -121,19 +135,28 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double ex = vx * look.gmst_cos + vy * look.gmst_sin + turn * look.y;
     const double ey = -vx * look.gmst_sin + vy * look.gmst_cos - turn * look.x;
 
-    // Along the station's vertical: height and rate; gravity, and the
-    // Coriolis and centrifugal pulls of the turning axes, for the bend.
+    // Along the station's vertical: height and rate.
     const double ux = fixed.ux;
     const double uy = fixed.uy;
     const double uz = fixed.uz;
-    const double up = look.x * ux + look.y * uy + look.z * uz;
+    look.h = look.x * ux + look.y * uy + look.z * uz - fixed.r_station;
+    look.rate = ex * ux + ey * uy + vz * uz;
+    look.coriolis = ey * ux - ex * uy;
+    return look;
+}
+
+// The bend of the height at a look, km/day^2, to aim looks by: gravity
+// along the station's vertical, and the Coriolis and centrifugal pulls of
+// the turning axes.
+double bend_of(const Height& look, const Fixed& fixed, const Prepared& elements)
+{
+    const double up = look.h + fixed.r_station;
     const double r = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
     const double n = k_two_pi * elements.n;
-    look.h = up - fixed.r_station;
-    look.rate = ex * ux + ey * uy + vz * uz;
-    look.bend = -n * n * a * a * a * up / (r * r * r) + 2.0 * turn * (ey * ux - ex * uy) +
-                turn * turn * (look.x * ux + look.y * uy);
-    return look;
+    const double a = elements.a;
+    const double turn = k_sidereal_turn * k_sidereal_rate;
+    return -n * n * a * a * a * up / (r * r * r) + 2.0 * turn * look.coriolis +
+           turn * turn * (look.x * fixed.ux + look.y * fixed.uy);
 }
 
 // Bounds for a gap, from the elements prepared at its start (they change
@@ -176,9 +199,10 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     // The steps prepare the elements at their own times, up to a step after
     // the proof prepares them: the drift of node and perigee and the decay
     // over that time, Kepler's residual and the rounding.
-    const double incl = sat.inclination * k_deg_to_rad;
-    const double j2 = k_j2_rate * std::pow(k_earth_radius / a, 3.5) / (one_minus_e2 * one_minus_e2);
-    const double drift = (std::fabs(std::cos(incl)) + std::fabs(2.5 * std::cos(incl) * std::cos(incl) - 0.5)) * j2;
+    const double cos_i = fixed.cos_i;
+    const double ratio = k_earth_radius / a;
+    const double j2 = k_j2_rate * ratio * ratio * ratio * std::sqrt(ratio) / (one_minus_e2 * one_minus_e2);
+    const double drift = (std::fabs(cos_i) + std::fabs(2.5 * cos_i * cos_i - 0.5)) * j2;
     const double turned = drift * apart * k_deg_to_rad;
     const double grown = 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay * apart) / slowest;
     const double margin =
@@ -188,10 +212,10 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
 
     // The orbit plane turns with the node; the steps' elements are up to a
     // revolution and a step older than these.
-    const double node_turn = std::fabs(std::cos(incl)) * j2 * k_deg_to_rad * std::fabs(std::sin(incl));
+    const double node_turn = std::fabs(cos_i) * j2 * k_deg_to_rad * std::fabs(fixed.sin_i);
     const double plane_turn = (turn * cos_psi + node_turn) * k_gap_bound_factor;
     const double plane_age = node_turn * k_next_revolution_middle / slowest * k_gap_bound_factor;
-    const double plane_spin = (turn + std::fabs(std::cos(incl)) * j2 * k_deg_to_rad) * k_gap_bound_factor;
+    const double plane_spin = (turn + std::fabs(cos_i) * j2 * k_deg_to_rad) * k_gap_bound_factor;
     // Near the plane (less than k_gap_near_plane below it) gravity pulls the
     // height down at least this much, against the decay and the earth's turn.
     const double slow = k_two_pi * slowest;
@@ -200,7 +224,7 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double turning = std::fabs(k_two_pi * 2.0 * sat.decay) * a * std::sqrt((1.0 + e) / (1.0 - e)) +
                            2.0 * speed * turn * cos_psi + farthest * turn * turn * cos_psi;
     const double pull = (gravity * (r_station - k_gap_near_plane) - turning) / k_gap_bound_factor;
-    const double root = std::pow(one_minus_e2, 1.5);
+    const double root = one_minus_e2 * elements.root;
     const double fastest_anomaly = rate * (1.0 + e) * (1.0 + e) / root * k_gap_bound_factor;
     const double slowest_anomaly = k_two_pi * slowest * (1.0 - e) * (1.0 - e) / root / k_gap_bound_factor;
     return {curvature * k_gap_bound_factor,
@@ -458,13 +482,18 @@ bool climb_is_clear(const Height& first, const Height& top, double length, const
     return highest < -bounds.margin;
 }
 
-// When a climb toward the plane should top out, days after the look, from
-// its height, rate and bend: the distance along the vertical swings about
-// the earth's centre as the satellite passes, h + R ~ cos(w (t - top)).
-double time_to_top(const Height& now, const Bounds& bounds)
+// When a climb toward the plane should top out, days after the look (0
+// when it is not bending down), from its height, rate and bend: the
+// distance along the vertical swings about the earth's centre as the
+// satellite passes, h + R ~ cos(w (t - top)).
+double time_to_top(const Height& now, const Fixed& fixed, const Prepared& elements)
 {
-    const double along = now.h + bounds.r_station;
-    const double swing = std::sqrt(-now.bend / along);
+    const double bend = bend_of(now, fixed, elements);
+    if (!(bend < 0.0)) {
+        return 0.0;
+    }
+    const double along = now.h + fixed.r_station;
+    const double swing = std::sqrt(-bend / along);
     return std::atan2(now.rate, swing * along) / swing;
 }
 
@@ -512,11 +541,13 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
     }
     const double fastest = std::fmax(n_from, n_to);
     const double slowest = std::fmin(n_from, n_to);
-    const double farthest = std::pow(k_kepler_constant / (slowest * slowest), k_one_third) * (1.0 + sat.eccentricity) *
-                            (1.0 + k_gap_steady_step);
-
     const Fixed fixed = fixed_of(sat);
     Prepared elements = prepared_at(sat, fixed, from);
+    // The farthest the satellite gets over the gap: a grows as n^(-2/3),
+    // which lies below its tangent.
+    const double farthest = elements.a * (1.0 + 2.0 / 3.0 * (elements.n / slowest - 1.0)) *
+                            (1.0 + sat.eccentricity) * (1.0 + k_gap_steady_step);
+
     // The shortest and the longest step of the look into the gap: a 4-degree
     // arc at perigee and at apogee.
     const double arc = k_fine_arc * elements.a * step_scale(fixed.cos_i, elements.n, elements.a);
@@ -576,9 +607,9 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             }
             // Rising toward the plane, past what the bounds show: a look
             // where the climb should top out, and gravity's bend between.
-            const bool climbing = now.h > -k_gap_climb_depth && now.rate > 0.0 && now.bend < 0.0 &&
-                                  over_the_top(now, bounds) == 0.0;
-            const double to_top = climbing ? time_to_top(now, bounds) : 0.0;
+            const bool climbing =
+                now.h > -k_gap_climb_depth && now.rate > 0.0 && over_the_top(now, bounds) == 0.0;
+            const double to_top = climbing ? time_to_top(now, fixed, elements) : 0.0;
             if (to_top > far && t + to_top < std::fmin(stretch_end, end)) {
                 const Height top = height_at(sat, fixed, elements, t + to_top);
                 // A top within the margin: only the steps can tell.
