@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "orbit/tracking_state.h"
 #include "schedule_support.h"
 #include "search/pass_search.h"
+#include "search/rough_angle.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "test_support.h"
@@ -212,3 +214,23 @@ INSTANTIATE_TEST_SUITE_P(Stations, GapProofs,
                          ::testing::Values(GapProofCase{0, -89.0}, GapProofCase{14, -60.0}, GapProofCase{28, -30.0},
                                            GapProofCase{42, 0.0}, GapProofCase{56, 30.0}, GapProofCase{70, 60.0},
                                            GapProofCase{84, 89.0}, GapProofCase{98, 45.0}, GapProofCase{112, -45.0}));
+
+// The gap proof widens its windows by the quick angle's error: the error
+// must hold all round the circle, at every scale and at the axes.
+TEST(RoughAngle, WithinItsErrorOfTheArctangentAllRound)
+{
+    double worst = 0.0;
+    for (int i = 0; i <= 200000; ++i) {
+        const double theta = -std::numbers::pi + i * (2.0 * std::numbers::pi / 200000.0);
+        for (const double r : {1e-300, 1e-3, 1.0, 7000.0, 1e300}) {
+            const double x = r * std::cos(theta);
+            const double y = r * std::sin(theta);
+            worst = std::fmax(worst, std::fabs(rough_angle(y, x) - std::atan2(y, x)));
+        }
+    }
+    EXPECT_LE(worst, k_rough_angle_error);
+    EXPECT_GT(worst, 0.1 * k_rough_angle_error); // the bound is not loose
+    EXPECT_EQ(rough_angle(0.0, 0.0), 0.0);
+    EXPECT_NEAR(rough_angle(0.0, -1.0), std::atan2(0.0, -1.0), k_rough_angle_error);
+    EXPECT_NEAR(rough_angle(-1.0, 0.0), std::atan2(-1.0, 0.0), k_rough_angle_error);
+}

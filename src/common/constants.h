@@ -170,6 +170,8 @@ inline constexpr int k_gap_looks = 400;
 // Depth below the horizon plane within which the proof relies on gravity
 // bending the height down, km.
 inline constexpr double k_gap_near_plane = 500.0;
+// The error of the gap proof's quick angles (rough_angle), rad.
+inline constexpr double k_rough_angle_error = 1.5e-5;
 // Largest difference of eccentric and mean anomaly, rad, for which the
 // gap proof's looks take E's sine and cosine from m's by a series (its
 // error, below d^6 / 720, stays under 2e-15).

@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "orbit/orbit.h"
 #include "search/pass_search.h"
+#include "search/rough_angle.h"
 #include "station/station.h"
 #include "timescale/timescale_state.h"
 
@@ -358,9 +359,11 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
         return {0.0, horizon};
     }
     // The window, widened by the drift of the orbit since the steps'
-    // elements and over the look ahead.
-    const double window = std::acos(reach) + bounds.apsis_turn * (horizon + k_next_revolution_middle / slowest) +
-                          bounds.margin / bounds.nearest;
+    // elements and over the look ahead, and by the error of the quick
+    // angles of the window and of alpha.
+    const double window = rough_angle(std::sqrt(1.0 - reach * reach), reach) +
+                          bounds.apsis_turn * (horizon + k_next_revolution_middle / slowest) +
+                          bounds.margin / bounds.nearest + 2.0 * k_rough_angle_error;
     // The station's projection on the plane, and the satellite's angle from
     // it, both inertial.
     const double ex = ix - sin_beta * wx;
@@ -370,7 +373,7 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
     const double sy = look.x * look.gmst_sin + look.y * look.gmst_cos;
     const double sz = look.z;
     const double ahead = (wy * ez - wz * ey) * sx + (wz * ex - wx * ez) * sy + (wx * ey - wy * ex) * sz;
-    const double alpha = std::atan2(ahead, ex * sx + ey * sy + ez * sz);
+    const double alpha = rough_angle(ahead, ex * sx + ey * sy + ez * sz);
     const double projection_turn = bounds.plane_turn / cos_low;
     const double forward = bounds.fastest_anomaly + projection_turn;
     const double backward = projection_turn - bounds.slowest_anomaly;
