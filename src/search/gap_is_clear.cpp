@@ -173,7 +173,6 @@ struct Bounds {
     double plane_turn;      // fastest change of sin(beta), beta the station's angle from the orbit plane, 1/day
     double plane_age;       // change of sin(beta) between the steps' elements and these
     double plane_spin;      // fastest turn of the station about the earth's axis relative to the node, rad/day
-    double pull;            // least downward curvature of the height near the plane, km/day^2
     double gravity;         // gravity's part of the pull, per km of distance from the earth's centre, 1/day^2
     double turning;         // what the decay and the earth's turn take off the pull, km/day^2
     double r_station;       // the station's distance from the earth's centre, km
@@ -217,14 +216,14 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double plane_turn = (turn * cos_psi + node_turn) * k_gap_bound_factor;
     const double plane_age = node_turn * k_next_revolution_middle / slowest * k_gap_bound_factor;
     const double plane_spin = (turn + std::fabs(cos_i) * j2 * k_deg_to_rad) * k_gap_bound_factor;
-    // Near the plane (less than k_gap_near_plane below it) gravity pulls the
-    // height down at least this much, against the decay and the earth's turn.
+    // Within some depth below the plane gravity pulls the height down at
+    // least by its part at that depth less the decay and the earth's turn
+    // (pull_within).
     const double slow = k_two_pi * slowest;
     const double farthest = a * (1.0 + e);
     const double gravity = slow * slow * a * a * a / (farthest * farthest * farthest);
     const double turning = std::fabs(k_two_pi * 2.0 * sat.decay) * a * std::sqrt((1.0 + e) / (1.0 - e)) +
                            2.0 * speed * turn * cos_psi + farthest * turn * turn * cos_psi;
-    const double pull = (gravity * (r_station - k_gap_near_plane) - turning) / k_gap_bound_factor;
     const double root = one_minus_e2 * elements.root;
     const double fastest_anomaly = rate * (1.0 + e) * (1.0 + e) / root * k_gap_bound_factor;
     const double slowest_anomaly = k_two_pi * slowest * (1.0 - e) * (1.0 - e) / root / k_gap_bound_factor;
@@ -238,7 +237,6 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
             plane_turn,
             plane_age,
             plane_spin,
-            pull,
             gravity,
             turning,
             r_station};
@@ -429,24 +427,25 @@ double highest_between(const Height& first, const Height& last, double length, d
     return top;
 }
 
-// How long the height surely stays below the margin when near the plane,
-// days (0 when this cannot be shown): there gravity bends it down by at
-// least the pull, so it tops out at h + rate^2 / (2 pull) and is back below
-// k_gap_near_plane by the time returned, or sooner; from that depth, with
-// the curvature bound, it cannot climb back to the margin in less than
-// sqrt(2 (depth - margin) / curvature), and the time returned is no longer.
-double over_the_top(const Height& now, const Bounds& bounds)
+// How long the height surely stays below the margin when within `depth`
+// below the plane, days (0 when this cannot be shown): there gravity bends
+// it down by at least the pull within that depth, so it tops out at
+// h + rate^2 / (2 pull) and is back below the depth by the time returned,
+// or sooner; from that depth, with the curvature bound, it cannot climb
+// back to the margin in less than sqrt(2 (depth - margin) / curvature), and
+// the time returned is no longer.
+double over_the_top(const Height& now, const Bounds& bounds, double depth)
 {
-    const double pull = bounds.pull;
-    if (!(pull > 0.0) || !(now.h > -k_gap_near_plane)) {
+    const double pull = pull_within(bounds, depth);
+    if (!(pull > 0.0) || !(now.h > -depth)) {
         return 0.0;
     }
     const double top = now.rate > 0.0 ? now.h + now.rate * now.rate / (2.0 * pull) : now.h;
     if (!(top < -bounds.margin)) {
         return 0.0;
     }
-    const double back = (now.rate + std::sqrt(now.rate * now.rate + 2.0 * pull * (now.h + k_gap_near_plane))) / pull;
-    return std::fmin(back, std::sqrt(2.0 * (k_gap_near_plane - bounds.margin) / bounds.curvature));
+    const double back = (now.rate + std::sqrt(now.rate * now.rate + 2.0 * pull * (now.h + depth))) / pull;
+    return std::fmin(back, std::sqrt(2.0 * (depth - bounds.margin) / bounds.curvature));
 }
 
 // Whether the height stays below the margin between a look below the
@@ -595,7 +594,11 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             tail = false;
             const double c = bounds.curvature;
             step = (-now.rate + std::sqrt(now.rate * now.rate - 2.0 * c * (now.h + bounds.margin))) / c;
-            far = clear_beyond(std::fmin(std::fmax(step, over_the_top(now, bounds)), stretch_end - t), now,
+            // Near the plane, the stronger pull shows more of a climb; deeper,
+            // the weaker one shows a descent further down.
+            const double over = over_the_top(now, bounds, k_gap_near_plane);
+            const double deep = over_the_top(now, bounds, k_gap_climb_depth);
+            far = clear_beyond(std::fmin(std::fmax(step, std::fmax(over, deep)), stretch_end - t), now,
                                fixed, elements.axes, farthest, slowest, bounds);
             // The rest of the gap on these elements, at once: a look at its
             // end and the bound between, once the end is near.
@@ -611,7 +614,7 @@ bool proof_holds(const SatElements& sat, double from, double to, bool open_end, 
             // Rising toward the plane, past what the bounds show: a look
             // where the climb should top out, and gravity's bend between.
             const bool climbing =
-                now.h > -k_gap_climb_depth && now.rate > 0.0 && over_the_top(now, bounds) == 0.0;
+                now.h > -k_gap_climb_depth && now.rate > 0.0 && over == 0.0;
             const double to_top = climbing ? time_to_top(now, fixed, elements) : 0.0;
             if (to_top > far && t + to_top < std::fmin(stretch_end, end)) {
                 const Height top = height_at(sat, fixed, elements, t + to_top);
