@@ -213,7 +213,9 @@ TEST_P(GapProofs, SameScheduleAsSteppingEveryGap)
 INSTANTIATE_TEST_SUITE_P(Stations, GapProofs,
                          ::testing::Values(GapProofCase{0, -89.0}, GapProofCase{14, -60.0}, GapProofCase{28, -30.0},
                                            GapProofCase{42, 0.0}, GapProofCase{56, 30.0}, GapProofCase{70, 60.0},
-                                           GapProofCase{84, 89.0}, GapProofCase{98, 45.0}, GapProofCase{112, -45.0}));
+                                           GapProofCase{84, 89.0}, GapProofCase{98, 45.0}, GapProofCase{112, -45.0},
+                                           // near approaches whose climb a look at their top proves clear
+                                           GapProofCase{210, -75.0}, GapProofCase{350, -15.0}));
 
 // The gap proof widens its windows by the quick angle's error: the error
 // must hold all round the circle, at every scale and at the axes.
