@@ -17,6 +17,7 @@
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
 #include "schedule_support.h"
+#include "search/gap_proof.h"
 #include "search/pass_search.h"
 #include "search/rough_angle.h"
 #include "search/search.h"
@@ -183,6 +184,50 @@ TEST(GapCheck, FindingNothingLeavesEveryStateVariableAsItWas)
 // The gap check's proofs change nothing: with them and with every gap
 // stepped, the schedules of real sets of every kind from stations pole to
 // pole are the same to the byte.
+// The gap proof's margin holds the height the steps see on elements they
+// prepare up to a span later than the proof's (the proof widens it by its
+// growth for such a span): the proof's look on elements prepared at t0
+// against the model's on elements prepared lag later, from then on.
+class GapMargins : public ::testing::TestWithParam<OrbitKind> {};
+
+TEST_P(GapMargins, HoldTheStepsElementsPreparedLater)
+{
+    load_kind(GetParam());
+    const SatElements& sat = sat_elements[0];
+    const gap_proof::Fixed fixed = gap_proof::fixed_of(sat);
+    const double r_station = fixed.r_station;
+    double worst_share = 0.0;
+    for (double t0 = k_start; t0 < k_start + 1.0; t0 += 0.137) {
+        const gap_proof::Prepared proof = gap_proof::prepared_at(sat, fixed, t0);
+        const double period = 1.0 / proof.n;
+        const double longest = k_fine_arc * proof.a * step_scale(fixed.cos_i, proof.n, proof.a) *
+                               (1.0 + sat.eccentricity) * (1.0 + k_gap_steady_step);
+        const gap_proof::Bounds bounds = gap_proof::bounds_of(sat, fixed, proof, proof.n, proof.n, longest);
+        for (const double span : {longest, 0.5 * period, 1.4 * period}) {
+            const double allowed = bounds.margin + bounds.margin_growth * span;
+            for (const double lag : {0.0, 0.5 * span, span}) {
+                track_time = t0 + lag;
+                time_step = 0.0;
+                prepare_elements(sat);
+                for (int i = 0; i <= 8; ++i) {
+                    const double t = t0 + lag + (span - lag) * i / 8.0;
+                    track_time = t;
+                    locate_satellite(sat, LOCATE_HORIZON);
+                    const double steps = horizon_dot / r_station;
+                    const double difference = std::fabs(gap_proof::height_at(sat, fixed, proof, t).h - steps);
+                    EXPECT_LE(difference, allowed) << "t0 " << t0 << " span " << span << " lag " << lag;
+                    worst_share = std::fmax(worst_share, difference / allowed);
+                }
+            }
+        }
+    }
+    // The margin is not loose beyond reason either.
+    EXPECT_GT(worst_share, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GapMargins, ::testing::ValuesIn(k_kinds),
+                         [](const ::testing::TestParamInfo<OrbitKind>& info) { return std::string(info.param.label); });
+
 struct GapProofCase {
     int first; // of 14 sets of the catalogue
     double lat;
