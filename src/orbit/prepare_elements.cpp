@@ -6,6 +6,38 @@
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
+#include "station/station.h"
+
+OrbitAxes orbit_axes(const SatElements& sat, double dt, double a, double one_minus_e2, double sin_i, double cos_i)
+{
+    const double k = k_j2_rate * std::pow(k_earth_radius / a, 3.5) / (one_minus_e2 * one_minus_e2);
+
+    const double raan_now = sat.raan - dt * cos_i * k;
+    double perigee_arg_now = sat.arg_perigee + (2.5 * cos_i * cos_i - 0.5) * dt * k;
+    perigee_arg_now = perigee_arg_now - 360.0 * std::floor(perigee_arg_now / 360.0);
+
+    const double node = raan_now * k_deg_to_rad;
+    const double perigee = perigee_arg_now * k_deg_to_rad;
+    const double sin_node = std::sin(node);
+    const double cos_node = std::cos(node);
+    const double sin_w = std::sin(perigee);
+    const double cos_w = std::cos(perigee);
+
+    OrbitAxes axes{};
+    axes.p_x = cos_w * cos_node - sin_w * sin_node * cos_i;
+    axes.p_y = cos_w * sin_node + sin_w * cos_node * cos_i;
+    axes.p_z = sin_w * sin_i;
+    axes.q_x = -sin_w * cos_node - cos_w * sin_node * cos_i;
+    axes.q_y = -sin_w * sin_node + cos_w * cos_node * cos_i;
+    axes.q_z = cos_w * sin_i;
+    return axes;
+}
+
+double step_scale(double cos_i, double n, double a)
+{
+    const double relative = std::fabs(1.0 - std::sqrt(std::fabs(cos_i * std::cos(station_lat * k_deg_to_rad))) / n);
+    return 1.0 / ((relative < k_least_relative_motion ? k_least_relative_motion : relative) * a * n * 360.0);
+}
 
 void prepare_elements(const SatElements& sat)
 {
