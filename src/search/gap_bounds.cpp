@@ -12,7 +12,7 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
 {
     const double e = sat.eccentricity;
     const double a = elements.a;
-    const double one_minus_e2 = elements.root * elements.root;
+    const double one_minus_e2 = fixed.one_minus_e2;
     const double rate = k_two_pi * fastest; // rad/day
     const double speed = rate * a * std::sqrt((1.0 + e) / (1.0 - e));
     const double r_station = fixed.r_station;
@@ -53,7 +53,7 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double gravity = slow * slow * a * a * a / (farthest * farthest * farthest);
     const double turning = std::fabs(k_two_pi * 2.0 * sat.decay) * a * std::sqrt((1.0 + e) / (1.0 - e)) +
                            2.0 * speed * turn * cos_psi + farthest * turn * turn * cos_psi;
-    const double root = one_minus_e2 * elements.root;
+    const double root = one_minus_e2 * fixed.root;
     const double fastest_anomaly = rate * (1.0 + e) * (1.0 + e) / root * k_gap_bound_factor;
     const double slowest_anomaly = k_two_pi * slowest * (1.0 - e) * (1.0 - e) / root / k_gap_bound_factor;
     return {curvature * k_gap_bound_factor,

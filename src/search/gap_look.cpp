@@ -30,7 +30,7 @@ Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t)
     const double dt = t - sat.epoch;
     const double n = sat.mean_motion + 2.0 * sat.decay * dt;
     const double a = std::pow(k_kepler_constant / (n * n), k_one_third);
-    return {n, a, fixed.root, orbit_axes(sat, dt, a, fixed.one_minus_e2, fixed.sin_i, fixed.cos_i)};
+    return {n, a, orbit_axes(sat, dt, a, fixed.one_minus_e2, fixed.sin_i, fixed.cos_i)};
 }
 
 double phase_at(const SatElements& sat, double t)
@@ -79,10 +79,10 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double a = elements.a;
     const OrbitAxes& axes = elements.axes;
     const double x = a * (cos_e - e);
-    const double y = a * elements.root * sin_e;
+    const double y = a * fixed.root * sin_e;
     const double anomaly_rate = k_two_pi * (sat.mean_motion + 2.0 * sat.decay * dt) / (1.0 - e * cos_e);
     const double xd = -a * sin_e * anomaly_rate;
-    const double yd = a * elements.root * cos_e * anomaly_rate;
+    const double yd = a * fixed.root * cos_e * anomaly_rate;
     const double v = t * k_sidereal_rate + gmst_at_base;
     const double gmst = (v - std::floor(v)) * k_sidereal_turn;
     look.gmst_cos = std::cos(gmst);

@@ -13,7 +13,6 @@ namespace gap_proof {
 struct Prepared {
     double n;       // mean motion, rev/day
     double a;       // semi-major axis, km
-    double root;    // sqrt(1 - e^2)
     OrbitAxes axes; // inertial
 };
 
@@ -58,7 +57,6 @@ struct Bounds {
 
 // The station's vertical and the orbit plane at a look (plane_view).
 struct PlaneView {
-    double r_station; // the station's distance from the earth's centre, km
     double ix, iy, iz;
     double wx, wy, wz;
     double sin_beta;

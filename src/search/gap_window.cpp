@@ -11,11 +11,9 @@ namespace gap_proof {
 
 PlaneView plane_view(const Height& look, const Fixed& fixed, const OrbitAxes& axes)
 {
-    const double r_station = fixed.r_station;
     const double ux = fixed.ux;
     const double uy = fixed.uy;
     PlaneView v{};
-    v.r_station = r_station;
     v.ix = ux * look.gmst_cos - uy * look.gmst_sin;
     v.iy = ux * look.gmst_sin + uy * look.gmst_cos;
     v.iz = fixed.uz;
@@ -28,7 +26,7 @@ PlaneView plane_view(const Height& look, const Fixed& fixed, const OrbitAxes& ax
 
 double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& bounds)
 {
-    const double reach = (view.r_station - bounds.margin) / farthest;
+    const double reach = (bounds.r_station - bounds.margin) / farthest;
     if (!(reach > 0.0 && reach < 1.0)) {
         return 0.0;
     }
@@ -55,7 +53,7 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
                               const Bounds& bounds)
 {
     const OutOfWindow unknown{0.0, 0.0};
-    const double r_station = view.r_station;
+    const double r_station = bounds.r_station;
     const double ix = view.ix;
     const double iy = view.iy;
     const double uz = view.iz;
