@@ -86,10 +86,10 @@ std::time_t utc_instant(int year, int month, int day, int hour, int minute, int 
     return timegm(&fields);
 }
 
-std::string schedule_for(double lat, double lon, double year, std::time_t instant)
+std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m)
 {
     reset_program();
-    place_station(lat, lon, 0.0, year);
+    place_station(lat, lon, height_m, year);
     const std::string path = make_scratch_dir() + "/schedule.txt";
     schedule_file_name = path;
     fixed_instant = instant;

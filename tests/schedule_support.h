@@ -27,8 +27,9 @@ double day_number_of(const std::string& text, double year);
 std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second);
 
 // Run write_schedule for the loaded rows from a station at lat, lon (west
-// positive) with base year, the clock fixed at instant; returns the file.
-std::string schedule_for(double lat, double lon, double year, std::time_t instant);
+// positive) and height_m with base year, the clock fixed at instant;
+// returns the file.
+std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m = 0.0);
 
 // One pass line read back.
 struct ListedPass {

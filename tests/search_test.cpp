@@ -17,9 +17,9 @@
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
 #include "schedule_support.h"
-#include "search/gap_proof.h"
+#include "gap_proof/gap_parts.h"
 #include "search/pass_search.h"
-#include "search/rough_angle.h"
+#include "gap_proof/rough_angle.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "test_support.h"
@@ -201,7 +201,7 @@ TEST_P(GapMargins, HoldTheStepsElementsPreparedLater)
         const gap_proof::Prepared proof = gap_proof::prepared_at(sat, fixed, t0);
         const double period = 1.0 / proof.n;
         const double longest = k_fine_arc * proof.a * step_scale(fixed.cos_i, proof.n, proof.a) *
-                               (1.0 + sat.eccentricity) * (1.0 + k_gap_steady_step);
+                               (1.0 + sat.eccentricity) * (1.0 + gap_proof::k_steady_step);
         const gap_proof::Bounds bounds = gap_proof::bounds_of(sat, fixed, proof, proof.n, proof.n, longest);
         for (const double span : {longest, 0.5 * period, 1.4 * period}) {
             const double allowed = bounds.margin + bounds.margin_growth * span;
@@ -275,9 +275,9 @@ TEST(RoughAngle, WithinItsErrorOfTheArctangentAllRound)
             worst = std::fmax(worst, std::fabs(rough_angle(y, x) - std::atan2(y, x)));
         }
     }
-    EXPECT_LE(worst, k_rough_angle_error);
-    EXPECT_GT(worst, 0.1 * k_rough_angle_error); // the bound is not loose
+    EXPECT_LE(worst, gap_proof::k_rough_angle_error);
+    EXPECT_GT(worst, 0.1 * gap_proof::k_rough_angle_error); // the bound is not loose
     EXPECT_EQ(rough_angle(0.0, 0.0), 0.0);
-    EXPECT_NEAR(rough_angle(0.0, -1.0), std::atan2(0.0, -1.0), k_rough_angle_error);
-    EXPECT_NEAR(rough_angle(-1.0, 0.0), std::atan2(-1.0, 0.0), k_rough_angle_error);
+    EXPECT_NEAR(rough_angle(0.0, -1.0), std::atan2(0.0, -1.0), gap_proof::k_rough_angle_error);
+    EXPECT_NEAR(rough_angle(-1.0, 0.0), std::atan2(-1.0, 0.0), gap_proof::k_rough_angle_error);
 }

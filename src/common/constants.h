@@ -154,40 +154,6 @@ inline constexpr double k_rise_search_reach = 1.5;
 inline constexpr double k_set_search_reach = 1.0;
 inline constexpr double k_search_reach_periods = 1.5;
 
-// ---- The look into a gap ----
-
-// Proofs that a gap holds no skipped pass, on bounds of the height above
-// the horizon plane: the bounds are widened by this factor; the margin
-// between that height and the one the steps see is at least this, km; a gap
-// whose mean motion changes by more than this fraction is stepped; the
-// steps' length may differ by this fraction from the one at its start; and
-// a proof takes at most this many looks.
-inline constexpr double k_gap_bound_factor = 1.05;
-inline constexpr double k_gap_margin_floor = 1.0;
-inline constexpr double k_gap_steady_motion = 0.005;
-inline constexpr double k_gap_steady_step = 0.02;
-inline constexpr int k_gap_looks = 400;
-// Depth below the horizon plane within which the proof relies on gravity
-// bending the height down, km.
-inline constexpr double k_gap_near_plane = 500.0;
-// The error of the gap proof's quick angles (rough_angle), rad.
-inline constexpr double k_rough_angle_error = 1.5e-5;
-// Largest difference of eccentric and mean anomaly, rad, for which the
-// gap proof's looks take E's sine and cosine from m's by a series (its
-// error, below d^6 / 720, stays under 2e-15).
-inline constexpr double k_gap_small_turn = 0.01;
-// Depth below the horizon plane from which the proof aims a look at the top
-// of a climb toward it, km.
-inline constexpr double k_gap_climb_depth = 3000.0;
-// A proof whose step falls below this share of the shortest step of the
-// look into the gap leaves the gap to the steps.
-inline constexpr double k_gap_least_progress = 0.25;
-// Looks at the end of a gap, to bound the rest of it at once.
-inline constexpr int k_gap_end_looks = 2;
-// The gap proof looks at a gap's end once the height's bound from a look
-// reaches half way there.
-inline constexpr double k_gap_end_reach = 2.0;
-
 // ---- The rise predictor ----
 
 // Where the advance to the next revolution lands, periods after the start of

@@ -5,9 +5,9 @@
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
+#include "gap_proof/gap_proof.h"
 #include "search/pass_search.h"
 #include "search/search_state.h"
-#include "station/station.h"
 
 namespace {
 
@@ -40,26 +40,23 @@ struct HorizonRun {
     SearchSnapshot at_start{}; // the state at its first step
 };
 
-// The steps' height above the horizon plane, km.
-double step_height()
+// Whether the proof shows the step at s below the horizon plane.
+bool shown_below(const GapClearance& clearance, double s)
 {
-    return horizon_dot / std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y +
-                                   station_pos_z * station_pos_z);
+    return s < clearance.clear_to && !(s >= clearance.hole_from && s < clearance.hole_to);
 }
 
 // Step from `from` to `to` on the horizon test in arcs of 4 degrees and
 // find the first run above the horizon plane that follows a step below it
 // (or the start, when open_start). Leaves the state where the steps ended.
-// Before clear_until, once a step below has been seen, every step is known
-// to lie below the plane: there only the orbit is followed (time, phase
-// and radius, which set the steps), not the position. With `prove`, once
-// the steps have seen the satellite come near the plane and sink deep below
-// it again, the proof is tried on the rest of the gap.
-HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_end, bool open_start,
-                       double clear_until, bool prove)
+// Where the proof shows a step below the plane, once a step below has been
+// seen, only the orbit is followed (time, phase and radius, which set the
+// steps), not the position; past the proof's hole, when it is whole,
+// nothing more can be found.
+HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open_start,
+                       const GapClearance& clearance)
 {
     HorizonRun run;
-    bool near_plane = false;
 
     track_time = from;
     time_step = 0.0;
@@ -71,7 +68,10 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
         if (std::floor(orbit_phase_prev) != orbit_count) {
             prepare_elements(sat);
         }
-        if (below_seen && tracking_enabled != 0 && track_time + time_step < clear_until) {
+        if (below_seen && !run.open && clearance.whole && track_time >= clearance.hole_to) {
+            break;
+        }
+        if (below_seen && tracking_enabled != 0 && shown_below(clearance, track_time + time_step)) {
             double cos_e = 0.0;
             double sin_e = 0.0;
             locate_on_orbit(sat, &cos_e, &sin_e);
@@ -91,15 +91,6 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
                 break;
             }
             below_seen = true;
-            const double height = step_height();
-            if (height > -k_gap_near_plane) {
-                near_plane = prove;
-            } else if (near_plane) {
-                near_plane = false;
-                if (rest_of_gap_is_clear(sat, track_time, to, open_end, &clear_until)) {
-                    break;
-                }
-            }
         } else if (below_seen) {
             if (!run.open) {
                 run.start = track_time;
@@ -112,13 +103,13 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
     return run;
 }
 
-// The steps through a gap, evaluated from clear_until on (with `prove`,
-// up to where the proof holds again).
+// The steps through a gap, their positions evaluated where the proof does
+// not show them below.
 bool step_through_gap(const SatElements& sat, double from, double to, bool open_end, bool open_start,
-                      double clear_until, bool prove, double* up)
+                      const GapClearance& clearance, double* up)
 {
     const SearchSnapshot saved = take();
-    const HorizonRun run = horizon_run(sat, from, to, open_end, open_start, clear_until, prove);
+    const HorizonRun run = horizon_run(sat, from, to, open_start, clearance);
     *up = run.start;
     // A run reaching the end: a pass still up at the end of the span, or,
     // when it is longer than a step, the found rise lies late in its pass
@@ -138,13 +129,14 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
     }
     // Where a proof shows that the steps would find nothing, they are not
     // taken.
-    double clear_until = from;
-    const bool clear = gap_is_clear(sat, from, to, open_end, open_start, &clear_until);
-    return !clear && step_through_gap(sat, from, to, open_end, open_start, clear_until, true, up);
+    GapClearance clearance{};
+    const bool clear = gap_is_clear(sat, from, to, open_end, open_start, &clearance);
+    return !clear && step_through_gap(sat, from, to, open_end, open_start, clearance, up);
 }
 
 bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                                 double* up)
 {
-    return from < to && step_through_gap(sat, from, to, open_end, open_start, from, false, up);
+    const GapClearance nothing_shown{from, false, from, from};
+    return from < to && step_through_gap(sat, from, to, open_end, open_start, nothing_shown, up);
 }

@@ -86,38 +86,6 @@ bool find_skipped_pass(const SatElements& sat, double from, double to, bool open
 bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, bool open_end, bool open_start,
                                 double* up);
 
-// Whether a proof shows that stepping from `from` to `to` (find_skipped_pass)
-// finds no skipped pass. Changes no state; *clear_until is the time up to
-// which the proof held, when it did not hold to the end.
-//
-// Notes:
-// 1. The proof bounds the height of the satellite above the horizon plane
-//    between looks: from the height and its rate at a look and a bound of
-//    its curvature (gravity at perigee, the decay, the earth's turn under
-//    the satellite), the height stays below a margin for a computed time.
-//    The margin covers the elements the steps prepare at other times than
-//    the proof (up to a step of drift of node and perigee and of decay),
-//    Kepler's residual and rounding. Geometry carries the proof further:
-//    the station's angle from the orbit plane, the satellite's angle along
-//    the orbit from the station, gravity's bend of a climb toward the
-//    plane, and a look at the gap's end bounding the time before it.
-// 2. Near `from` the satellite may still be above the plane; it must sink
-//    so fast that no two steps can see it below and then above (with
-//    open_start it must be below from the start). Near `to`
-//    one step above the plane is allowed (the beginning of the pass found),
-//    unless open_end.
-// 3. The proof gives up (false) where the satellite comes within the margin
-//    of the plane or creeps up on it (steps under a quarter of the shortest
-//    step), where the mean motion changes by more than half a percent over
-//    the gap, and after 400 looks.
-bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start,
-                  double* clear_until);
-
-// gap_is_clear from `at`, one of the steps' times after their start at
-// which they saw the satellite below the horizon plane: whether the steps
-// from there on to `to` find no skipped pass.
-bool rest_of_gap_is_clear(const SatElements& sat, double at, double to, bool open_end, double* clear_until);
-
 // The gap check find_next_pass makes: find_skipped_pass, or none (null) to
 // list exactly what the rise search finds.
 inline bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,

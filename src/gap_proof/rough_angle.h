@@ -3,7 +3,7 @@
 #pragma once
 
 // The angle of (x, y) from the x axis, radians in [-pi, pi], within
-// k_rough_angle_error of std::atan2(y, x).
+// gap_proof::k_rough_angle_error of std::atan2(y, x).
 //
 // Notes:
 // 1. The arctangent of the smaller over the larger of |x| and |y| by the

@@ -1,11 +1,10 @@
-#include "search/gap_proof.h"
-
 #include <cmath>
 #include <limits>
 
 #include "common/constants.h"
 #include "common/run_state.h"
-#include "search/rough_angle.h"
+#include "gap_proof/gap_parts.h"
+#include "gap_proof/rough_angle.h"
 
 namespace gap_proof {
 
@@ -21,12 +20,13 @@ PlaneView plane_view(const Height& look, const Fixed& fixed, const OrbitAxes& ax
     v.wy = axes.p_z * axes.q_x - axes.p_x * axes.q_z;
     v.wz = axes.p_x * axes.q_y - axes.p_y * axes.q_x;
     v.sin_beta = v.ix * v.wx + v.iy * v.wy + v.iz * v.wz;
+    v.r_station = fixed.r_station;
     return v;
 }
 
 double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& bounds)
 {
-    const double reach = (bounds.r_station - bounds.margin) / farthest;
+    const double reach = (view.r_station - bounds.margin) / farthest;
     if (!(reach > 0.0 && reach < 1.0)) {
         return 0.0;
     }
@@ -53,7 +53,7 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
                               const Bounds& bounds)
 {
     const OutOfWindow unknown{0.0, 0.0};
-    const double r_station = bounds.r_station;
+    const double r_station = view.r_station;
     const double ix = view.ix;
     const double iy = view.iy;
     const double uz = view.iz;
@@ -64,7 +64,7 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
     const double horizon = 1.0 / slowest; // the bound looks one period ahead at most
     const double sin_low = std::fmax(0.0, std::fabs(sin_beta) - bounds.plane_turn * horizon - bounds.plane_age);
     const double sin_high = std::fabs(sin_beta) + bounds.plane_turn * horizon + bounds.plane_age;
-    if (!(sin_high < 0.9)) {
+    if (!(sin_high < k_window_sin_limit)) {
         return unknown;
     }
     const double cos_high = std::sqrt(1.0 - sin_low * sin_low);
@@ -80,7 +80,7 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
     // elements and over the look ahead, and by the error of the quick
     // angles of the window and of alpha.
     const double window = rough_angle(std::sqrt(1.0 - reach * reach), reach) +
-                          bounds.apsis_turn * (horizon + k_next_revolution_middle / slowest) +
+                          bounds.apsis_turn * (horizon + k_plane_lag_periods / slowest) +
                           bounds.margin / bounds.nearest + 2.0 * k_rough_angle_error;
     // The station's projection on the plane, and the satellite's angle from
     // it, both inertial.

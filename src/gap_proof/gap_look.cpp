@@ -1,9 +1,10 @@
-#include "search/gap_proof.h"
+#include "gap_proof/gap_parts.h"
 
 #include <cmath>
 
 #include "common/constants.h"
 #include "common/run_state.h"
+#include "orbit/orbit.h"
 #include "station/station.h"
 #include "timescale/timescale_state.h"
 
@@ -54,7 +55,7 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double d = ecc - m;
     double sin_e = 0.0;
     double cos_e = 0.0;
-    if (std::fabs(d) < k_gap_small_turn) {
+    if (std::fabs(d) < k_small_turn) {
         const double d2 = d * d;
         const double cos_d = 1.0 - d2 * (0.5 - d2 / 24.0);
         const double sin_d = d * (1.0 - d2 * (1.0 / 6.0 - d2 / 120.0));
@@ -105,47 +106,26 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double uz = fixed.uz;
     look.h = look.x * ux + look.y * uy + look.z * uz - fixed.r_station;
     look.rate = ex * ux + ey * uy + vz * uz;
-    look.coriolis = ey * ux - ex * uy;
     return look;
 }
 
-double bend_of(const Height& look, const Fixed& fixed, const Prepared& elements)
+Stretch first_stretch(const SatElements& sat, const Fixed& fixed, double from)
 {
-    const double up = look.h + fixed.r_station;
-    const double r = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
-    const double n = k_two_pi * elements.n;
-    const double a = elements.a;
-    const double turn = k_sidereal_turn * k_sidereal_rate;
-    return -n * n * a * a * a * up / (r * r * r) + 2.0 * turn * look.coriolis +
-           turn * turn * (look.x * fixed.ux + look.y * fixed.uy);
+    const Prepared elements = prepared_at(sat, fixed, from);
+    const double phase = phase_at(sat, from);
+    return {elements, from, from, from + (std::floor(phase) + 1.0 - phase) / elements.n};
 }
 
-double time_to_top(const Height& now, const Fixed& fixed, const Prepared& elements)
+Stretch stretch_at(const SatElements& sat, const Fixed& fixed, double t, double longest)
 {
-    const double bend = bend_of(now, fixed, elements);
-    if (!(bend < 0.0)) {
-        return 0.0;
-    }
-    const double along = now.h + fixed.r_station;
-    const double swing = std::sqrt(-bend / along);
-    return std::atan2(now.rate, swing * along) / swing;
-}
-
-double next_revolution_start(const Height& look, const Prepared& elements, double t)
-{
-    return t + (std::floor(look.phase + 1e-6) + 1.0 - look.phase) / elements.n;
-}
-
-Prepared resume_at(const SatElements& sat, const Fixed& fixed, double t, double longest, double* stretch_start,
-                   double* next_start)
-{
-    const double before = t - longest;
-    const double phase = phase_at(sat, before);
-    const double n = sat.mean_motion + 2.0 * sat.decay * (before - sat.epoch);
+    // The revolution's start and end from the phase and the mean motion at
+    // t: off by decay x period^2 / n at most, a few milliseconds, which the
+    // bounds' widening covers.
+    const double phase = phase_at(sat, t);
+    const double n = sat.mean_motion + 2.0 * sat.decay * (t - sat.epoch);
     const double whole = std::floor(phase);
-    *stretch_start = before - (phase - whole) / n;
-    *next_start = before + (whole + 1.0 - phase) / n;
-    return prepared_at(sat, fixed, *stretch_start);
+    const double start = t - (phase - whole) / n;
+    return {prepared_at(sat, fixed, start), start, start + longest, t + (whole + 1.0 - phase) / n};
 }
 
 } // namespace gap_proof

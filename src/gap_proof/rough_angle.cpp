@@ -1,4 +1,4 @@
-#include "search/rough_angle.h"
+#include "gap_proof/rough_angle.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,0 +1,211 @@
+// gap_is_clear: the argument of gap_proof.h, look by look.
+#include <cmath>
+
+#include "common/constants.h"
+#include "gap_proof/gap_parts.h"
+#include "gap_proof/gap_proof.h"
+
+using namespace gap_proof;
+
+namespace {
+
+// What holds through one proof.
+struct Gap {
+    const SatElements& sat;
+    Fixed fixed;
+    Bounds bounds;
+    double farthest; // the satellite's greatest distance from the earth's centre, km
+    double slowest;  // mean motion, rev/day
+    double shortest; // step of the look into the gap
+    double longest;
+};
+
+// The margin that holds over [t0, t1] on a stretch: the narrow one in its
+// middle zone, the wide one where the lead or the overhang is touched.
+double margin_over(const Gap& g, const Stretch& s, double t0, double t1)
+{
+    return t0 >= s.lead_end && t1 <= s.next ? g.bounds.margin : g.bounds.wide_margin;
+}
+
+// How far from a look at t the height's bound keeps every step below the
+// plane: zone by zone of the stretch, each while the bound stays below its
+// margin.
+double height_reach(const Gap& g, const Stretch& s, const Height& now, double t)
+{
+    const double c = g.bounds.curvature;
+    const double wide = time_below(now.h, now.rate, c, g.bounds.wide_margin);
+    const double zone_ends[] = {s.lead_end, s.next, s.next + g.longest};
+    const double zone_times[] = {wide, time_below(now.h, now.rate, c, g.bounds.margin), wide};
+    double reach = t;
+    for (int zone = 0; zone < 3; ++zone) {
+        if (zone_ends[zone] <= reach) {
+            continue;
+        }
+        const double bound = t + zone_times[zone];
+        if (bound < zone_ends[zone]) {
+            return std::fmax(reach, bound);
+        }
+        reach = zone_ends[zone];
+    }
+    return reach;
+}
+
+// The end at once: a look there on the stretch's elements, and the bound
+// between it and the look at t. The end when that keeps every step below,
+// else t.
+double end_from_look(const Gap& g, const Stretch& s, const Height& now, double t, double end)
+{
+    const double margin = margin_over(g, s, t, end);
+    const Height last = height_at(g.sat, g.fixed, s.elements, end);
+    return last.h < -margin && highest_between(now, last, end - t, g.bounds.curvature) < -margin ? end : t;
+}
+
+// The end after a look at it: the time before it that the look alone shows
+// clear on the elements of stretch s, with the margin that holds for the
+// steps there, and no earlier than floor.
+double end_before(const Gap& g, const Stretch& s, double end, double margin, double floor)
+{
+    const Height last = height_at(g.sat, g.fixed, s.elements, end);
+    return std::fmax(end - clear_before(last, g.bounds.curvature, margin), floor);
+}
+
+// The reach of a look below the margin: the height's bound, the geometry
+// beyond it, or the end at once.
+double reach_below(const Gap& g, const Stretch& s, const Height& now, double t, double end, int* end_looks)
+{
+    const double height = height_reach(g, s, now, t);
+    const double reach =
+        t + clear_beyond(height - t, now, g.fixed, s.elements.axes, g.farthest, g.slowest, g.bounds);
+    const double step = time_below(now.h, now.rate, g.bounds.curvature, g.bounds.margin);
+    if (reach < end && end <= s.next + g.longest && end - t <= k_end_reach * step && *end_looks < k_end_looks) {
+        ++*end_looks;
+        return std::fmax(reach, end_from_look(g, s, now, t, end));
+    }
+    return reach;
+}
+
+// The reach of a look in the tail of the pass before, in the stretch's
+// middle zone: on while the height surely sinks so fast that the steps'
+// heights fall from each step to the next; once the bound has it below
+// twice the margin, on while it stays there. Beyond that the geometry;
+// *tail cleared where the tail is over.
+double reach_in_tail(const Gap& g, const Stretch& s, const Height& now, double t, bool* tail)
+{
+    const double c = g.bounds.curvature;
+    const double margin = g.bounds.margin;
+    const double sinking = 2.0 * margin / g.shortest;
+    double covered = (-now.rate - sinking) / c;
+    const double below = now.rate * now.rate - 2.0 * c * (now.h + 2.0 * margin);
+    if (below >= 0.0 && (-now.rate - std::sqrt(below)) / c <= covered) {
+        covered = (-now.rate + std::sqrt(below)) / c;
+        *tail = false;
+    }
+    covered = std::fmin(covered, s.next - t);
+    const double far = clear_beyond(covered, now, g.fixed, s.elements.axes, g.farthest, g.slowest, g.bounds);
+    if (far > covered) {
+        *tail = false;
+    }
+    return t + far;
+}
+
+// The switch to the stretch of the revolution that t lies in, with the
+// looks at the end it allows: on the stretch left behind, when t jumped
+// past it, with the margin grown for elements prepared up to end - start
+// later; and on the new stretch, when the end lies within it.
+Stretch next_stretch(const Gap& g, const Stretch& left, double t, double* end, int* end_looks)
+{
+    if (t > left.next + g.longest && *end - left.start < k_end_look_periods / g.slowest && *end_looks < k_end_looks) {
+        ++*end_looks;
+        const double apart = std::fmax(*end - left.start, 1.0 / g.slowest);
+        *end = end_before(g, left, *end, g.bounds.margin + g.bounds.margin_growth * apart, left.start);
+    }
+    const Stretch s = stretch_at(g.sat, g.fixed, t, g.longest);
+    if (t < *end && *end <= s.next + g.longest && *end_looks < k_end_looks) {
+        ++*end_looks;
+        const bool middle = *end >= s.lead_end && *end <= s.next;
+        *end = end_before(g, s, *end, middle ? g.bounds.margin : g.bounds.wide_margin, middle ? s.lead_end : s.start);
+    }
+    return s;
+}
+
+} // namespace
+
+bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+                  GapClearance* clearance)
+{
+    GapClearance& c = *clearance;
+    c = GapClearance{from, false, from, from};
+    const double n_from = sat.mean_motion + 2.0 * sat.decay * (from - sat.epoch);
+    const double n_to = sat.mean_motion + 2.0 * sat.decay * (to - sat.epoch);
+    if (!(std::fabs(n_to - n_from) <= k_steady_motion * n_from)) {
+        return false;
+    }
+    const double fastest = std::fmax(n_from, n_to);
+    const double slowest = std::fmin(n_from, n_to);
+    const Fixed fixed = fixed_of(sat);
+    Stretch s = first_stretch(sat, fixed, from);
+    const Prepared first = s.elements;
+    // The farthest the satellite gets over the gap: a grows as n^(-2/3),
+    // which lies below its tangent (the widening is for rounding only).
+    const double farthest =
+        first.a * (1.0 + 2.0 / 3.0 * (first.n / slowest - 1.0)) * (1.0 + sat.eccentricity) * k_rounding_factor;
+    // The shortest and the longest step: a 4-degree arc at perigee and at
+    // apogee.
+    const double arc = k_fine_arc * first.a * step_scale(fixed.cos_i, first.n, first.a);
+    const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
+    const Gap g{sat,
+                fixed,
+                bounds_of(sat, fixed, first, fastest, slowest, longest),
+                farthest,
+                slowest,
+                arc * (1.0 - sat.eccentricity) * (1.0 - k_steady_step),
+                longest};
+
+    // The last step before a found rise may be above the plane.
+    double end = open_end ? to : to - g.shortest;
+    bool tail = !open_start;
+    int end_looks = 0;
+    double t = from;
+    for (int looks = 0; looks < k_looks; ++looks) {
+        c.clear_to = t;
+        const Height now = height_at(sat, fixed, s.elements, t);
+        double reach = t;
+        if (now.h < -margin_over(g, s, t, t)) {
+            tail = false;
+            reach = reach_below(g, s, now, t, end, &end_looks);
+            if (reach < end && reach - t < k_least_progress * g.shortest) {
+                reach = t;
+            }
+        } else if (tail && t >= s.lead_end && t < s.next && now.rate < -2.0 * g.bounds.margin / g.shortest) {
+            reach = reach_in_tail(g, s, now, t, &tail);
+            if (tail && reach >= s.next) {
+                reach = t;
+            }
+        }
+        if (reach >= end) {
+            c.clear_to = end;
+            c.whole = true;
+            return !(c.hole_to > from);
+        }
+        if (!(reach > t)) {
+            // Too near the plane: a hole for the steps, and on after it.
+            reach = t + k_hole_steps * g.longest;
+            if (c.hole_to > from || reach >= end) {
+                return false;
+            }
+            c.hole_from = t;
+            c.hole_to = reach;
+            tail = false;
+        }
+        t = reach;
+        if (t >= s.next) {
+            s = next_stretch(g, s, t, &end, &end_looks);
+            if (t >= end) {
+                c.clear_to = end;
+                c.whole = true;
+                return !(c.hole_to > from);
+            }
+        }
+    }
+    return false;
+}
