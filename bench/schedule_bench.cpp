@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "common/tracking_switch.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
 #include "orbit/tracking_state.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "common/run_state.h"
+#include "common/tracking_switch.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
@@ -106,6 +106,7 @@ TEST_F(OrbitModel, MeanMotionFollowsDecay)
     track_time = sat.epoch + 10.0;
     prepare_elements(sat);
     EXPECT_EQ(mean_motion_now, sat.mean_motion + 2.0 * sat.decay * 10.0);
+    EXPECT_NEAR(mean_motion_now, 15.5423164, 1e-12); // 15.5419008 + 2 x 0.00002078 x 10
     sat.decay = 0.0;
     prepare_elements(sat);
     EXPECT_EQ(mean_motion_now, sat.mean_motion);
@@ -123,6 +124,10 @@ TEST_F(OrbitModel, SemiMajorAxisFromKeplersLaw)
     prepare_elements(sat);
     EXPECT_GT(semi_major_axis - 6378.15, 200.0);
     EXPECT_LT(semi_major_axis - 6378.15, 500.0);
+    // The ISS of January 2018: a = (7.5369793e13 / 15.5419008^2)^(1/3).
+    sat.mean_motion = 15.54190080;
+    prepare_elements(sat);
+    EXPECT_NEAR(semi_major_axis, 6782.6023, 1e-3);
 }
 
 TEST_F(OrbitModel, J2DriftOfNodeAndPerigee)
@@ -148,6 +153,13 @@ TEST_F(OrbitModel, J2DriftOfNodeAndPerigee)
         const double node = sat.raan + c.node_rate_factor * 7.0 * k;
         EXPECT_NEAR(perigee_from_axes(node, c.inclination), sat.arg_perigee + c.perigee_rate_factor * 7.0 * k, 1e-8);
     }
+    // The ISS's own rates, as operators know them: the node regresses by
+    // about 4.98 degrees a day and the perigee advances by about 3.71.
+    SatElements sat = iss();
+    sat.decay = 0.0;
+    track_time = sat.epoch + 1.0;
+    prepare_elements(sat);
+    EXPECT_NEAR(perigee_from_axes(sat.raan - 4.9792, sat.inclination), sat.arg_perigee + 3.7130, 2e-4);
 }
 
 TEST_F(OrbitModel, PerigeeReducedIntoOneTurn)
@@ -194,6 +206,9 @@ TEST_F(OrbitModel, SearchStepScale)
     prepare_elements(sat);
     const double relative = 1.0 - std::sqrt(std::cos(sat.inclination * k_deg) * std::cos(45.0 * k_deg)) / mean_motion_now;
     EXPECT_DOUBLE_EQ(search_step_scale, 1.0 / (relative * semi_major_axis * mean_motion_now * 360.0));
+    // By hand for the ISS over 45 degrees: 1 - sqrt(cos 51.6424 cos 45) / n
+    // = 0.95810, a = 6782.60 km, n = 15.54190 rev/day.
+    EXPECT_NEAR(search_step_scale, 2.7524126e-08, 1e-14);
 
     // An equatorial orbit of one revolution a day over an equatorial
     // station: the relative motion vanishes, the step stays finite.

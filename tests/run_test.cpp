@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "common/tracking_switch.h"
+#include "elements/satellites.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"
@@ -44,6 +46,12 @@ TEST(Defaults, ConstantsFromArctangent)
     EXPECT_EQ(k_deg_to_rad, k_pi / 180.0);
     EXPECT_EQ(k_earth_turn_rate, k_two_pi * 1.002737909);
     EXPECT_GT(k_earth_turn_rate, k_two_pi);
+    // Independent values: pi to 17 figures, a degree in radians, and the
+    // earth's turn against the stars in a day of UT (360.98564736629 degrees,
+    // which the model's ratio 1.002737909 holds to its nine decimals).
+    EXPECT_NEAR(k_pi, 3.14159265358979324, 1e-15);
+    EXPECT_NEAR(k_deg_to_rad, 0.0174532925199432958, 1e-17);
+    EXPECT_NEAR(k_earth_turn_rate, 360.98564736629 * 0.0174532925199432958, 5e-9);
 }
 
 TEST(Keyboard, NothingIsWaiting)

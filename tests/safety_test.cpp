@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "common/run_state.h"
 #include "run/run.h"
 #include "run/schedule.h"
 #include "schedule_support.h"

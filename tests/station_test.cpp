@@ -20,40 +20,40 @@ std::string read_station(const std::string& text)
 
 } // namespace
 
-TEST(StationGeometry, Equator)
-{
-    reset_program();
-    place_station(0.0, 0.0, 0.0, 126);
-    EXPECT_EQ(station_pos_x, 6378.16);
-    EXPECT_EQ(station_pos_y, 0.0);
-    EXPECT_TRUE(std::signbit(station_pos_y));
-    EXPECT_EQ(station_pos_z, 0.0);
-    EXPECT_EQ(station_radius, 6378.15);
-}
+// The station's position on the flattened earth at longitude 0: earth-fixed
+// x and z, km; the geocentric latitude and the distance from the centre; the
+// radius the rise predictor uses. A tolerance of 0 asks for the exact value.
+struct GeometryCase {
+    double lat;
+    double x, x_tol;
+    double z, z_tol;
+    double radius, radius_tol;
+    double geocentric, distance, centre_tol;
+};
 
-TEST(StationGeometry, Latitude45)
+TEST(StationGeometry, PositionFromEquatorToPole)
 {
-    reset_program();
-    place_station(45.0, 0.0, 0.0, 126);
-    const double r = std::hypot(station_pos_x, station_pos_z);
-    EXPECT_NEAR(std::atan2(station_pos_z, station_pos_x) * k_rad, 44.80757, 5e-6);
-    EXPECT_NEAR(r, 6367.46736, 5e-6);
-    EXPECT_NEAR(station_pos_x, 4517.5755, 5e-5);
-    EXPECT_NEAR(station_pos_z, 4487.3324, 5e-5);
-    EXPECT_NEAR(station_radius, 6378.14101, 5e-6);
-    EXPECT_NEAR(station_sin_lat, std::sqrt(0.5), 1e-15);
-}
-
-TEST(StationGeometry, Pole)
-{
-    reset_program();
-    place_station(90.0, 0.0, 0.0, 126);
-    const double r = 6378.16 * (1.0 - 0.0033528919);
-    EXPECT_NEAR(station_pos_z, r, 1e-9);
-    EXPECT_NEAR(r, 6356.77472, 5e-6);
-    EXPECT_GT(station_pos_x, 0.0);
-    EXPECT_LT(station_pos_x, 1e-9);
-    EXPECT_NEAR(station_radius, 6378.15, 1e-9);
+    const GeometryCase cases[] = {
+        {0.0, 6378.16, 0.0, 0.0, 0.0, 6378.15, 0.0, 0.0, 6378.16, 0.0},
+        {45.0, 4517.5755, 5e-5, 4487.3324, 5e-5, 6378.14101, 5e-6, 44.80757, 6367.46736, 5e-6},
+        // At the pole z is the polar radius 6378.16 (1 - 0.0033528919) and
+        // x is left a rounding above 0.
+        {90.0, 5e-10, 5e-10, 6378.16 * (1.0 - 0.0033528919), 1e-9, 6378.15, 1e-9, 90.0, 6356.77472, 5e-6},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.lat);
+        reset_program();
+        place_station(c.lat, 0.0, 0.0, 126);
+        EXPECT_NEAR(station_pos_x, c.x, c.x_tol);
+        EXPECT_GT(station_pos_x, 0.0);
+        EXPECT_EQ(station_pos_y, 0.0);
+        EXPECT_TRUE(std::signbit(station_pos_y));
+        EXPECT_NEAR(station_pos_z, c.z, c.z_tol);
+        EXPECT_NEAR(station_radius, c.radius, c.radius_tol);
+        EXPECT_NEAR(std::atan2(station_pos_z, station_pos_x) * k_rad, c.geocentric, c.centre_tol);
+        EXPECT_NEAR(std::hypot(station_pos_x, station_pos_z), c.distance, c.centre_tol);
+        EXPECT_NEAR(station_sin_lat, std::sin(c.lat / k_rad), 1e-15);
+    }
 }
 
 TEST(StationGeometry, LongitudeCountsWest)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "common/run_state.h"
+#include "common/tracking_switch.h"
 #include "schedule_support.h"
 #include "test_support.h"
 #include "timescale/timescale.h"

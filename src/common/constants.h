@@ -6,7 +6,7 @@
 //    would change the results (two earth radii, the 2 pi of the sidereal
 //    angle).
 // 2. pi, 2 pi, the degree and the earth's turn per day are not here: the run
-//    computes them once at start from atan(1.0) (common/run_state.h).
+//    computes them once at start from atan(1.0) (common/run_constants.h).
 #pragma once
 
 #include <cstddef>

@@ -336,12 +336,12 @@ bool station_file_base_year(double* year)
     if (read_regular_file(station_file_name, k_station_file_limit, &text, &problem, &identity) != FileRead::read) {
         return false;
     }
-    read_station_text(text, &problem);
+    const double year_read = base_year_of_station_text(text, &problem);
     if (!problem.empty()) {
         warn(problem + "; its base year is not used");
         return false;
     }
-    *year = base_year;
+    *year = year_read;
     return true;
 }
 

@@ -1,5 +1,4 @@
 #include "common/input_text.h"
-#include "common/run_state.h"
 #include "elements/satellites.h"
 
 std::string entry_title(int row)

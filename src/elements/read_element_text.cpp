@@ -1,7 +1,6 @@
 #include <cstring>
 
 #include "common/input_text.h"
-#include "common/run_state.h"
 #include "elements/satellites.h"
 
 namespace {

@@ -46,6 +46,16 @@ struct SatelliteTables {
 
 inline SatelliteTables satellites{};
 
+// The element file's fixed name, "kepc.dat": set by set_defaults, read by
+// the run's reader and the messages that name an entry.
+struct ElementFile {
+    const char* element_file_name;
+};
+
+inline ElementFile element_file{};
+
+inline constexpr const char*& element_file_name = element_file.element_file_name;
+
 inline constexpr SatElements (&sat_elements)[k_satellite_rows] = satellites.sat_elements;
 inline constexpr SatLabel (&sat_labels)[k_satellite_rows] = satellites.sat_labels;
 inline constexpr int& sat_rows_read = satellites.sat_rows_read;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/run_state.h"
+#include "common/run_constants.h"
 #include "orbit/orbit.h"
 #include "station/station.h"
 #include "timescale/timescale_state.h"

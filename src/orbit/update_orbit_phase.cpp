@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "common/run_state.h"
+#include "common/run_constants.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"

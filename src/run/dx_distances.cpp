@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/run_state.h"
+#include "common/run_constants.h"
 #include "run/schedule.h"
 
 double coverage_width(double radius)

@@ -6,7 +6,6 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/report.h"
-#include "common/run_state.h"
 #include "elements/satellites.h"
 #include "run/run.h"
 #include "station/station.h"

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "common/files.h"
-#include "common/run_state.h"
+#include "common/run_constants.h"
+#include "timescale/timescale_state.h"
 
 // The input files as read, so that the schedule is never written over them.
 // Owner: read_input_files.

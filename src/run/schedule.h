@@ -6,7 +6,20 @@
 #include <ctime>
 #include <string>
 
+#include <cstdint>
+
 #include "elements/satellites.h"
+
+// The satellite row the schedule loop is working on, 0 to 13.
+//
+// Owner: write_satellite_schedules counts it.
+struct ScheduleLoop {
+    std::int16_t sat_index;
+};
+
+inline ScheduleLoop schedule_loop{};
+
+inline constexpr std::int16_t& sat_index = schedule_loop.sat_index;
 
 // Why the clock cannot start a schedule on the station's base year, or
 // empty: the clock's year must lie in [base year, base year + 50), the only

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/constants.h"
-#include "common/run_state.h"
+#include "common/tracking_switch.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
@@ -83,6 +83,10 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
     Pass pass{};
     while (find_next_pass(sat, &progress, &pass)) {
         const int max_case = locate_max_moment(sat, pass);
+        // A pass whose value at MAX is not positive gets no line, and the
+        // 15-minute step below then starts from MAX, where track_time was
+        // left, not from LOS: the loop steps on from wherever writing the
+        // line leaves the time, and only a written line moves it to LOS.
         if (elevation > 0.0) {
             write_pass_line(out, sat, pass, max_case, time_text);
         }

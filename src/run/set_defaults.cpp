@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "common/constants.h"
+#include "common/run_constants.h"
+#include "elements/satellites.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"

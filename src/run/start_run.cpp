@@ -1,4 +1,5 @@
-#include "common/run_state.h"
+#include "common/tracking_switch.h"
+#include "timescale/timescale_state.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"
 

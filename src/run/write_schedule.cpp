@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/input_text.h"
 #include "common/report.h"
-#include "common/run_state.h"
+#include "common/tracking_switch.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
 #include "orbit/tracking_state.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "common/constants.h"
-#include "common/run_state.h"
+#include "common/tracking_switch.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"

@@ -2,7 +2,8 @@
 
 #include "common/constants.h"
 #include "common/report.h"
-#include "common/run_state.h"
+#include "common/run_constants.h"
+#include "common/tracking_switch.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"

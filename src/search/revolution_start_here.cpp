@@ -1,4 +1,4 @@
-#include "common/run_state.h"
+#include "common/run_constants.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
 #include "search/search.h"

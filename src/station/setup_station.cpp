@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "common/constants.h"
-#include "common/run_state.h"
+#include "common/run_constants.h"
 #include "station/station.h"
 
 void setup_station()

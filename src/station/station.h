@@ -63,6 +63,13 @@ inline constexpr const char* station_file_name = "qthbbs";
 //    since 1900.
 void read_station_text(std::string_view text, std::string* problem);
 
+// The base year of a station file's text, years since 1900, read as
+// read_station_text reads it, leaving the station state as it was.
+//
+// Returned: *problem  empty when the text reads, else read_station_text's
+//                     message (the year returned is then 0)
+double base_year_of_station_text(std::string_view text, std::string* problem);
+
 // Put the station's zone into the environment and compute the station's
 // earth-fixed position and its sines and cosines.
 //

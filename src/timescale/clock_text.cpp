@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "common/run_state.h"
+#include "timescale/timescale_state.h"
 #include "timescale/timescale.h"
 
 namespace {

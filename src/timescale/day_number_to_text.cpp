@@ -5,7 +5,8 @@
 #include "common/calendar.h"
 #include "common/constants.h"
 #include "common/report.h"
-#include "common/run_state.h"
+#include "common/tracking_switch.h"
+#include "timescale/timescale_state.h"
 #include "timescale/timescale.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/calendar.h"
-#include "common/run_state.h"
+#include "timescale/timescale_state.h"
 #include "timescale/timescale.h"
 
 namespace {

@@ -118,6 +118,8 @@ int main(int argc, char** argv)
         }
     }
     std::freopen("/dev/null", "r", stdin);
+    // The programs' own warnings (old elements, refusals) are not the point.
+    std::freopen("/dev/null", "w", stderr);
     const std::vector<ElementSet> sets = all_sets();
     long schedules = 0;
     long disagreements = 0;
