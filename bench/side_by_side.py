@@ -1,98 +1,117 @@
 #!/usr/bin/python3
-"""The whole orbimond process on the bundled example against the pass
-searches of Skyfield and orbit-predictor on the same element sets, station
-and span, side by side. Not run by CI.
+"""orbimond's schedule against the pass searches of Skyfield, orbit-predictor
+and PyEphem, like with like: the same 14 element sets (the low satellites of
+tests/data/amateur-2018.tle), the same station (52 N, 5 E, sea level) and
+the same span (three days from 2018-01-21 00:00 UT). Not run by CI.
 
     make build && /usr/bin/python3 bench/side_by_side.py [BUILD]
 
-Needs Debian's python3-skyfield and python3-orbit-predictor. Each search
-finds every pass of the 14 satellites over the example station (52 N, 5 W,
-20 m) for three days from now; the best of several runs of each is taken.
+orbimond's time is BM_WholeSchedule of orbimond_bench, the schedule written
+in process (no process start, no file); each peer's is its search alone,
+with its satellites and predictors made afresh in every repeat, so that
+nothing it caches in one repeat serves the next. Each time is the median of
+its repeats. Needs Debian's python3-skyfield, python3-orbit-predictor and
+python3-ephem.
 """
 import datetime
+import json
 import os
-import shutil
+import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(TOP, "build")
-LAT, EAST_LON, HEIGHT_M = 52.0, -5.0, 20.0
+LAT, EAST_LON, HEIGHT_M = 52.0, 5.0, 0.0
+START = datetime.datetime(2018, 1, 21, tzinfo=datetime.timezone.utc)
 SPAN_DAYS = 3.0
+REPEATS = 5
 
 
-def best_of(runs, work):
-    best = float("inf")
-    for _ in range(runs):
+def median_time(work):
+    times = []
+    for _ in range(REPEATS):
         start = time.perf_counter()
         work()
-        best = min(best, time.perf_counter() - start)
-    return best
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
 
 
-def element_sets(directory):
-    """The bundled sets moved to today, as the demo does, and converted."""
-    with open(os.path.join(TOP, "examples", "amateur-2018.tle"), "rb") as source:
-        moved = subprocess.run([os.path.join(BUILD, "demo_epochs")], stdin=source, capture_output=True,
-                               check=True).stdout
-    with open(os.path.join(directory, "current.tle"), "wb") as out:
-        out.write(moved)
-    shutil.copy(os.path.join(TOP, "examples", "qthbbs"), directory)
-    subprocess.run([os.path.join(BUILD, "tle2kepc"), "-o", "kepc.dat", "current.tle"], cwd=directory, check=True)
-    lines = [line.rstrip() for line in moved.decode().splitlines() if line.strip()]
-    return [(lines[i], lines[i + 1], lines[i + 2]) for i in range(0, len(lines), 3)]
+def element_sets():
+    """The first 14 sets of the bundled file: name, line 1, line 2."""
+    with open(os.path.join(TOP, "tests", "data", "amateur-2018.tle")) as source:
+        lines = [line.rstrip() for line in source if line.strip()]
+    return [(lines[i], lines[i + 1], lines[i + 2]) for i in range(0, 3 * 14, 3)]
+
+
+def orbimond_time():
+    """The median of BM_WholeSchedule's repetitions, seconds."""
+    out = subprocess.run([os.path.join(BUILD, "orbimond_bench"), "--benchmark_filter=^BM_WholeSchedule$",
+                          f"--benchmark_repetitions={REPEATS}", "--benchmark_format=json"],
+                         capture_output=True, check=True, text=True).stdout
+    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return statistics.median(b["real_time"] * scale[b["time_unit"]] for b in runs)
 
 
 def main():
+    import ephem
     from orbit_predictor.locations import Location
     from orbit_predictor.sources import get_predictor_from_tle_lines
     from skyfield.api import EarthSatellite, load, wgs84
 
-    directory = tempfile.mkdtemp(prefix="orbimond-side-")
-    sets = element_sets(directory)
-    orbimond = os.path.join(BUILD, "orbimond")
-
-    def run_orbimond():
-        subprocess.run([orbimond], cwd=directory, stdin=subprocess.DEVNULL, check=True)
-
-    now = datetime.datetime.now(datetime.timezone.utc)
-    end = now + datetime.timedelta(days=SPAN_DAYS)
+    sets = element_sets()
+    end = START + datetime.timedelta(days=SPAN_DAYS)
+    gave_up = {"orbit-predictor": set(), "PyEphem": set()}
 
     ts = load.timescale(builtin=True)
-    station = wgs84.latlon(LAT, EAST_LON, elevation_m=HEIGHT_M)
-    satellites = [EarthSatellite(l1, l2, name, ts) for name, l1, l2 in sets]
-    t0, t1 = ts.from_datetime(now), ts.from_datetime(end)
+    t0, t1 = ts.from_datetime(START), ts.from_datetime(end)
 
     def run_skyfield():
-        for sat in satellites:
-            sat.find_events(station, t0, t1, altitude_degrees=0.0)
+        station = wgs84.latlon(LAT, EAST_LON, elevation_m=HEIGHT_M)
+        for name, l1, l2 in sets:
+            EarthSatellite(l1, l2, name, ts).find_events(station, t0, t1, altitude_degrees=0.0)
 
-    location = Location("DEMO", LAT, EAST_LON, HEIGHT_M)
-    predictors = [get_predictor_from_tle_lines((l1, l2)) for _, l1, l2 in sets]
-    start_naive, end_naive = now.replace(tzinfo=None), end.replace(tzinfo=None)
-
-    failures = set()
+    start_naive, end_naive = START.replace(tzinfo=None), end.replace(tzinfo=None)
 
     def run_orbit_predictor():
-        for i, predictor in enumerate(predictors):
+        location = Location("STATION", LAT, EAST_LON, HEIGHT_M)
+        for name, l1, l2 in sets:
             try:
-                list(predictor.passes_over(location, start_naive, limit_date=end_naive))
+                list(get_predictor_from_tle_lines((l1, l2)).passes_over(location, start_naive, limit_date=end_naive))
             except AssertionError:  # its search gives up on a pass in progress now and then
-                failures.add(sets[i][0])
+                gave_up["orbit-predictor"].add(name)
 
-    t_orbimond = best_of(20, run_orbimond)
-    t_skyfield = best_of(3, run_skyfield)
-    t_predictor = best_of(3, run_orbit_predictor)
-    shutil.rmtree(directory)
+    def run_pyephem():
+        for name, l1, l2 in sets:
+            observer = ephem.Observer()
+            observer.lat, observer.lon, observer.elevation = str(LAT), str(EAST_LON), HEIGHT_M
+            observer.pressure = 0  # the geometric horizon, as the others use
+            observer.date = ephem.Date(start_naive)
+            satellite = ephem.readtle(name, l1, l2)
+            try:
+                while observer.date < ephem.Date(end_naive):
+                    rise, _, _, _, setting, _ = observer.next_pass(satellite)
+                    if rise is None or setting is None:
+                        break
+                    observer.date = ephem.Date(setting + ephem.minute)
+            except ValueError:  # always up or never up
+                gave_up["PyEphem"].add(name)
 
-    print("14 satellites, 3 days, 52 N 5 W; best of several runs")
-    print(f"orbimond (whole process)       {t_orbimond * 1000.0:9.2f} ms")
-    print(f"Skyfield find_events           {t_skyfield * 1000.0:9.2f} ms   {t_skyfield / t_orbimond:7.0f} x orbimond")
-    print(f"orbit-predictor passes_over    {t_predictor * 1000.0:9.2f} ms   {t_predictor / t_orbimond:7.0f} x orbimond")
-    if failures:
-        print("orbit-predictor gave up on: " + ", ".join(sorted(failures)))
+    t_orbimond = orbimond_time()
+    t_skyfield = median_time(run_skyfield)
+    t_predictor = median_time(run_orbit_predictor)
+    t_ephem = median_time(run_pyephem)
+
+    print(f"14 satellites, 3 days from 2018-01-21, 52 N 5 E; median of {REPEATS} repeats")
+    print(f"orbimond schedule (in process)  {t_orbimond * 1000.0:9.2f} ms")
+    for label, t in (("Skyfield find_events", t_skyfield), ("orbit-predictor passes_over", t_predictor),
+                     ("PyEphem next_pass", t_ephem)):
+        print(f"{label:31s} {t * 1000.0:9.2f} ms   {t / t_orbimond:7.0f} x orbimond")
+    for peer, names in gave_up.items():
+        if names:
+            print(f"{peer} gave up on: " + ", ".join(sorted(names)))
 
 
 if __name__ == "__main__":

@@ -129,6 +129,8 @@ int main(int argc, char** argv)
             if (cell++ % parts != part) {
                 continue;
             }
+            std::printf("lat %.1f lon %.1f\n", lat, lon);
+            std::fflush(stdout);
             for (const double height : {0.0, 2000.0}) {
                 for (int s = 0; s < starts; ++s) {
                     // Starts spread over two weeks, at odd times of day.
@@ -142,6 +144,7 @@ int main(int argc, char** argv)
                             ++schedules;
                             if (proved != stepped) {
                                 ++disagreements;
+                                std::fflush(stdout);
                                 std::printf("differs: lat %.1f lon %.1f height %.0f clock %lld shift %.0f first %zu\n",
                                             lat, lon, height, static_cast<long long>(clock), shift, first);
                             }
