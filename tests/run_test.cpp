@@ -143,14 +143,35 @@ TEST(Program, MissingElementFile)
     EXPECT_FALSE(file_exists(dir + "/out.txt"));
 }
 
-TEST(Program, ArgumentsAreIgnored)
+// The command line: --help and --version answer and end, anything else is
+// a usage error; none of them reads or writes a file.
+TEST(Program, CommandLine)
 {
-    const std::string dir = make_scratch_dir();
-    write_text_file(dir + "/qthbbs", "HOME\n0 0 0 26 UTC0 out.txt\n");
-    write_text_file(dir + "/other.dat", "");
-    const ProcessResult run = run_program_in(dir, "-k other.dat -q other.dat");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "\nkepfile selected not found\n");
+    const struct {
+        const char* arguments;
+        int status;
+        const char* output_start; // of standard output
+        const char* errors;       // standard error
+    } cases[] = {
+        {"--help", 0, "usage: orbimond [--help | --version]\nRun in a station's directory", ""},
+        {"-h", 0, "usage: orbimond [--help | --version]\n", ""},
+        {"--version", 0, "orbimond 1.1\n", ""},
+        {"-k other.dat", 2, "", "usage: orbimond [--help | --version]; it takes no other arguments\n"},
+        {"--help --version", 2, "", "usage: orbimond [--help | --version]; it takes no other arguments\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string dir = make_scratch_dir();
+        write_text_file(dir + "/qthbbs", "HOME\n0 0 0 26 UTC0 out.txt\n");
+        write_text_file(dir + "/kepc.dat", "");
+        const std::string before = directory_listing(dir);
+        const ProcessResult run = run_shell_in(dir, "\"$ORBIMOND\" " + std::string(c.arguments) + " 2>errors.txt </dev/null");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output.rfind(c.output_start, 0), 0u) << run.output;
+        EXPECT_EQ(read_text_file(dir + "/errors.txt"), c.errors);
+        std::remove((dir + "/errors.txt").c_str());
+        EXPECT_EQ(directory_listing(dir), before);
+    }
 }
 
 TEST(Program, ScheduleFileThatCannotBeCreated)

@@ -52,3 +52,9 @@ void write_schedule();
 
 // The whole run: defaults, input files, station, schedule.
 void run_orbimond();
+
+// The command line: -1 when there is none and the run goes on; else the
+// exit status after --help or -h (the usage on standard output), --version
+// (0), or anything else (a usage line on standard error, 2), nothing read
+// or written.
+int command_line_status(int argc, char** argv);
