@@ -18,6 +18,7 @@ struct Gap {
     double slowest;  // mean motion, rev/day
     double shortest; // step of the look into the gap
     double longest;
+    double sinking;  // the tail's least sinking rate, 2 margin / shortest, km/day
 };
 
 // The margin that holds over [t0, t1] on a stretch: the narrow one in its
@@ -29,13 +30,12 @@ double margin_over(const Gap& g, const Stretch& s, double t0, double t1)
 
 // How far from a look at t the height's bound keeps every step below the
 // plane: zone by zone of the stretch, each while the bound stays below its
-// margin.
-double height_reach(const Gap& g, const Stretch& s, const Height& now, double t)
+// margin (for the narrow one `tight` days).
+double height_reach(const Gap& g, const Stretch& s, const Height& now, double t, double tight)
 {
-    const double c = g.bounds.curvature;
-    const double wide = time_below(now.h, now.rate, c, g.bounds.wide_margin);
+    const double wide = time_below(now.h, now.rate, g.bounds.curvature, g.bounds.wide_margin);
     const double zone_ends[] = {s.lead_end, s.next, s.next + g.longest};
-    const double zone_times[] = {wide, time_below(now.h, now.rate, c, g.bounds.margin), wide};
+    const double zone_times[] = {wide, tight, wide};
     double reach = t;
     for (int zone = 0; zone < 3; ++zone) {
         if (zone_ends[zone] <= reach) {
@@ -73,10 +73,10 @@ double end_before(const Gap& g, const Stretch& s, double end, double margin, dou
 // beyond it, or the end at once.
 double reach_below(const Gap& g, const Stretch& s, const Height& now, double t, double end, int* end_looks)
 {
-    const double height = height_reach(g, s, now, t);
+    const double step = time_below(now.h, now.rate, g.bounds.curvature, g.bounds.margin);
+    const double height = height_reach(g, s, now, t, step);
     const double reach =
         t + clear_beyond(height - t, now, g.fixed, s.elements.axes, g.farthest, g.slowest, g.bounds);
-    const double step = time_below(now.h, now.rate, g.bounds.curvature, g.bounds.margin);
     if (reach < end && end <= s.next + g.longest && end - t <= k_end_reach * step && *end_looks < k_end_looks) {
         ++*end_looks;
         return std::fmax(reach, end_from_look(g, s, now, t, end));
@@ -93,8 +93,7 @@ double reach_in_tail(const Gap& g, const Stretch& s, const Height& now, double t
 {
     const double c = g.bounds.curvature;
     const double margin = g.bounds.margin;
-    const double sinking = 2.0 * margin / g.shortest;
-    double covered = (-now.rate - sinking) / c;
+    double covered = (-now.rate - g.sinking) / c;
     const double below = now.rate * now.rate - 2.0 * c * (now.h + 2.0 * margin);
     if (below >= 0.0 && (-now.rate - std::sqrt(below)) / c <= covered) {
         covered = (-now.rate + std::sqrt(below)) / c;
@@ -153,16 +152,18 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
     // apogee.
     const double arc = k_fine_arc * first.a * step_scale(fixed.cos_i, first.n, first.a);
     const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
-    const Gap g{sat,
-                fixed,
-                bounds_of(sat, fixed, first, fastest, slowest, longest),
-                farthest,
-                slowest,
-                arc * (1.0 - sat.eccentricity) * (1.0 - k_steady_step),
-                longest};
+    const Bounds bounds = bounds_of(sat, fixed, first, fastest, slowest, longest);
+    const double shortest = arc * (1.0 - sat.eccentricity) * (1.0 - k_steady_step);
+    const Gap g{sat, fixed, bounds, farthest, slowest, shortest, longest, 2.0 * bounds.margin / shortest};
 
     // The last step before a found rise may be above the plane.
     double end = open_end ? to : to - g.shortest;
+    // Shown to the end: whole, and clear when no hole was left.
+    const auto shown_to_end = [&] {
+        c.clear_to = end;
+        c.whole = true;
+        return !(c.hole_to > from);
+    };
     bool tail = !open_start;
     int end_looks = 0;
     double t = from;
@@ -176,16 +177,14 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
             if (reach < end && reach - t < k_least_progress * g.shortest) {
                 reach = t;
             }
-        } else if (tail && t >= s.lead_end && t < s.next && now.rate < -2.0 * g.bounds.margin / g.shortest) {
+        } else if (tail && t >= s.lead_end && t < s.next && now.rate < -g.sinking) {
             reach = reach_in_tail(g, s, now, t, &tail);
             if (tail && reach >= s.next) {
                 reach = t;
             }
         }
         if (reach >= end) {
-            c.clear_to = end;
-            c.whole = true;
-            return !(c.hole_to > from);
+            return shown_to_end();
         }
         if (!(reach > t)) {
             // Too near the plane: a hole for the steps, and on after it.
@@ -201,9 +200,7 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
         if (t >= s.next) {
             s = next_stretch(g, s, t, &end, &end_looks);
             if (t >= end) {
-                c.clear_to = end;
-                c.whole = true;
-                return !(c.hole_to > from);
+                return shown_to_end();
             }
         }
     }
