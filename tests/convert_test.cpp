@@ -346,6 +346,27 @@ TEST_F(Converter, NamesWrittenAndNamesThatBecomeOne)
               "give one another name with 24278=NAME\n");
 }
 
+// A name that would drive the terminal is written with '?' for each control
+// character; a byte-order mark before a two-line set leaves that set whole,
+// on standard input as in a file.
+TEST_F(Converter, ControlCharactersAndAByteOrderMark)
+{
+    const std::string iss = "1 25544U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992\n"
+                            "2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614\n";
+    write_text_file(dir + "/evil.tle", "\x1B[2J\xC2\x9B" "31mISS\x07\n" + iss);
+    const ProcessResult evil = run_converter_in(dir, "--base-year 2018 -o kepc.dat evil.tle");
+    EXPECT_EQ(evil.status, 0) << evil.errors;
+    EXPECT_EQ(names_in(read_text_file(dir + "/kepc.dat")), (std::vector<std::string>{"?[2J?31mISS?"}));
+
+    write_text_file(dir + "/marked.tle", "\xEF\xBB\xBF" + iss);
+    for (const char* arguments : {"--base-year 2018 marked.tle", "--base-year 2018 - "}) {
+        const ProcessResult run = run_converter_in(dir, arguments, dir + "/marked.tle");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(without_age_warnings(run.errors), "");
+        EXPECT_EQ(run.output.rfind("25544\n1998-067A\n20.89808844 ", 0), 0u) << run.output;
+    }
+}
+
 TEST_F(Converter, NewestEpochOfADuplicateAndTheBaseYear)
 {
     write_text_file(dir + "/two.tle", "OLD ISS\n" + k_iss_1 + "\n" + k_iss_2 + "\nNEW ISS\n" +

@@ -59,6 +59,35 @@ TEST(ElementFile, FourteenEntriesAndNoMore)
     EXPECT_STREQ(sat_labels[13].second_line, "1998-067A");
 }
 
+// The entries after the 14th are counted for the warning, one that is not
+// whole too; none are read.
+TEST(ElementFile, EntriesAfterTheFourteenthAreCounted)
+{
+    struct Case {
+        std::string text;
+        int beyond;
+    } cases[] = {
+        {entries(14), 0},
+        {entries(14) + "\n \n", 0},
+        {entries(15), 1},
+        {entries(17), 3},
+        {entries(15) + "HALF AN ENTRY\nX\n1.5 2", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_elements(c.text), "");
+        EXPECT_EQ(sat_rows_read, 14);
+        EXPECT_EQ(sat_entries_beyond, c.beyond);
+        EXPECT_STREQ(sat_labels[13].name, "SAT-14");
+    }
+}
+
+TEST(ElementFile, ByteOrderMarkIsNotPartOfTheFirstName)
+{
+    EXPECT_EQ(read_elements("\xEF\xBB\xBF" + entries(2)), "");
+    EXPECT_STREQ(sat_labels[0].name, "SAT-1");
+    EXPECT_EQ(sat_rows_read, 2);
+}
+
 TEST(ElementFile, LayoutDoesNotMatter)
 {
     const std::string gathered =
@@ -106,10 +135,19 @@ TEST(ElementFile, FewerEntriesLeaveRowsEmpty)
     EXPECT_STREQ(sat_labels[3].name, "");
     EXPECT_EQ(sat_elements[13].mean_motion, 0.0);
 
-    EXPECT_EQ(read_elements(""), "");
-    EXPECT_EQ(sat_rows_read, 0);
-    EXPECT_EQ(read_elements(" \r\n\n"), "");
-    EXPECT_EQ(sat_rows_read, 0);
+}
+
+// What a failed "tle2kepc ... > kepc.dat" leaves: no entry at all is a
+// fault of the file, unlike entries that are all skipped.
+TEST(ElementFile, NoEntryAtAll)
+{
+    for (const char* text : {"", " \r\n\n", "\xEF\xBB\xBF"}) {
+        EXPECT_EQ(read_elements(text),
+                  "kepc.dat: the file holds no entry (a failed conversion leaves such a file); write it again");
+        EXPECT_EQ(sat_rows_read, 0);
+    }
+    EXPECT_EQ(read_elements(entry(".AO-07", 1)), "");
+    EXPECT_EQ(sat_rows_read, 1);
 }
 
 TEST(ElementFile, FullStopOnlyMattersFirst)

@@ -178,7 +178,7 @@ TEST(Program, ScheduleFileThatCannotBeCreated)
 {
     const std::string dir = make_scratch_dir();
     write_text_file(dir + "/qthbbs", "HOME\n0 0 0 26 UTC0 no/such/dir/out.txt\n");
-    write_text_file(dir + "/kepc.dat", "");
+    write_text_file(dir + "/kepc.dat", ".SKIPPED\nX\n1 0 0 0 0 0 1 0 0 0 0 0 W 0 0\n");
     const ProcessResult run = run_program_in(dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output,

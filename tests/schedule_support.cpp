@@ -44,21 +44,22 @@ std::vector<ElementSet> element_sets_from(const std::string& name)
     return file.sets;
 }
 
-std::string element_file_for_today(int* year)
+std::string element_file_for_today(int* clock_year, int* base_year)
 {
     const std::time_t now = std::time(nullptr);
     std::tm fields{};
     gmtime_r(&now, &fields);
-    *year = fields.tm_year + 1900;
+    *clock_year = fields.tm_year + 1900;
+    *base_year = fields.tm_yday < 3 ? *clock_year - 1 : *clock_year;
     std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
     sets.resize(14);
     std::string entries;
     for (ElementSet& set : sets) {
-        set.epoch_year = *year;
+        set.epoch_year = *clock_year;
         set.epoch_day = fields.tm_yday + 1 + (set.epoch_day - std::floor(set.epoch_day));
         SatElements e;
         SatLabel l;
-        element_set_to_entry(set, fields.tm_year, &e, &l);
+        element_set_to_entry(set, *base_year - 1900, &e, &l);
         entries += format_element_entry(e, l);
     }
     return entries;
@@ -86,16 +87,31 @@ std::time_t utc_instant(int year, int month, int day, int hour, int minute, int 
     return timegm(&fields);
 }
 
-std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m)
+namespace {
+
+void write_schedule_from(const std::string& path, double lat, double lon, double year, std::time_t instant,
+                         double height_m)
 {
     reset_program();
     place_station(lat, lon, height_m, year);
-    const std::string path = make_scratch_dir() + "/schedule.txt";
     schedule_file_name = path;
     fixed_instant = instant;
     clock_instant = fixed_clock;
     write_schedule();
+}
+
+} // namespace
+
+std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m)
+{
+    const std::string path = make_scratch_dir() + "/schedule.txt";
+    write_schedule_from(path, lat, lon, year, instant, height_m);
     return read_text_file(path);
+}
+
+void write_schedule_at(const std::string& path, double lat, double lon, double year, std::time_t instant)
+{
+    write_schedule_from(path, lat, lon, year, instant, 0.0);
 }
 
 std::vector<ListedSatellite> parse_schedule(const std::string& text, double year)

@@ -15,9 +15,11 @@ std::vector<ElementSet> element_sets_from(const std::string& name);
 void load_rows(const std::vector<ElementSet>& sets, double year);
 
 // An element file of the 14 low satellites of the bundled sets with their
-// epochs moved to today (same orbits, on the base year of the clock);
-// *year is the clock's year.
-std::string element_file_for_today(int* year);
+// epochs moved to today (same orbits); *clock_year is the clock's year,
+// *base_year the base year the file is written on: the clock's year, or the
+// year before in the first three days of January, where a pass in progress
+// may have risen in the year before.
+std::string element_file_for_today(int* clock_year, int* base_year);
 
 // The day number of a date text on the scale of base year, through a
 // 16-character buffer; -1e9 when the text is refused.
@@ -30,6 +32,9 @@ std::time_t utc_instant(int year, int month, int day, int hour, int minute, int 
 // positive) and height_m with base year, the clock fixed at instant;
 // returns the file.
 std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m = 0.0);
+
+// The same, writing the schedule file at path.
+void write_schedule_at(const std::string& path, double lat, double lon, double year, std::time_t instant);
 
 // One pass line read back.
 struct ListedPass {

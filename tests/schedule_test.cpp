@@ -455,8 +455,9 @@ INSTANTIATE_TEST_SUITE_P(Slices, CatalogueAgainstScan,
 TEST(Program, WritesScheduleSilently)
 {
     const std::string dir = make_scratch_dir();
+    int clock_year = 0;
     int year = 0;
-    const std::string entries = element_file_for_today(&year);
+    const std::string entries = element_file_for_today(&clock_year, &year);
     auto crlf = [](const std::string& text) {
         std::string out;
         for (char c : text) {

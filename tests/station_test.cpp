@@ -1,9 +1,12 @@
 // The station file and the station's geometry.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <cstdlib>
 
+#include "common/input_text.h"
 #include "station/station.h"
 #include "test_support.h"
 
@@ -144,6 +147,91 @@ TEST(StationFile, BaseYearForms)
         SCOPED_TRACE(c.written);
         EXPECT_EQ(read_station(std::string("HOME\n0 0 0 ") + c.written + " UTC0 out\n"), "");
         EXPECT_EQ(base_year, c.years_since_1900);
+    }
+}
+
+// Values any place has are read, the edges included; beyond them the
+// field, its value and its range are named.
+TEST(StationFile, ValuesWithinReachOfTheEarth)
+{
+    struct Case {
+        const char* fields; // latitude, longitude, height
+        const char* problem;
+    } cases[] = {
+        {"90 360 100000", ""},
+        {"-90 -360 -1000", ""},
+        {"90.000001 0 0", "qthbbs: latitude \"90.000001\" lies outside -90 to 90 degrees"},
+        {"0 -360.5 0", "qthbbs: longitude \"-360.5\" lies outside -360 to 360 degrees"},
+        {"0 0 -1000.1", "qthbbs: height \"-1000.1\" lies outside -1000 to 100000 metres"},
+        {"0 0 1e5", ""},
+        {"0 0 100001", "qthbbs: height \"100001\" lies outside -1000 to 100000 metres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        EXPECT_EQ(read_station(std::string("HOME\n") + c.fields + " 26 UTC0 out\n"), c.problem);
+    }
+}
+
+// A byte-order mark is not part of the name; text after the sixth field is
+// not read but named in a warning.
+TEST(StationFile, ByteOrderMarkAndTextAfterTheFields)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* schedule;
+        const char* warning;
+    } cases[] = {
+        {"\xEF\xBB\xBFHOME\n0 0 0 26 UTC0 out\n", "HOME", "out", ""},
+        {"\xEF\xBB\xBF\n0 0 0 26 UTC0 out", "", "out", ""},
+        {"HOME\n0 0 0 26 UTC0 my sched.txt\n", "HOME", "my",
+         "qthbbs: the schedule file name is \"my\"; \"sched.txt\" after it is ignored (a name holds no blanks)"},
+        {"HOME\n0 0 0 26 UTC0 out \t\r\n\n# comment\n", "HOME", "out",
+         "qthbbs: \"#\" after the six fields is ignored"},
+        {"HOME\n0 0 0 26 UTC0 out \t\r\n \n", "HOME", "out", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(read_station(c.text), "");
+        EXPECT_STREQ(station_name, c.name);
+        EXPECT_EQ(schedule_file_name, c.schedule);
+        EXPECT_EQ(station_file_warning, c.warning);
+    }
+}
+
+// The base year in messages: as written, with the year it is read as when
+// that differs.
+TEST(StationFile, BaseYearAsGiven)
+{
+    for (const auto& [written, given] : {std::pair{"2026", "base year 2026"}, std::pair{"26", "base year 26 (read as 2026)"},
+                                         std::pair{"126", "base year 126 (read as 2026)"},
+                                         std::pair{"1899", "base year 1899 (read as 3799)"}}) {
+        EXPECT_EQ(read_station(std::string("HOME\n0 0 0 ") + written + " UTC0 out\n"), "");
+        EXPECT_EQ(base_year_as_given(), given);
+    }
+}
+
+// Control characters of any kind are shown as '?' so that no file can drive
+// the terminal; other UTF-8 stays whole.
+TEST(MaskedText, ControlCharactersOfEveryKind)
+{
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"AO-7", "AO-7"},
+        {"\x1B[2JX", "?[2JX"},
+        {"A\x7F", "A?"},
+        {"A\x9B" "2J", "A?2J"},          // C1 CSI as a raw byte
+        {"A\xC2\x9B" "2J", "A?2J"},     // and as U+009B in UTF-8
+        {"\xC2\x80\xC2\x9F\xC2\xA0", "??\xC2\xA0"}, // U+0080, U+009F; U+00A0 is no control
+        {"M\xC3\x84NCHEN", "M\xC3\x84NCHEN"},   // the 0x84 inside an umlaut is no control
+        {"\xE2\x80\x94 \xF0\x9F\x9B\xB0", "\xE2\x80\x94 \xF0\x9F\x9B\xB0"},
+        {"\xC3", "\xC3"},
+        {"\xC2", "\xC2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(masked_text(c.text), c.shown) << c.text;
     }
 }
 

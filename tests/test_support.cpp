@@ -32,6 +32,7 @@ void place_station(double lat, double lon, double height_m, double year)
     station_lon = lon;
     station_height = height_m;
     base_year = year;
+    base_year_written = 1900.0 + year;
     station_tz = "UTC0";
     setup_station();
     gmst_of_base_year(&gmst_at_base, base_year);

@@ -94,6 +94,14 @@ inline constexpr std::size_t k_element_file_limit = 16 * 1024 * 1024;
 // The most bytes a file of element sets can hold, for the converter.
 inline constexpr std::size_t k_element_set_file_limit = 64 * 1024 * 1024;
 
+// The station values any place on or near the earth has: latitude and
+// longitude, degrees (a longitude may be written east negative past -180),
+// and height, m, from below the Dead Sea shore to the edge of space.
+inline constexpr double k_largest_latitude = 90.0;
+inline constexpr double k_largest_longitude = 360.0;
+inline constexpr double k_lowest_station = -1000.0;
+inline constexpr double k_highest_station = 100000.0;
+
 // ---- The age of elements ----
 
 // Elements older than this, days, or with an epoch more than

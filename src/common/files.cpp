@@ -15,7 +15,7 @@ namespace {
 // The temporary of the replacement in progress, for the handlers that
 // remove it when the process ends early. A plain buffer: a signal handler
 // may only read it.
-char pending_temporary[PATH_MAX + 16];
+char pending_temporary[PATH_MAX + 32];
 
 void remove_pending_temporary()
 {
@@ -25,8 +25,8 @@ void remove_pending_temporary()
     }
 }
 
-// An interrupt, a termination or a hang-up: remove the temporary, then end
-// the process as the signal would have.
+// A signal that ends the process: remove the temporary, then end the
+// process as the signal would have.
 void end_on_signal(int signal_number)
 {
     if (pending_temporary[0] != '\0') {
@@ -36,20 +36,77 @@ void end_on_signal(int signal_number)
     std::raise(signal_number);
 }
 
+// Every signal whose default action ends the process (SIGKILL and SIGSTOP
+// cannot be caught). A signal the process was started with ignored, as
+// nohup does for SIGHUP, stays ignored.
+void catch_ending_signals()
+{
+    const int ending[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                          SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+                          SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+#ifdef SIGPWR
+                          SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                          SIGSTKFLT,
+#endif
+    };
+    struct sigaction action {};
+    action.sa_handler = end_on_signal;
+    sigemptyset(&action.sa_mask);
+    auto catch_signal = [&action](int s) {
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+            sigaction(s, &action, nullptr);
+        }
+    };
+    for (int s : ending) {
+        catch_signal(s);
+    }
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+        catch_signal(s);
+    }
+}
+
+// While the temporary is written, a closed pipe on standard output (a
+// message at a pause) and a file-size limit make a write fail instead of
+// ending the process, so that the failure is reported and the old file kept.
+struct sigaction pipe_before {};
+struct sigaction size_before {};
+
+void ignore_write_signals()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &pipe_before);
+    sigaction(SIGXFSZ, &ignore, &size_before);
+}
+
+void restore_write_signals()
+{
+    sigaction(SIGPIPE, &pipe_before, nullptr);
+    sigaction(SIGXFSZ, &size_before, nullptr);
+}
+
 void guard_pending_temporary(const std::string& temporary)
 {
     static bool installed = false;
     if (!installed) {
         installed = true;
         std::atexit(remove_pending_temporary);
-        struct sigaction action {};
-        action.sa_handler = end_on_signal;
-        sigemptyset(&action.sa_mask);
-        for (int s : {SIGINT, SIGTERM, SIGHUP}) {
-            sigaction(s, &action, nullptr);
-        }
+        catch_ending_signals();
     }
     std::snprintf(pending_temporary, sizeof pending_temporary, "%s", temporary.c_str());
+    ignore_write_signals();
+}
+
+void release_pending_temporary()
+{
+    if (pending_temporary[0] != '\0') {
+        pending_temporary[0] = '\0';
+        restore_write_signals();
+    }
 }
 
 const char* kind_of(mode_t mode)
@@ -58,7 +115,10 @@ const char* kind_of(mode_t mode)
         return "a directory";
     }
     if (S_ISFIFO(mode)) {
-        return "a FIFO";
+        return "a FIFO or pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return "a device";
@@ -96,7 +156,13 @@ bool resolve_target(const std::string& path, std::string* target, std::string* p
     }
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) == nullptr) {
-        *problem = errno == ENOENT ? std::string("a link to a file that does not exist") : system_reason();
+        // A link into /proc (/dev/stdout) can name a pipe, which has no path.
+        struct stat st {};
+        if (errno == ENOENT && stat(path.c_str(), &st) == 0) {
+            *problem = not_regular(st.st_mode);
+        } else {
+            *problem = errno == ENOENT ? std::string("a link to a file that does not exist") : system_reason();
+        }
         return false;
     }
     *target = resolved;
@@ -111,11 +177,17 @@ mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
+// The directory part of a path: "." for a bare name.
+std::string directory_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
 // Make the rename itself durable: sync the directory that holds it.
 void sync_directory_of(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string dir = directory_of(path);
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         fsync(fd);
@@ -147,6 +219,42 @@ bool same_file(const FileIdentity& a, const FileIdentity& b)
     return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
+namespace {
+
+// Read an open file to its end within the bound.
+FileRead read_to_end(int fd, std::size_t limit, std::string* contents, std::string* problem)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            *problem = "cannot be read: " + system_reason();
+            return FileRead::refused;
+        }
+        if (got == 0) {
+            return FileRead::read;
+        }
+        contents->append(chunk, static_cast<std::size_t>(got));
+        // A file that grows while it is read, or a stream without end.
+        if (contents->size() > limit) {
+            *problem = "larger than " + size_text(limit);
+            return FileRead::refused;
+        }
+    }
+}
+
+void take_identity(const struct stat& st, FileIdentity* identity)
+{
+    identity->exists = true;
+    identity->device = st.st_dev;
+    identity->inode = st.st_ino;
+}
+
+} // namespace
+
 FileRead read_regular_file(const std::string& path, std::size_t limit, std::string* contents, std::string* problem,
                            FileIdentity* identity)
 {
@@ -170,37 +278,53 @@ FileRead read_regular_file(const std::string& path, std::size_t limit, std::stri
         result = FileRead::refused;
     }
     if (result == FileRead::read) {
-        identity->exists = true;
-        identity->device = st.st_dev;
-        identity->inode = st.st_ino;
-        char chunk[65536];
-        for (;;) {
-            const ssize_t got = read(fd, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                *problem = "cannot be read: " + system_reason();
-                result = FileRead::refused;
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            contents->append(chunk, static_cast<std::size_t>(got));
-            // A file that grows while it is read.
-            if (contents->size() > limit) {
-                *problem = "larger than " + size_text(limit);
-                result = FileRead::refused;
-                break;
-            }
-        }
+        take_identity(st, identity);
+        result = read_to_end(fd, limit, contents, problem);
     }
     close(fd);
     if (result != FileRead::read) {
         contents->clear();
     }
     return result;
+}
+
+FileRead read_standard_input(std::size_t limit, std::string* contents, std::string* problem, FileIdentity* identity)
+{
+    contents->clear();
+    problem->clear();
+    struct stat st {};
+    if (fstat(STDIN_FILENO, &st) != 0) {
+        *problem = system_reason();
+        return FileRead::not_opened;
+    }
+    if (S_ISREG(st.st_mode)) {
+        take_identity(st, identity);
+    }
+    const FileRead result = read_to_end(STDIN_FILENO, limit, contents, problem);
+    if (result != FileRead::read) {
+        contents->clear();
+    }
+    return result;
+}
+
+std::string resolved_path(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) != nullptr) {
+        return resolved;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (realpath(directory_of(path).c_str(), resolved) == nullptr) {
+        return "";
+    }
+    return std::string(resolved) + (std::string(resolved) == "/" ? "" : "/") + name;
+}
+
+bool same_path(const std::string& a, const std::string& b)
+{
+    const std::string resolved_a = resolved_path(a);
+    return !resolved_a.empty() && resolved_a == resolved_path(b);
 }
 
 bool begin_replacement(const std::string& path, Replacement* r, std::string* problem)
@@ -217,8 +341,10 @@ bool begin_replacement(const std::string& path, Replacement* r, std::string* pro
             return false;
         }
         mode = st.st_mode & 07777;
+        r->replaces_a_file = true;
     }
-    std::string name = r->target + ".XXXXXX";
+    // A short name of its own, so that any name the target may have works.
+    std::string name = directory_of(r->target) + "/.orbimond-XXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0) {
         *problem = system_reason();
@@ -262,7 +388,7 @@ bool finish_replacement(Replacement* r, std::string* problem)
         abandon_replacement(r);
         return false;
     }
-    pending_temporary[0] = '\0';
+    release_pending_temporary();
     sync_directory_of(r->target);
     return true;
 }
@@ -276,5 +402,5 @@ void abandon_replacement(Replacement* r)
     if (!r->temporary.empty()) {
         unlink(r->temporary.c_str());
     }
-    pending_temporary[0] = '\0';
+    release_pending_temporary();
 }

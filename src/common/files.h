@@ -46,12 +46,24 @@ enum class FileRead {
 FileRead read_regular_file(const std::string& path, std::size_t limit, std::string* contents, std::string* problem,
                            FileIdentity* identity);
 
+// Read standard input whole, within the bound, as read_regular_file reads a
+// file; *identity is the file on standard input when that is a regular file.
+FileRead read_standard_input(std::size_t limit, std::string* contents, std::string* problem, FileIdentity* identity);
+
+// Where a path leads: the file a link names, else the path with its
+// directory resolved through links; empty when the directory does not exist.
+std::string resolved_path(const std::string& path);
+
+// True when both paths lead to one place, whether a file is there or not.
+bool same_path(const std::string& a, const std::string& b);
+
 // A file being replaced: its target, and the temporary file beside it
 // that takes its place when complete.
 struct Replacement {
     std::string target;
     std::string temporary;
     std::FILE* out = nullptr;
+    bool replaces_a_file = false; // a file stood at the target when it began
 };
 
 // Open a temporary file beside the target of path for writing.
@@ -63,8 +75,13 @@ struct Replacement {
 //    link stays). An existing target must be a regular file.
 // 2. The new file gets the old file's permissions, or those a newly created
 //    file gets.
-// 3. Until the replacement is finished or abandoned, the end of the
-//    process (exit, or SIGINT, SIGTERM or SIGHUP) removes the temporary.
+// 3. The temporary is named ".orbimond-" and six random characters, in the
+//    target's directory.
+// 4. Until the replacement is finished or abandoned, the end of the
+//    process (exit, or any signal that ends it, SIGKILL aside) removes the
+//    temporary. SIGPIPE and SIGXFSZ are ignored meanwhile, so that a write
+//    to a closed pipe or past a file-size limit fails and is reported
+//    instead of ending the process.
 bool begin_replacement(const std::string& path, Replacement* r, std::string* problem);
 
 // Flush the temporary to disk, close it and rename it over the target.

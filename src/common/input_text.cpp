@@ -30,6 +30,12 @@ std::size_t digit_run(std::string_view token, std::size_t at)
 
 } // namespace
 
+std::string_view without_byte_order_mark(std::string_view text)
+{
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return text.substr(0, mark.size()) == mark ? text.substr(mark.size()) : text;
+}
+
 bool only_white_space_left(const InputText& in)
 {
     for (std::size_t i = in.pos; i < in.text.size(); ++i) {
@@ -164,11 +170,50 @@ bool parse_carried(std::string_view token, std::uint16_t* value)
     return true;
 }
 
+namespace {
+
+bool is_continuation(unsigned char c)
+{
+    return c >= 0x80 && c <= 0xBF;
+}
+
+// The length of the UTF-8 sequence that starts at text[at], or 0 when none
+// does.
+std::size_t sequence_length(std::string_view text, std::size_t at)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!is_continuation(static_cast<unsigned char>(text[at + i]))) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
 std::string masked_text(std::string_view text)
 {
     std::string out;
-    for (char c : text) {
-        out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const std::size_t length = sequence_length(text, at);
+        if (length > 1) {
+            // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+            const bool c1 = c == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+            out += c1 ? std::string("?") : std::string(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        out += (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) ? '?' : static_cast<char>(c);
+        ++at;
     }
     return out;
 }

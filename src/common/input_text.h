@@ -13,6 +13,9 @@ struct InputText {
     std::size_t pos = 0;
 };
 
+// The text without the UTF-8 byte-order mark some editors put first.
+std::string_view without_byte_order_mark(std::string_view text);
+
 // True when nothing but white space remains.
 bool only_white_space_left(const InputText& in);
 
@@ -37,8 +40,10 @@ bool parse_decimal(std::string_view token, double* value);
 bool parse_whole(std::string_view token, std::int32_t* value);
 bool parse_carried(std::string_view token, std::uint16_t* value);
 
-// The text with control bytes shown as '?', so that a file cannot drive
-// the terminal.
+// The text with control characters shown as '?', so that a file cannot
+// drive the terminal: C0, DEL, and C1 whether a raw byte from 0x80 to 0x9F
+// or in UTF-8 (U+0080 to U+009F, one '?' for the two bytes). The rest of
+// UTF-8 stays as it is.
 std::string masked_text(std::string_view text);
 
 // The token in double quotes for a message: at most its first 40

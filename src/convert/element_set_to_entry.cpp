@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/calendar.h"
+#include "common/input_text.h"
 #include "convert/element_sets.h"
 
 double epoch_day_number(const ElementSet& set, double year)
@@ -15,7 +16,7 @@ double epoch_day_number(const ElementSet& set, double year)
 void element_set_to_entry(const ElementSet& set, double year, SatElements* elements, SatLabel* label)
 {
     *label = SatLabel{};
-    std::snprintf(label->name, sizeof label->name, "%.15s", set.name.c_str());
+    std::snprintf(label->name, sizeof label->name, "%.15s", masked_text(set.name).c_str());
     std::snprintf(label->second_line, sizeof label->second_line, "%.18s", set.designator.c_str());
 
     *elements = SatElements{};

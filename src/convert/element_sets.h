@@ -61,6 +61,7 @@ struct ElementSetFile {
 // 2. A name is the line just before a line 1 (a leading "0 " dropped); a
 //    line in the form of an element line is never a name. Other lines
 //    belong to no set.
+// 3. A byte-order mark before the first line is skipped.
 void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file);
 
 // A catalogue number as element lines and operators write it: five digits
@@ -75,7 +76,8 @@ double epoch_day_number(const ElementSet& set, double year);
 // The element-file record and labels of a set, on the scale of base year.
 //
 // Notes:
-// 1. The name is cut to 15 characters; the second label line is the
+// 1. The name, its control characters written as '?' (masked_text), is cut
+//    to 15 characters; the second label line is the
 //    international designator. The decay is the set's first derivative
 //    field; the spare values carry the second derivative, the drag term and
 //    0; the word is the catalogue number, the carried numbers the element

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/calendar.h"
+#include "common/input_text.h"
 #include "convert/element_sets.h"
 
 namespace {
@@ -329,7 +330,7 @@ bool read_line_2(SetReader* reader, const Line& line, ElementSet* set)
 void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file)
 {
     *file = ElementSetFile{};
-    const std::vector<Line> lines = split_lines(text);
+    const std::vector<Line> lines = split_lines(without_byte_order_mark(text));
     auto stray = [&](const Line& line) {
         if (file->stray_lines++ == 0) {
             file->first_stray_line = line.number;

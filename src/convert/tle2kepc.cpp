@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -152,11 +150,14 @@ Options read_options(int argc, char** argv)
 // The text of INPUT; *identity is the file read (none for standard input).
 std::string read_input(const std::string& input, FileIdentity* identity)
 {
-    if (input == "-") {
-        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    }
     std::string text;
     std::string problem;
+    if (input == "-") {
+        if (read_standard_input(k_element_set_file_limit, &text, &problem, identity) != FileRead::read) {
+            refuse("cannot read standard input: " + problem);
+        }
+        return text;
+    }
     if (read_regular_file(input, k_element_set_file_limit, &text, &problem, identity) != FileRead::read) {
         refuse("cannot read \"" + input + "\": " + problem);
     }
@@ -387,11 +388,17 @@ void warn_about_entries(const std::vector<ElementSet>& chosen, const std::vector
 }
 
 // Open the element file's replacement: a temporary file beside it, so that
-// a failed conversion leaves the old file as it was; never over the input.
-Replacement open_output(const std::string& path, const FileIdentity& input)
+// a failed conversion leaves the old file as it was; never over the input
+// or the station file, known by identity or by path.
+Replacement open_output(const std::string& path, const Options& options, const FileIdentity& input)
 {
-    if (same_file(identity_of(path), input)) {
+    const FileIdentity output = identity_of(path);
+    if (same_file(output, input) || (options.input != "-" && same_path(path, options.input))) {
         refuse("\"" + path + "\" is the input; write the element file to another file");
+    }
+    if (same_file(output, identity_of(station_file_name)) || same_path(path, station_file_name)) {
+        refuse("\"" + path + "\" is the station file " + station_file_name +
+               "; write the element file to another file (kepc.dat)");
     }
     Replacement out;
     std::string problem;
@@ -406,7 +413,7 @@ void write_output(Replacement* out, const std::string& path, const std::string& 
     std::fwrite(text.data(), 1, text.size(), out->out);
     std::string problem;
     if (!finish_replacement(out, &problem)) {
-        refuse("cannot write \"" + path + "\": " + problem + "; the old file is kept");
+        refuse("cannot write \"" + path + "\": " + problem + (out->replaces_a_file ? "; the old file is kept" : ""));
     }
 }
 
@@ -455,7 +462,7 @@ int tle2kepc(int argc, char** argv)
         write_standard_output(text);
         return 0;
     }
-    Replacement out = open_output(options.output, input);
+    Replacement out = open_output(options.output, options, input);
     warn_about_entries(chosen, labels, now);
     write_output(&out, options.output, text);
     return 0;

@@ -11,10 +11,9 @@ const char* const decimal_names[11] = {
     "mean motion",  "decay",               "first spare value",
     "second spare value", "third spare value"};
 
-// Read the numbers, the word and the carried numbers of one entry.
-void read_entry_values(InputText* in, int row, std::string* problem)
+// Read the numbers, the word and the carried numbers of entry row into e.
+void read_entry_values(InputText* in, int row, SatElements& e, std::string* problem)
 {
-    SatElements& e = sat_elements[row];
     double* const decimals[11] = {&e.epoch,       &e.inclination,        &e.raan,
                                   &e.eccentricity, &e.arg_perigee,       &e.mean_anomaly_epoch,
                                   &e.mean_motion,  &e.decay,             &e.spare_1,
@@ -69,6 +68,37 @@ void read_entry_values(InputText* in, int row, std::string* problem)
     skip_white_space(in);
 }
 
+// Read the entry at the cursor into label and e; false with *problem when
+// it is not whole.
+bool read_entry(InputText* in, int row, SatLabel& label, SatElements& e, std::string* problem)
+{
+    read_label_line(in, label.name, 15);
+    if (in->pos >= in->text.size()) {
+        *problem = entry_title(row) + ": the file ends before its second label line";
+        return false;
+    }
+    read_label_line(in, label.second_line, 18);
+    read_entry_values(in, row, e, problem);
+    return problem->empty();
+}
+
+// The entries after the last row, read only to be counted; one that is not
+// whole counts too.
+int count_entries_beyond(InputText in)
+{
+    int count = 0;
+    SatLabel label{};
+    SatElements e{};
+    std::string problem;
+    while (!only_white_space_left(in)) {
+        ++count;
+        if (!read_entry(&in, k_satellite_rows - 1, label, e, &problem)) {
+            break;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 void read_element_text(std::string_view text, std::string* problem)
@@ -76,21 +106,20 @@ void read_element_text(std::string_view text, std::string* problem)
     problem->clear();
     satellites = SatelliteTables{};
 
-    InputText in{text, 0};
+    InputText in{without_byte_order_mark(text), 0};
+    if (only_white_space_left(in)) {
+        *problem = std::string(element_file_name) +
+                   ": the file holds no entry (a failed conversion leaves such a file); write it again";
+        return;
+    }
     for (int row = 0; row < k_satellite_rows; ++row) {
         if (only_white_space_left(in)) {
             return;
         }
-        read_label_line(&in, sat_labels[row].name, 15);
-        if (in.pos >= in.text.size()) {
-            *problem = entry_title(row) + ": the file ends before its second label line";
-            return;
-        }
-        read_label_line(&in, sat_labels[row].second_line, 18);
-        read_entry_values(&in, row, problem);
-        if (!problem->empty()) {
+        if (!read_entry(&in, row, sat_labels[row], sat_elements[row], problem)) {
             return;
         }
         sat_rows_read = row + 1;
     }
+    sat_entries_beyond = count_entries_beyond(in);
 }

@@ -42,6 +42,8 @@ struct SatelliteTables {
     // Number of whole entries the element file held (0 to 14); rows from
     // here on hold no elements and the schedule skips them.
     int sat_rows_read;
+    // Entries the file holds after the 14th, not scheduled.
+    int sat_entries_beyond;
 };
 
 inline SatelliteTables satellites{};
@@ -59,6 +61,7 @@ inline constexpr const char*& element_file_name = element_file.element_file_name
 inline constexpr SatElements (&sat_elements)[k_satellite_rows] = satellites.sat_elements;
 inline constexpr SatLabel (&sat_labels)[k_satellite_rows] = satellites.sat_labels;
 inline constexpr int& sat_rows_read = satellites.sat_rows_read;
+inline constexpr int& sat_entries_beyond = satellites.sat_entries_beyond;
 
 // Read the element file's text into sat_elements and sat_labels.
 //
@@ -72,7 +75,11 @@ inline constexpr int& sat_rows_read = satellites.sat_rows_read;
 //    lines between entries are skipped; the first line of the file is the
 //    first name line, unchanged.
 // 2. A file that ends after a whole entry is complete: sat_rows_read tells
-//    how many rows were filled, and the other rows are cleared.
+//    how many rows were filled, and the other rows are cleared. A file
+//    without a single entry is a problem; one whose names all begin with a
+//    full stop is not.
+// 3. Entries after the 14th are not read; sat_entries_beyond counts them.
+// 4. A byte-order mark before the first name is skipped.
 void read_element_text(std::string_view text, std::string* problem);
 
 // The entry's name for a message: "kepc.dat: entry 3 (AO-07)", the name

@@ -42,6 +42,14 @@ void read_input_files()
 {
     read_input_file(station_file_name, k_station_file_limit, "\nqth file selected not found\n", read_station_text,
                     &input_files.station_file);
+    if (!station_file_warning.empty()) {
+        std::fprintf(stderr, "%s\n", station_file_warning.c_str());
+    }
     read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n", read_element_text,
                     &input_files.element_file);
+    if (sat_entries_beyond > 0) {
+        std::fprintf(stderr, "%s: %d %s after the %dth %s not scheduled (the file holds at most %d)\n",
+                     element_file_name, sat_entries_beyond, sat_entries_beyond == 1 ? "entry" : "entries",
+                     k_satellite_rows, sat_entries_beyond == 1 ? "is" : "are", k_satellite_rows);
+    }
 }

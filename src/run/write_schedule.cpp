@@ -12,6 +12,7 @@
 #include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "run/schedule.h"
+#include "search/search.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
 #include "timescale/timescale_state.h"
@@ -31,16 +32,38 @@ std::string quoted_schedule_file()
 }
 
 // The schedule may be written neither over an input nor over anything but
-// a regular file.
+// a regular file. An input is recognised by its identity as read and by
+// its path, so that one replaced by a rename since it was read is still
+// recognised.
 void check_schedule_target()
 {
     const FileIdentity target = identity_of(schedule_file_name);
     for (const auto& [input, name] : {std::pair{input_files.station_file, station_file_name},
                                       std::pair{input_files.element_file, element_file_name}}) {
-        if (same_file(target, input)) {
+        if (same_file(target, input) || same_path(schedule_file_name, name)) {
             refuse_schedule_file(quoted_schedule_file() + " named in " + station_file_name + " is the input file " +
                                  name + "; name another file");
         }
+    }
+}
+
+// The first rise search of every satellite must stay within the base year:
+// before day 1.0 no date can be written.
+void check_first_hours(double start_time)
+{
+    for (int row = 0; row < sat_rows_read; ++row) {
+        const SatElements& sat = sat_elements[row];
+        std::string reason;
+        if (sat_labels[row].name[0] == '.' || elements_refusal(sat, start_time, &reason) != 0 ||
+            earliest_rise_search(sat, start_time) >= 1.0) {
+            continue;
+        }
+        const long year = 1900L + static_cast<long>(base_year);
+        report_error(5, (entry_title(row) + ": a pass in progress at the start may have risen before 1 January " +
+                         std::to_string(year) + ", where " + base_year_as_given() + " begins; make " +
+                         std::to_string(year - 1) + " the base year, in " + station_file_name +
+                         " and for tle2kepc (--base-year " + std::to_string(year - 1) + ")")
+                            .c_str());
     }
 }
 
@@ -54,7 +77,7 @@ std::string clock_year_problem(std::time_t instant)
     }
     const long long clock_year = 1900LL + fields.tm_year;
     const long long base = 1900LL + static_cast<long long>(base_year);
-    const std::string years = "base year " + std::to_string(base);
+    const std::string years = base_year_as_given();
     if (clock_year < base) {
         return std::string(station_file_name) + ": " + years + " lies after the clock's year " +
                std::to_string(clock_year);
@@ -110,6 +133,9 @@ void write_schedule()
     if (!clock_problem.empty()) {
         report_error(5, clock_problem.c_str());
     }
+    char time_text[16] = {};
+    const double start_time = read_start_time(instant, time_text);
+    check_first_hours(start_time);
     check_schedule_target();
     Replacement schedule;
     std::string problem;
@@ -117,11 +143,10 @@ void write_schedule()
         refuse_schedule_file("cannot create " + quoted_schedule_file() + ": " + problem);
     }
 
-    char time_text[16] = {};
-    const double start_time = read_start_time(instant, time_text);
     write_satellite_schedules(schedule.out, start_time, time_text);
 
     if (!finish_replacement(&schedule, &problem)) {
-        refuse_schedule_file("cannot write " + quoted_schedule_file() + ": " + problem + "; the old file is kept");
+        refuse_schedule_file("cannot write " + quoted_schedule_file() + ": " + problem +
+                             (schedule.replaces_a_file ? "; the old file is kept" : ""));
     }
 }

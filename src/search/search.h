@@ -29,6 +29,19 @@
 //    track_time_saved.
 void find_horizon_crossing(const SatElements& sat);
 
+// The earliest time a satellite's first rise search may reach back to.
+//
+// Given:  sat         the element record
+//         start_time  the start of the schedule, day number
+// Returned: start_time - max(1.5 days, 1.5 periods at start_time), the
+//           limit of the backward search of note 3 of find_horizon_crossing
+//
+// Notes:
+// 1. A pass in progress at the start rose no earlier than this. When it
+//    lies before day 1.0, the pass may rise before the base year, where no
+//    date can be written.
+double earliest_rise_search(const SatElements& sat, double start_time);
+
 // Jump track_time to shortly before the next rise, revolution by revolution.
 //
 // Given:  sat  the element record; the tracking state at track_time

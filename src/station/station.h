@@ -14,8 +14,10 @@ struct StationState {
     double station_lon;            // longitude, degrees, west positive
     double station_height;         // height, metres
     double base_year;              // base year of the day numbers, years since 1900
+    double base_year_written;      // the base year as the file writes it (26, 126 or 2026)
     std::string station_tz;        // time zone of the clock, TZ notation
     std::string schedule_file_name; // the schedule file to write
+    std::string station_file_warning; // about text the reader ignored; empty when none
 
     double station_sin_lat;     // sine of the geodetic latitude
     double station_cos_lat;     // cosine of the geodetic latitude
@@ -34,8 +36,10 @@ inline constexpr double& station_lat = station.station_lat;
 inline constexpr double& station_lon = station.station_lon;
 inline constexpr double& station_height = station.station_height;
 inline constexpr double& base_year = station.base_year;
+inline constexpr double& base_year_written = station.base_year_written;
 inline constexpr std::string& station_tz = station.station_tz;
 inline constexpr std::string& schedule_file_name = station.schedule_file_name;
+inline constexpr std::string& station_file_warning = station.station_file_warning;
 inline constexpr double& station_sin_lat = station.station_sin_lat;
 inline constexpr double& station_cos_lat = station.station_cos_lat;
 inline constexpr double& station_neg_sin_lon = station.station_neg_sin_lon;
@@ -60,8 +64,17 @@ inline constexpr const char* station_file_name = "qthbbs";
 //    schedule file name.
 // 2. A base year v from 0 to below 57 is 2000 + v, from 57 to below 1900 is
 //    years since 1900, from 1900 on a full year; base_year is kept as years
-//    since 1900.
+//    since 1900, base_year_written as written.
+// 3. Latitude lies within [-90, 90] degrees, longitude within [-360, 360]
+//    and height within [-1000, 100000] m; beyond, *problem names the field,
+//    its value and its range.
+// 4. A byte-order mark before the name is skipped. Text after the schedule
+//    file name is not read; station_file_warning then quotes it.
 void read_station_text(std::string_view text, std::string* problem);
+
+// The base year for a message: "base year 2026", or with the year it is
+// read as when written otherwise ("base year 1899 (read as 3799)").
+std::string base_year_as_given();
 
 // The base year of a station file's text, years since 1900, read as
 // read_station_text reads it, leaving the station state as it was.
