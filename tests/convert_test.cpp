@@ -311,11 +311,52 @@ TEST_F(Converter, ChoosesByNumberNameOrEitherPartInOrder)
         run_converter_in(dir, "-o kepc.dat amateur.tle 'jas-2 (fo-29)' 25544 'MOLNIYA 3-8' ao-73 SO-50 'uosat 2'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(without_age_warnings(run.errors), "");
+    EXPECT_EQ(without_age_warnings(run.errors),
+              "tle2kepc: warning: 39444 FUNCUBE-1 (AO-73): its name is written as its nickname \"AO-73\" (an "
+              "entry's name holds 15 characters)\n"
+              "tle2kepc: warning: 27607 SAUDISAT 1C (SO-50): its name is written as its nickname \"SO-50\" (an "
+              "entry's name holds 15 characters)\n");
     EXPECT_EQ(names_in(read_text_file(dir + "/kepc.dat")),
-              (std::vector<std::string>{"JAS-2 (FO-29)", "ISS (ZARYA)", "MOLNIYA 3-8", "FUNCUBE-1 (AO-7",
-                                        "SAUDISAT 1C (SO", "UOSAT 2 (UO-11)"}));
+              (std::vector<std::string>{"JAS-2 (FO-29)", "ISS (ZARYA)", "MOLNIYA 3-8", "AO-73", "SO-50",
+                                        "UOSAT 2 (UO-11)"}));
     EXPECT_EQ(sat_elements[1].epoch, 20.89808844);
+}
+
+// When nothing fits a choice as written, names fit it that are equal to it
+// without blanks, hyphens, underscores and full stops, in any case; the
+// rules for several fits stand.
+TEST_F(Converter, ChoicesWrittenWithoutSeparators)
+{
+    const std::string iss_2 = with_checksum(std::string(k_iss_2).replace(2, 5, "49044"));
+    write_text_file(dir + "/loose.tle", "NOAA 15\n" + k_iss_1 + "\n" + k_iss_2 + "\nNOAA-15.B\n" +
+                                            with_checksum(std::string(k_iss_1).replace(2, 5, "49044")) + "\n" + iss_2 +
+                                            "\n");
+    struct Case {
+        const char* wanted;
+        int status;
+        const char* name; // the entry written, or the refusal
+    } cases[] = {
+        {"NOAA15", 0, "NOAA 15"},
+        {"noaa_15", 0, "NOAA 15"},
+        {"NOAA 15", 0, "NOAA 15"}, // fits as written; NOAA-15.B does not
+        {"noaa15b", 0, "NOAA-15.B"},
+        {"N.O.A.A-1-5", 0, "NOAA 15"},
+        {"NOAA1", 1, "tle2kepc: no satellite \"NOAA1\" in loose.tle; the closest: NOAA 15 25544, NOAA-15.B 49044\n"},
+        {"--", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const ProcessResult run = run_converter_in(dir, std::string("--base-year 2018 loose.tle -- '") + c.wanted + "'");
+        EXPECT_EQ(run.status, c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(names_in(run.output), std::vector<std::string>{c.name});
+        } else if (c.name[0] != '\0') {
+            EXPECT_EQ(without_age_warnings(run.errors), c.name);
+        }
+    }
+    const ProcessResult amateur = run_converter_in(dir, "--base-year 2018 amateur.tle SO50 AO73 fo29");
+    EXPECT_EQ(amateur.status, 0) << amateur.errors;
+    EXPECT_EQ(names_in(amateur.output), (std::vector<std::string>{"SO-50", "AO-73", "JAS-2 (FO-29)"}));
 }
 
 TEST_F(Converter, AlphaFiveCatalogueNumbers)
@@ -337,13 +378,19 @@ TEST_F(Converter, NamesWrittenAndNamesThatBecomeOne)
 {
     const ProcessResult run = run_converter_in(dir, "-o kepc.dat amateur.tle 25544=ISS 'AO-73' 'FUNCUBE-1 (AO-7'");
     EXPECT_EQ(run.status, 1); // FUNCUBE-1 (AO-7 names no set
-    const ProcessResult cut = run_converter_in(dir, "-o kepc.dat amateur.tle 25544=ISS 39444 'fo-29=FUNCUBE-1 (AO-73)'");
+    // A name given with NUMBER=NAME is written as given, cut to 15.
+    const ProcessResult cut = run_converter_in(
+        dir, "-o kepc.dat amateur.tle 25544=ISS 39444 'fo-29=FUNCUBE-1 (AO-73)' 'so-50=AO-73'");
     EXPECT_EQ(cut.status, 0);
     EXPECT_EQ(names_in(read_text_file(dir + "/kepc.dat")),
-              (std::vector<std::string>{"ISS", "FUNCUBE-1 (AO-7", "FUNCUBE-1 (AO-7"}));
+              (std::vector<std::string>{"ISS", "AO-73", "FUNCUBE-1 (AO-7", "AO-73"}));
     EXPECT_EQ(without_age_warnings(cut.errors),
-              "tle2kepc: warning: entries 2 and 3 are both named \"FUNCUBE-1 (AO-7\" after the cut to 15 characters; "
-              "give one another name with 24278=NAME\n");
+              "tle2kepc: warning: 39444 FUNCUBE-1 (AO-73): its name is written as its nickname \"AO-73\" (an entry's "
+              "name holds 15 characters)\n"
+              "tle2kepc: warning: 24278 JAS-2 (FO-29): its name is cut to \"FUNCUBE-1 (AO-7\" (an entry's name holds "
+              "15 characters)\n"
+              "tle2kepc: warning: entries 2 and 4 are both named \"AO-73\" after the cut to 15 characters; give one "
+              "another name with 27607=NAME\n");
 }
 
 // A name that would drive the terminal is written with '?' for each control
@@ -386,18 +433,23 @@ TEST_F(Converter, NewestEpochOfADuplicateAndTheBaseYear)
         EXPECT_EQ(sat_elements[0].epoch, 367.5);
     }
 
-    // With a station file, its base year; another given is warned about.
+    // With a station file, its base year; another given is refused.
     write_text_file(dir + "/qthbbs", "HOME\n52 -5 0 2017 UTC0 schedule.txt\n");
     const ProcessResult station = run_converter_in(dir, "two.tle");
     EXPECT_EQ(station.status, 0);
     EXPECT_EQ(without_age_warnings(station.errors), "");
     names_in(station.output);
     EXPECT_EQ(sat_elements[0].epoch, 732.5);
-    const ProcessResult differs = run_converter_in(dir, "--base-year 2019 two.tle");
-    EXPECT_EQ(differs.status, 0);
-    EXPECT_EQ(without_age_warnings(differs.errors),
-              "tle2kepc: warning: base year 2019 differs from the base year 2017 of qthbbs, which orbimond reads the "
-              "epochs on: every pass would be wrong\n");
+    for (const char* output : {"", "-o kepc.dat "}) {
+        const ProcessResult differs = run_converter_in(dir, std::string("--base-year 2019 ") + output + "two.tle");
+        EXPECT_EQ(differs.status, 1);
+        EXPECT_EQ(differs.output, "");
+        EXPECT_EQ(without_age_warnings(differs.errors),
+                  "tle2kepc: base year 2019 differs from the base year 2017 of qthbbs, which orbimond reads the epochs "
+                  "on; convert without --base-year (on 2017), or make 2019 the base year in qthbbs first\n");
+        EXPECT_FALSE(file_exists(dir + "/kepc.dat"));
+    }
+    EXPECT_EQ(run_converter_in(dir, "--base-year 17 two.tle").status, 0);
 }
 
 // Sets with epochs around today: recent ones pass in silence, old and
@@ -465,9 +517,11 @@ TEST_F(Converter, ListShowsEverySetAndWritesNothing)
     const ProcessResult run = run_converter_in(dir, "--list amateur.tle");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 16);
-    // Catalogue number, epoch in UT, age in days, name.
-    const std::string first = run.output.substr(0, run.output.find('\n'));
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 17);
+    // A header, then catalogue number, epoch in UT, age in days, name.
+    const std::size_t header_end = run.output.find('\n') + 1;
+    EXPECT_EQ(run.output.substr(0, header_end), "NUMBER  EPOCH (UT)           AGE DAYS  NAME\n");
+    const std::string first = run.output.substr(header_end, run.output.find('\n', header_end) - header_end);
     EXPECT_EQ(first.substr(0, 30), " 25544  2018-01-20 21:33:14   ");
     EXPECT_EQ(first.substr(first.size() - 13), "  ISS (ZARYA)");
     const double age = std::atof(first.substr(27, 11).c_str());
@@ -483,6 +537,7 @@ TEST_F(Converter, Refusals)
         many += " 25544";
     }
     write_text_file(dir + "/bad.tle", "ISS\n" + k_iss_1 + "\n" + k_iss_2.substr(0, 68) + "7\n");
+    write_text_file(dir + "/prose.tle", "<html>not found</html>\n");
     write_text_file(dir + "/twins.tle", "ISS (ZARYA)\n" + k_iss_1 + "\n" + k_iss_2 + "\nISS (NAUKA)\n" +
                                             with_checksum(std::string(k_iss_1).replace(2, 5, "49044")) + "\n" +
                                             with_checksum(std::string(k_iss_2).replace(2, 5, "49044")) + "\n");
@@ -504,7 +559,13 @@ TEST_F(Converter, Refusals)
         {"missing.tle", 1, "tle2kepc: cannot read \"missing.tle\": No such file or directory\n"},
         {"-o kepc.dat bad.tle", 1,
          "tle2kepc: warning: bad.tle: line 3: checksum 7 does not match the line, whose sum is 4; the set is "
-         "skipped\ntle2kepc: bad.tle holds no element set\n"},
+         "skipped\ntle2kepc: no element sets in bad.tle\n"},
+        {"--list bad.tle", 1,
+         "tle2kepc: warning: bad.tle: line 3: checksum 7 does not match the line, whose sum is 4; the set is "
+         "skipped\ntle2kepc: no element sets in bad.tle\n"},
+        {"--list prose.tle", 1,
+         "tle2kepc: warning: prose.tle: 1 line belongs to no element set (the first is line 1); skipped\n"
+         "tle2kepc: no element sets in prose.tle\n"},
         {"", 2, "tle2kepc: no INPUT given; see tle2kepc --help\n"},
         {"--base-year 20x6 amateur.tle", 2,
          "tle2kepc: base year \"20x6\" is not a year (write 26, 126 or 2026 for 2026); see tle2kepc --help\n"},

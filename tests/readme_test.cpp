@@ -48,7 +48,7 @@ TEST(Readme, WalkFromElementSetsToASchedule)
     const auto listed = parse_schedule(schedule, 126);
     ASSERT_EQ(listed.size(), 4u) << run.output;
     EXPECT_EQ(listed[0].name, "ISS (ZARYA)");
-    EXPECT_EQ(listed[3].name, "FUNCUBE-1 (AO-7");
+    EXPECT_EQ(listed[3].name, "AO-73");
     for (const ListedSatellite& sat : listed) {
         EXPECT_FALSE(sat.passes.empty()) << sat.name;
     }

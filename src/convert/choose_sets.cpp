@@ -16,16 +16,34 @@ std::string upper(std::string s)
     return s;
 }
 
+// Where " (" opens the nickname of "NAME (NICKNAME)", or npos.
+std::size_t nickname_opening(const std::string& name)
+{
+    const std::size_t open = name.rfind(" (");
+    return open != std::string::npos && name.back() == ')' ? open : std::string::npos;
+}
+
 // The whole name and, for "NAME (NICKNAME)", its two parts, upper-cased.
 std::vector<std::string> name_forms(const std::string& name)
 {
     std::vector<std::string> forms{upper(name)};
-    const std::size_t open = name.rfind(" (");
-    if (open != std::string::npos && !name.empty() && name.back() == ')') {
+    if (const std::size_t open = nickname_opening(name); open != std::string::npos) {
         forms.push_back(upper(name.substr(0, open)));
         forms.push_back(upper(name.substr(open + 2, name.size() - open - 3)));
     }
     return forms;
+}
+
+// Upper-cased, without blanks, hyphens, underscores and full stops.
+std::string loose_form(const std::string& s)
+{
+    std::string out;
+    for (char c : upper(s)) {
+        if (c != ' ' && c != '-' && c != '_' && c != '.') {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // Letters to insert, delete or change to turn a into b.
@@ -58,6 +76,30 @@ bool choice_fits(const std::string& wanted, const std::string& name, long catalo
     }
     const std::vector<std::string> forms = name_forms(name);
     return std::find(forms.begin(), forms.end(), w) != forms.end();
+}
+
+bool choice_fits_loosely(const std::string& wanted, const std::string& name)
+{
+    const std::string w = loose_form(wanted);
+    if (w.empty()) {
+        return false;
+    }
+    for (const std::string& form : name_forms(name)) {
+        if (loose_form(form) == w) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string short_name(const std::string& name, std::size_t room)
+{
+    const std::size_t open = nickname_opening(name);
+    if (name.size() <= room || open == std::string::npos) {
+        return name;
+    }
+    const std::string nickname = name.substr(open + 2, name.size() - open - 3);
+    return !nickname.empty() && nickname.size() <= room ? nickname : name;
 }
 
 std::vector<std::string> closest_names(const std::string& wanted, const std::vector<std::string>& names,

@@ -41,24 +41,28 @@ const char* const k_usage =
     "\n"
     "SATELLITE is a catalogue number (25544, or A0001 in Alpha-5), a whole name,\n"
     "or either part of a name of the form NAME (NICKNAME): AO-7 chooses\n"
-    "OSCAR 7 (AO-7), ISS chooses ISS (ZARYA); case does not matter. =NAME writes\n"
-    "the entry under NAME instead. The entries are written in the order given,\n"
-    "at most 14. With none given, every satellite of INPUT is written, when\n"
-    "there are at most 14.\n"
+    "OSCAR 7 (AO-7), ISS chooses ISS (ZARYA); case does not matter. When nothing\n"
+    "fits, blanks, hyphens, underscores and full stops are left out of both:\n"
+    "NOAA15 chooses NOAA 15, SO50 chooses SO-50. =NAME writes the entry under\n"
+    "NAME instead. The entries are written in the order given, at most 14. With\n"
+    "none given, every satellite of INPUT is written, when there are at most 14.\n"
     "\n"
     "  --base-year Y  the base year of the day numbers: 26, 126 or 2026 all mean\n"
     "                 2026. By default the base year of ./qthbbs when there is\n"
-    "                 one, else the year of the newest chosen epoch; it must be\n"
-    "                 the base year of the station file.\n"
+    "                 one, else the year of the newest chosen epoch; one other\n"
+    "                 than that of ./qthbbs is refused.\n"
     "  -o FILE        write FILE (for example kepc.dat); - is standard output\n"
-    "  --list         list the sets of INPUT: catalogue number, epoch (UT), age\n"
-    "                 in days, name; write nothing else\n"
+    "  --list         list the sets of INPUT under a header: catalogue number,\n"
+    "                 epoch (UT), age in days, name; write nothing else\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
-    "Names are cut to the 15 characters the element file keeps; a name that\n"
-    "begins with a full stop marks a satellite the schedule skips. Status: 0\n"
-    "done, 1 the conversion failed, 2 the command line is wrong.\n";
+    "The element file keeps 15 characters of a name: a longer NAME (NICKNAME)\n"
+    "is written as its nickname when that fits, any other is cut, each with a\n"
+    "warning; control characters are written as ?. A name that begins with a\n"
+    "full stop marks a satellite the schedule skips. Status: 0 done, 1 the\n"
+    "conversion failed (nothing written), 2 the command line is wrong.\n"
+    "See tle2kepc(1).\n";
 
 struct Options {
     bool help = false;
@@ -214,6 +218,13 @@ const ElementSet& chosen_set(const Choice& choice, const std::vector<ElementSet>
             fits.push_back(&set);
         }
     }
+    if (fits.empty()) {
+        for (const ElementSet& set : sets) {
+            if (choice_fits_loosely(choice.wanted, set.name)) {
+                fits.push_back(&set);
+            }
+        }
+    }
     if (fits.size() == 1) {
         return *fits[0];
     }
@@ -243,33 +254,46 @@ const ElementSet& chosen_set(const Choice& choice, const std::vector<ElementSet>
            "; choose one by its catalogue number");
 }
 
+// A set to write and the name to write it under.
+struct Chosen {
+    ElementSet set;
+    std::string name;          // before the cut to the element file's 15 characters
+    bool named_by_user = false; // NUMBER=NAME
+};
+
+// The name of an entry: one given with NUMBER=NAME as it stands, else the
+// set's own, or its nickname when the whole name does not fit.
+std::string entry_name(const Chosen& c)
+{
+    return c.named_by_user ? c.name : short_name(c.name, sizeof(SatLabel{}.name) - 1);
+}
+
 // The sets to write, in order, with the names to write them under.
-std::vector<ElementSet> choose(const std::vector<ElementSet>& sets, const Options& options, const std::string& file)
+std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& options, const std::string& file)
 {
     if (options.chosen.empty()) {
         if (sets.size() > 14) {
             refuse(file + " holds " + std::to_string(sets.size()) +
                    " satellites; name at most 14 of them (see tle2kepc --help)");
         }
-        if (sets.empty()) {
-            refuse(file + " holds no element set");
+        std::vector<Chosen> all;
+        for (const ElementSet& set : sets) {
+            all.push_back({set, set.name, false});
         }
-        return sets;
+        return all;
     }
     if (options.chosen.size() > 14) {
         refuse(std::to_string(options.chosen.size()) + " satellites chosen; the element file holds at most 14");
     }
-    std::vector<ElementSet> chosen;
+    std::vector<Chosen> chosen;
     for (const std::string& arg : options.chosen) {
         const Choice choice = choice_of(arg);
-        ElementSet set = chosen_set(choice, sets, file);
-        if (std::any_of(chosen.begin(), chosen.end(), [&](const ElementSet& c) { return c.catalogue == set.catalogue; })) {
+        const ElementSet& set = chosen_set(choice, sets, file);
+        if (std::any_of(chosen.begin(), chosen.end(), [&](const Chosen& c) { return c.set.catalogue == set.catalogue; })) {
             refuse("satellite \"" + choice.wanted + "\" is chosen twice");
         }
-        if (!choice.written_name.empty()) {
-            set.name = choice.written_name;
-        }
-        chosen.push_back(set);
+        const bool named = !choice.written_name.empty();
+        chosen.push_back({set, named ? choice.written_name : set.name, named});
     }
     return chosen;
 }
@@ -290,9 +314,12 @@ void answer_bad_lines(const ElementSetFile& file, const Options& options, const 
         warn(bad.problem + "; the set is skipped");
     }
     if (file.stray_lines > 0) {
-        warn(file_name + ": " + std::to_string(file.stray_lines) + " line" + (file.stray_lines == 1 ? "" : "s") +
-             " belong to no element set (the first is line " + std::to_string(file.first_stray_line) +
-             "); skipped");
+        warn(file_name + ": " + std::to_string(file.stray_lines) +
+             (file.stray_lines == 1 ? " line belongs" : " lines belong") + " to no element set (the first is line " +
+             std::to_string(file.first_stray_line) + "); skipped");
+    }
+    if (file.sets.empty()) {
+        refuse("no element sets in " + file_name);
     }
 }
 
@@ -322,6 +349,7 @@ std::string epoch_text(const ElementSet& set)
 
 void list_sets(const std::vector<ElementSet>& sets, std::time_t now)
 {
+    std::printf("NUMBER  %-19s  %8s  NAME\n", "EPOCH (UT)", "AGE DAYS");
     for (const ElementSet& set : sets) {
         std::printf("%6ld  %s  %8.1f  %s\n", set.catalogue, epoch_text(set).c_str(), age_in_days(set, now),
                     masked_text(set.name).c_str());
@@ -347,41 +375,64 @@ bool station_file_base_year(double* year)
 }
 
 // The base year to convert on: --base-year, else qthbbs's, else the year of
-// the newest chosen epoch.
-double conversion_base_year(const Options& options, const std::vector<ElementSet>& chosen)
+// the newest chosen epoch. A --base-year other than qthbbs's would make
+// every pass wrong: refused.
+double conversion_base_year(const Options& options, const std::vector<Chosen>& chosen)
 {
     double station_year = 0.0;
     const bool has_station = station_file_base_year(&station_year);
     if (options.has_base_year) {
         if (has_station && station_year != options.base_year) {
-            warn("base year " + std::to_string(1900 + static_cast<long>(options.base_year)) +
-                 " differs from the base year " + std::to_string(1900 + static_cast<long>(station_year)) +
-                 " of qthbbs, which orbimond reads the epochs on: every pass would be wrong");
+            const std::string given = std::to_string(1900 + static_cast<long>(options.base_year));
+            const std::string station_given = std::to_string(1900 + static_cast<long>(station_year));
+            refuse("base year " + given + " differs from the base year " + station_given + " of " +
+                   station_file_name + ", which orbimond reads the epochs on; convert without --base-year (on " +
+                   station_given + "), or make " + given + " the base year in " + station_file_name + " first");
         }
         return options.base_year;
     }
     if (has_station) {
         return station_year;
     }
-    const ElementSet& newest = *std::max_element(
-        chosen.begin(), chosen.end(), [](const ElementSet& a, const ElementSet& b) { return newer(b, a); });
-    return newest.epoch_year - 1900;
+    const Chosen& newest = *std::max_element(
+        chosen.begin(), chosen.end(), [](const Chosen& a, const Chosen& b) { return newer(b.set, a.set); });
+    return newest.set.epoch_year - 1900;
 }
 
-// Warnings for the written entries: old or future sets, and names that
-// become one after the cut to 15 characters.
-void warn_about_entries(const std::vector<ElementSet>& chosen, const std::vector<SatLabel>& labels, std::time_t now)
+// What became of a name on its way into the entry, or empty when it is
+// written whole.
+std::string name_change(const Chosen& c, const SatLabel& label)
+{
+    if (c.name == label.name) {
+        return "";
+    }
+    const std::string shown = "\"" + masked_text(label.name) + "\"";
+    if (masked_text(c.name) != c.name && masked_text(c.name).substr(0, 15) == label.name) {
+        return "its name is written as " + shown + " (control characters become ?)";
+    }
+    if (std::string(label.name) != c.name.substr(0, 15)) {
+        return "its name is written as its nickname " + shown + " (an entry's name holds 15 characters)";
+    }
+    return "its name is cut to " + shown + " (an entry's name holds 15 characters)";
+}
+
+// Warnings for the written entries: old or future sets, names not written
+// whole, and names that become one after the cut to 15 characters.
+void warn_about_entries(const std::vector<Chosen>& chosen, const std::vector<SatLabel>& labels, std::time_t now)
 {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        const std::string age = element_age_note(age_in_days(chosen[i], now), false);
+        const std::string age = element_age_note(age_in_days(chosen[i].set, now), false);
         if (!age.empty()) {
-            warn(set_title(chosen[i]) + ": " + age);
+            warn(set_title(chosen[i].set) + ": " + age);
+        }
+        if (const std::string change = name_change(chosen[i], labels[i]); !change.empty()) {
+            warn(set_title(chosen[i].set) + ": " + change);
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (std::string(labels[i].name) == labels[j].name) {
                 warn("entries " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " are both named \"" +
                      labels[i].name + "\" after the cut to 15 characters; give one another name with " +
-                     std::to_string(chosen[i].catalogue) + "=NAME");
+                     std::to_string(chosen[i].set.catalogue) + "=NAME");
             }
         }
     }
@@ -445,12 +496,14 @@ int tle2kepc(int argc, char** argv)
         list_sets(sets.sets, now);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    const std::vector<ElementSet> chosen = choose(newest_per_satellite(sets.sets), options, file);
+    const std::vector<Chosen> chosen = choose(newest_per_satellite(sets.sets), options, file);
     const double year = conversion_base_year(options, chosen);
 
     std::string text;
     std::vector<SatLabel> labels;
-    for (const ElementSet& set : chosen) {
+    for (const Chosen& c : chosen) {
+        ElementSet set = c.set;
+        set.name = entry_name(c);
         SatElements elements;
         SatLabel label;
         element_set_to_entry(set, year, &elements, &label);
