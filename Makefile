@@ -2,14 +2,35 @@
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The light build: the programs alone, without the test libraries.
+PROGRAMS_BUILD ?= build-programs
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build test test-sanitize demo bench clean
+.PHONY: all build programs install uninstall test test-sanitize demo bench clean
 
 all: build
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The programs alone: needs only cmake, make and g++.
+programs:
+	cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF
+	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc
+
+# The programs, orbimond-refresh and the manual pages under $(DESTDIR)$(PREFIX);
+# what was installed is listed in $(PROGRAMS_BUILD)/install_manifest.txt.
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(PROGRAMS_BUILD) --prefix "$(PREFIX)"
+
+# Remove what the last install from here put in place (give the same
+# DESTDIR; the list names the files without it).
+uninstall:
+	@test -f $(PROGRAMS_BUILD)/install_manifest.txt || { echo "nothing installed from $(PROGRAMS_BUILD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(PROGRAMS_BUILD)/install_manifest.txt | tr '\n' '\0' | xargs -0 rm -f --
+	rm $(PROGRAMS_BUILD)/install_manifest.txt
 
 # Build everything and run the tests.
 test: build
@@ -30,4 +51,4 @@ bench: build
 	$(BUILD)/orbimond_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) demo
+	rm -rf $(BUILD) $(SAN_BUILD) $(PROGRAMS_BUILD) demo

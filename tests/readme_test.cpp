@@ -55,4 +55,16 @@ TEST(Readme, WalkFromElementSetsToASchedule)
     // The walk shows the schedule, and the warnings about the old sets.
     EXPECT_NE(run.output.find("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH "), std::string::npos);
     EXPECT_NE(run.output.find("kepc.dat: entry 1 (ISS (ZARYA)): its elements are "), std::string::npos);
+    // The ten warnings the README announces: each program's word on the age
+    // of each of the four sets, and the two nicknames.
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = run.output.find(text, at)) != std::string::npos; ++at) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count(" days old; use current element sets\n"), 8u);
+    EXPECT_EQ(count(": its name is written as its nickname "), 2u);
+    EXPECT_NE(read_text_file(top + "/README.md").find("The walk shows ten warnings"), std::string::npos);
 }

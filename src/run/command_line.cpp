@@ -12,8 +12,9 @@ const char* const k_usage =
     "every pass of the next three days to the schedule file that qthbbs\n"
     "names, replacing it only when the new one is complete. Warnings go to\n"
     "standard error. Exit status 0 when the schedule was written, 1 when an\n"
-    "input was refused, 2 for a wrong command line. The README tells the\n"
-    "file formats, every message and what to do.\n";
+    "input was refused, 2 for a wrong command line. The manual tells the\n"
+    "file formats, every message and what to do: man orbimond, man qthbbs,\n"
+    "man kepc.dat.\n";
 
 } // namespace
 

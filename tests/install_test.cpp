@@ -1,0 +1,64 @@
+// The install: every manual page renders without a warning, and the
+// programs, the refresh script and the pages land under a DESTDIR and run
+// from there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+const char* const k_pages[] = {"man1/orbimond.1", "man1/tle2kepc.1", "man1/orbimond-refresh.1", "man5/qthbbs.5",
+                               "man5/kepc.dat.5"};
+
+std::string page_source(const std::string& page)
+{
+    return std::string(ORBIMOND_SOURCE_DIR) + "/man/" + page.substr(page.find('/') + 1);
+}
+
+} // namespace
+
+TEST(Install, ManualPagesRenderWithoutWarnings)
+{
+    for (const char* page : k_pages) {
+        SCOPED_TRACE(page);
+        const ProcessResult run = run_shell_in(".", "groff -man -ww -z '" + page_source(page) + "'");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+TEST(Install, IntoADestdirAndRunFromThere)
+{
+    const std::string root = make_scratch_dir();
+    const ProcessResult install = run_shell_in(root, "DESTDIR='" + root + "' '" + std::string(CMAKE_COMMAND_PATH) +
+                                                         "' --install '" + ORBIMOND_BINARY_DIR +
+                                                         "' --prefix /usr/local >/dev/null");
+    ASSERT_EQ(install.status, 0) << install.output;
+    EXPECT_EQ(run_shell_in(root, "find . -type f | sort").output,
+              "./usr/local/bin/orbimond\n./usr/local/bin/orbimond-refresh\n./usr/local/bin/tle2kepc\n"
+              "./usr/local/share/man/man1/orbimond-refresh.1\n./usr/local/share/man/man1/orbimond.1\n"
+              "./usr/local/share/man/man1/tle2kepc.1\n./usr/local/share/man/man5/kepc.dat.5\n"
+              "./usr/local/share/man/man5/qthbbs.5\n");
+    for (const char* page : k_pages) {
+        EXPECT_EQ(read_text_file(root + "/usr/local/share/man/" + page), read_text_file(page_source(page))) << page;
+    }
+
+    const std::string bin = root + "/usr/local/bin/";
+    EXPECT_EQ(run_shell_in(root, "'" + bin + "orbimond' --version").output, "orbimond 1.1\n");
+    EXPECT_EQ(run_shell_in(root, "'" + bin + "tle2kepc' --version").output, "tle2kepc (orbimond) 1.1\n");
+    EXPECT_EQ(run_shell_in(root, "'" + bin + "orbimond-refresh' --version").output,
+              "orbimond-refresh (orbimond) 1.1\n");
+
+    // The installed script uses the programs beside it, with no PATH to the
+    // build.
+    const std::string station = make_scratch_dir();
+    write_text_file(station + "/qthbbs", "HOME\n52 -5 20 2018 UTC0 schedule.txt\n");
+    write_text_file(station + "/satellites", "ISS\n");
+    const ProcessResult refresh =
+        run_shell_in(station, "PATH=/usr/bin:/bin '" + bin + "orbimond-refresh' 'file://" + data_path("amateur-2018.tle") +
+                                  "' 2>/dev/null; echo \"status $?\"");
+    EXPECT_EQ(refresh.output, "status 0\n");
+    EXPECT_EQ(read_text_file(station + "/schedule.txt").rfind("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH ", 0), 0u);
+}
