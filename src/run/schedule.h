@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "elements/satellites.h"
+#include "run/schedule_sink.h"
 
 // The satellite row the schedule loop is working on, 0 to 13.
 //
@@ -31,14 +32,19 @@ std::string clock_year_problem(std::time_t instant);
 // a day number (also left in track_time); time_text holds the text.
 double read_start_time(std::time_t instant, char* time_text);
 
-// Write the headings and the pass lines of every satellite row to out,
-// from start_time on.
+// Hand the headings, the notes and the passes of every satellite row to
+// the sink, from start_time on.
+void write_satellite_schedules(ScheduleSink& sink, double start_time, char* time_text);
+
+// The same through the program's sink: the schedule to out, the notes and
+// refusals to the console.
 void write_satellite_schedules(std::FILE* out, double start_time, char* time_text);
 
-// Write one line per pass of the prepared and located satellite from
-// track_time on, while the rise search starts before start_time + 3.0.
+// Hand one pass with its line to the sink for every pass of the prepared
+// and located satellite from track_time on, while the rise search starts
+// before start_time + 3.0.
 //
-// Given:  out         the schedule file
+// Given:  sink        where the passes go
 //         sat         the element record
 //         start_time  the start of the schedule, day number
 //         time_text   the 16-character date-text buffer of the schedule
@@ -46,7 +52,7 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
 // Notes:
 // 1. Each pass comes from find_next_pass; after its line the loop steps 15
 //    minutes on before the next.
-void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, char* time_text);
+void schedule_passes(ScheduleSink& sink, const SatElements& sat, double start_time, char* time_text);
 
 // Append to at the bytes that "%<width>.0lf" writes for v: v rounded to a
 // whole number (halves to even, as the formatter rounds), right-aligned;

@@ -45,14 +45,17 @@ char* put_text(char* at, const char* text)
     return at + length;
 }
 
-// The 73-character pass line: the bytes of its five pieces,
+// Hand the pass to the sink with its 73-character line: the bytes of its
+// five pieces,
 // "%s" (the rise), "     %s " (the time of the MAX moment),
 // "    %s %s   %6.0lf" (the time and date of the set, the DX/EL value), the
 // marker and "  %6.0lf    %5.0lf\n" (azimuth, orbit number).
-void write_pass_line(std::FILE* out, const SatElements& sat, const Pass& pass, int max_case, char* time_text)
+void list_pass(ScheduleSink& sink, const SatElements& sat, const Pass& pass, int max_case, char* time_text)
 {
     static const char* const markers[3] = {"   ", " * ", " EL"};
     const double value = elevation;
+    const SchedulePass listed{sat_index,   pass.aos_time, track_time,           pass.los_time, value,
+                            max_case,    azimuth,       sat.epoch_orbit + orbit_count};
     char line[1024]; // room for three numbers of any size
     char* at = line;
 
@@ -71,12 +74,12 @@ void write_pass_line(std::FILE* out, const SatElements& sat, const Pass& pass, i
     at = put_rounded(put_text(at, "  "), azimuth, 6);
     at = put_rounded(put_text(at, "    "), sat.epoch_orbit + orbit_count, 5);
     *at++ = '\n';
-    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
+    sink.pass(sat, listed, std::string_view(line, static_cast<std::size_t>(at - line)));
 }
 
 } // namespace
 
-void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, char* time_text)
+void schedule_passes(ScheduleSink& sink, const SatElements& sat, double start_time, char* time_text)
 {
     PassProgress progress{};
     begin_pass_search(start_time, &progress);
@@ -88,7 +91,7 @@ void schedule_passes(std::FILE* out, const SatElements& sat, double start_time, 
         // left, not from LOS: the loop steps on from wherever writing the
         // line leaves the time, and only a written line moves it to LOS.
         if (elevation > 0.0) {
-            write_pass_line(out, sat, pass, max_case, time_text);
+            list_pass(sink, sat, pass, max_case, time_text);
         }
         if (tracking_enabled == 0) {
             return;

@@ -97,7 +97,7 @@ double read_start_time(std::time_t instant, char* time_text)
     return track_time;
 }
 
-void write_satellite_schedules(std::FILE* out, double start_time, char* time_text)
+void write_satellite_schedules(ScheduleSink& sink, double start_time, char* time_text)
 {
     for (sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
         const SatElements& sat = sat_elements[sat_index];
@@ -106,15 +106,16 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
         if (sat_index >= sat_rows_read || sat_labels[sat_index].name[0] == '.') {
             continue;
         }
-        std::fprintf(out, "SCHEDULE FOR SATELLITE %s FROM EPOCH %s\n", sat_labels[sat_index].name, time_text);
-        std::fputs("  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n", out);
+        sink.heading(sat_index, "SCHEDULE FOR SATELLITE " + std::string(sat_labels[sat_index].name) + " FROM EPOCH " +
+                                    time_text +
+                                    "\n  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n");
         const std::string age = element_age_note(start_time - sat.epoch, true);
         if (!age.empty()) {
-            std::fprintf(stderr, "%s: %s\n", entry_title(sat_index).c_str(), age.c_str());
+            sink.age_note(sat_index, entry_title(sat_index) + ": " + age);
         }
         std::string reason;
         if (const int code = elements_refusal(sat, start_time, &reason); code != 0) {
-            report_error(code, (entry_title(sat_index) + ": " + reason).c_str());
+            sink.refusal(sat_index, code, entry_title(sat_index) + ": " + reason);
             continue;
         }
         tracking_enabled = 1;
@@ -122,8 +123,14 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
         time_step = 0.0;
         prepare_elements(sat);
         locate_satellite(sat, LOCATE_FULL);
-        schedule_passes(out, sat, start_time, time_text);
+        schedule_passes(sink, sat, start_time, time_text);
     }
+}
+
+void write_satellite_schedules(std::FILE* out, double start_time, char* time_text)
+{
+    FileSink sink(out);
+    write_satellite_schedules(sink, start_time, time_text);
 }
 
 void write_schedule()

@@ -1,0 +1,22 @@
+#include "common/report.h"
+#include "run/schedule_sink.h"
+
+void FileSink::heading(int, std::string_view lines)
+{
+    std::fwrite(lines.data(), 1, lines.size(), out_);
+}
+
+void FileSink::age_note(int, const std::string& note)
+{
+    std::fprintf(stderr, "%s\n", note.c_str());
+}
+
+void FileSink::refusal(int, int code, const std::string& message)
+{
+    report_error(code, message.c_str());
+}
+
+void FileSink::pass(const SatElements&, const SchedulePass&, std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), out_);
+}

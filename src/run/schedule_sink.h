@@ -1,0 +1,60 @@
+// Where the schedule loop puts what it finds: the headings, the word on
+// each satellite's elements, and every listed pass with its line. The
+// program's sink writes the schedule file and reports on the console;
+// another program may draw the same passes.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "elements/satellites.h"
+
+// One pass as the schedule loop lists it.
+struct SchedulePass {
+    int row;             // the satellite's row, 0 to 13
+    double aos_time;     // day numbers of the rise, the MAX moment and the set
+    double max_time;
+    double los_time;
+    double value;        // the DX/EL value
+    int max_case;        // 0 apogee (km), 1 rise or set (coverage, km), 2 middle of the pass (elevation, degrees)
+    double azimuth;      // at the MAX moment, degrees
+    double orbit_number; // epoch_orbit + orbit_count at the MAX moment
+};
+
+class ScheduleSink {
+public:
+    virtual ~ScheduleSink() = default;
+
+    // The two heading lines of a satellite row, with their line ends.
+    virtual void heading(int row, std::string_view lines) = 0;
+
+    // The age note of the row's elements ("kepc.dat: entry 1 (ISS):
+    // its elements are ..."), given only when there is one.
+    virtual void age_note(int row, const std::string& note) = 0;
+
+    // The row's elements cannot be carried: error code (1 to 3) and the
+    // message naming the entry. The row gets no pass.
+    virtual void refusal(int row, int code, const std::string& message) = 0;
+
+    // A listed pass and its line (with its line end).
+    //
+    // Notes:
+    // 1. The satellite is prepared as the search has it, the tracking state
+    //    as the line left it; a sink that moves the model must restore the
+    //    orbit and tracking state before it returns.
+    virtual void pass(const SatElements& sat, const SchedulePass& pass, std::string_view line) = 0;
+};
+
+// The program's sink: the schedule file, and the console.
+class FileSink : public ScheduleSink {
+public:
+    explicit FileSink(std::FILE* out) : out_(out) {}
+    void heading(int row, std::string_view lines) override;
+    void age_note(int row, const std::string& note) override;
+    void refusal(int row, int code, const std::string& message) override;
+    void pass(const SatElements& sat, const SchedulePass& pass, std::string_view line) override;
+
+private:
+    std::FILE* out_;
+};
