@@ -18,7 +18,7 @@ build:
 # The programs alone: needs only cmake, make and g++.
 programs:
 	cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF
-	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc
+	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky
 
 # The programs, orbimond-refresh and the manual pages under $(DESTDIR)$(PREFIX);
 # what was installed is listed in $(PROGRAMS_BUILD)/install_manifest.txt.

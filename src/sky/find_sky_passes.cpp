@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/tracking_switch.h"
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
+#include "run/schedule.h"
+#include "sky/sky.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+
+namespace {
+
+constexpr double k_sample_step = 20.0 / 86400.0; // days
+constexpr int k_least_samples = 40;
+constexpr int k_most_samples = 600;
+
+// The look angles at t, the model moved there and back: the orbit and
+// tracking state are as they were when it returns.
+TrackPoint look_at(const SatElements& sat, double t)
+{
+    const TrackingState kept_tracking = tracking;
+    const OrbitState kept_orbit = orbit;
+    track_time = t;
+    locate_here(sat);
+    const TrackPoint point{t, azimuth, elevation};
+    tracking = kept_tracking;
+    orbit = kept_orbit;
+    return point;
+}
+
+// Collects what the schedule loop finds.
+class SkySink : public ScheduleSink {
+public:
+    explicit SkySink(SkySchedule* schedule) : schedule_(schedule) {}
+
+    void heading(int row, std::string_view lines) override
+    {
+        SkySatellite sat;
+        sat.row = row;
+        sat.name = sat_labels[row].name;
+        sat.element_age = schedule_->start_time - sat_elements[row].epoch;
+        schedule_->satellites.push_back(sat);
+        schedule_->text.append(lines);
+    }
+
+    void age_note(int, const std::string& note) override { schedule_->satellites.back().age_note = note; }
+
+    void refusal(int, int, const std::string& message) override { schedule_->satellites.back().refusal = message; }
+
+    void pass(const SatElements& sat, const SchedulePass& listed, std::string_view line) override
+    {
+        schedule_->text.append(line);
+        SkyPass pass;
+        pass.listed = listed;
+        pass.line = std::string(line.substr(0, line.size() - 1));
+        const double span = listed.los_time - listed.aos_time;
+        const int steps = std::clamp(static_cast<int>(std::ceil(span / k_sample_step)), k_least_samples,
+                                     k_most_samples);
+        bool max_placed = false;
+        for (int i = 0; i <= steps; ++i) {
+            const double t = i == steps ? listed.los_time : listed.aos_time + span * i / steps;
+            if (!max_placed && t >= listed.max_time) {
+                pass.at_max = look_at(sat, listed.max_time);
+                max_placed = true;
+                if (t > listed.max_time) {
+                    pass.track.push_back(pass.at_max);
+                }
+            }
+            pass.track.push_back(look_at(sat, t));
+        }
+        pass.highest = pass.track.front().elevation;
+        for (const TrackPoint& p : pass.track) {
+            pass.highest = std::max(pass.highest, p.elevation);
+        }
+        schedule_->satellites.back().passes.push_back(pass);
+    }
+
+private:
+    SkySchedule* schedule_;
+};
+
+} // namespace
+
+void find_sky_passes(double start_time, SkySchedule* schedule)
+{
+    schedule->start_time = start_time;
+    schedule->text.clear();
+    schedule->satellites.clear();
+    SkySink sink(schedule);
+    char time_text[16] = {};
+    write_satellite_schedules(sink, start_time, time_text);
+    // A satellite without a pass: up all along, or never up.
+    for (SkySatellite& sat : schedule->satellites) {
+        if (!sat.passes.empty() || !sat.refusal.empty()) {
+            continue;
+        }
+        tracking_enabled = 1;
+        track_time = start_time;
+        time_step = 0.0;
+        prepare_elements(sat_elements[sat.row]);
+        locate_here(sat_elements[sat.row]);
+        sat.at_start = {start_time, azimuth, elevation};
+        sat.above_all_along = horizon_dot > 0.0;
+    }
+}
+
+bool schedule_start(std::string_view schedule_text, double year, double* start_time, std::string* start_text)
+{
+    const std::string_view first = schedule_text.substr(0, schedule_text.find('\n'));
+    const std::string_view mark = " FROM EPOCH ";
+    const std::size_t at = first.rfind(mark);
+    if (first.rfind("SCHEDULE FOR SATELLITE ", 0) != 0 || at == std::string_view::npos ||
+        first.size() - at - mark.size() != 14) {
+        return false;
+    }
+    char text[16] = {};
+    std::memcpy(text, first.data() + at + mark.size(), 14);
+    *start_text = std::string(text, 14);
+    double t = std::nan("");
+    text_to_day_number(text, &t, year);
+    if (std::isnan(t)) {
+        return false;
+    }
+    *start_time = t;
+    return true;
+}

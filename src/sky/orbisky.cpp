@@ -1,0 +1,246 @@
+// orbisky: the page and the calendar file of a station's schedule.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "common/files.h"
+#include "common/input_text.h"
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "run/run.h"
+#include "search/search.h"
+#include "sky/sky.h"
+#include "station/station.h"
+
+namespace {
+
+const char* const k_version = "orbisky (orbimond) 1.1\n";
+
+const char* const k_usage =
+    "usage: orbisky [-o FILE] [--ics FILE] [--min-el DEG] [--el-classes LOW,HIGH]\n"
+    "       orbisky --help | --version\n"
+    "\n"
+    "Run in a station's directory after orbimond: reads qthbbs, kepc.dat and the\n"
+    "schedule file that qthbbs names, finds the schedule's passes again from its\n"
+    "start, and writes a page of them, schedule.html beside the schedule: the\n"
+    "station, a timeline of the three days, every pass in time order in UT and\n"
+    "in the local time of the zone of qthbbs, and a sky plot of each pass. The\n"
+    "page is one file that needs nothing else, not even scripts.\n"
+    "\n"
+    "  -o FILE              write the page to FILE; - is standard output\n"
+    "  --ics FILE           also write an iCalendar file, one event per pass\n"
+    "  --min-el DEG         leave out passes whose highest elevation is below DEG\n"
+    "  --el-classes LOW,HIGH  the elevation classes of the colours (10,30)\n"
+    "  --help, --version\n"
+    "\n"
+    "A schedule that is not the one qthbbs and kepc.dat give from its start is\n"
+    "refused: run orbimond again. Status: 0 done, 1 refused (nothing written),\n"
+    "2 a wrong command line. See orbisky(1).\n";
+
+struct Options {
+    std::string page;     // empty: schedule.html beside the schedule
+    std::string calendar; // empty: none
+    PageOptions page_options;
+};
+
+[[noreturn]] void refuse(const std::string& message)
+{
+    std::fprintf(stderr, "orbisky: %s\n", masked_text(message).c_str());
+    std::exit(1);
+}
+
+[[noreturn]] void usage_error(const std::string& message)
+{
+    std::fprintf(stderr, "orbisky: %s; see orbisky --help\n", masked_text(message).c_str());
+    std::exit(2);
+}
+
+double degrees_option(const std::string& name, const std::string& value)
+{
+    double v = 0.0;
+    if (!parse_decimal(value, &v) || v < -90.0 || v > 90.0) {
+        usage_error(name + " \"" + value + "\" is not an elevation from -90 to 90 degrees");
+    }
+    return v;
+}
+
+Options read_options(int argc, char** argv, bool* answered)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            std::fputs(arg == "--version" ? k_version : k_usage, stdout);
+            *answered = true;
+            return options;
+        }
+        if (arg != "-o" && arg != "--ics" && arg != "--min-el" && arg != "--el-classes") {
+            usage_error("unknown argument \"" + arg + "\"");
+        }
+        if (i + 1 >= argc) {
+            usage_error(arg + " needs a value");
+        }
+        const std::string value = argv[++i];
+        if (arg == "-o") {
+            options.page = value;
+        } else if (arg == "--ics") {
+            options.calendar = value;
+        } else if (arg == "--min-el") {
+            options.page_options.min_elevation = degrees_option(arg, value);
+        } else {
+            const std::size_t comma = value.find(',');
+            double low = 0.0;
+            double high = 0.0;
+            if (comma == std::string::npos || !parse_decimal(value.substr(0, comma), &low) ||
+                !parse_decimal(value.substr(comma + 1), &high) || !(low < high) || low < 0.0 || high > 90.0) {
+                usage_error("--el-classes \"" + value + "\" is not LOW,HIGH with 0 <= LOW < HIGH <= 90");
+            }
+            options.page_options.low_class = low;
+            options.page_options.high_class = high;
+        }
+    }
+    return options;
+}
+
+std::string read_input(const std::string& path, std::size_t limit, FileIdentity* identity)
+{
+    std::string text;
+    std::string problem;
+    if (read_regular_file(path, limit, &text, &problem, identity) != FileRead::read) {
+        refuse("cannot read \"" + path + "\": " + problem);
+    }
+    return text;
+}
+
+std::string directory_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1 == 1 ? 1 : slash);
+}
+
+// Write text to path (- for standard output), replacing it only when whole;
+// never over an input.
+void write_output(const std::string& path, const std::string& text, const std::vector<FileIdentity>& inputs,
+                  const std::vector<std::string>& input_paths)
+{
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fflush(stdout) != 0) {
+            refuse("cannot write to standard output: " + system_reason());
+        }
+        return;
+    }
+    const FileIdentity target = identity_of(path);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (same_file(target, inputs[i]) || same_path(path, input_paths[i])) {
+            refuse("\"" + path + "\" is the input " + input_paths[i] + "; write the page to another file");
+        }
+    }
+    Replacement out;
+    std::string problem;
+    if (!begin_replacement(path, &out, &problem)) {
+        refuse("cannot write \"" + path + "\": " + problem);
+    }
+    std::fwrite(text.data(), 1, text.size(), out.out);
+    if (!finish_replacement(&out, &problem)) {
+        refuse("cannot write \"" + path + "\": " + problem + (out.replaces_a_file ? "; the old file is kept" : ""));
+    }
+}
+
+// A schedule from the first hours of its base year cannot be found again
+// (orbimond refuses to write one).
+bool starts_in_first_hours(double start_time)
+{
+    for (int row = 0; row < sat_rows_read; ++row) {
+        std::string reason;
+        if (sat_labels[row].name[0] != '.' && elements_refusal(sat_elements[row], start_time, &reason) == 0 &&
+            earliest_rise_search(sat_elements[row], start_time) < 1.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int orbisky(int argc, char** argv)
+{
+    bool answered = false;
+    Options options = read_options(argc, argv, &answered);
+    if (answered) {
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    start_run();
+    std::vector<FileIdentity> inputs(3);
+    std::string problem;
+    read_station_text(read_input(station_file_name, k_station_file_limit, &inputs[0]), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    const std::string zone = station_tz; // as written; setup_station upper-cases it
+    read_element_text(read_input(element_file_name, k_element_file_limit, &inputs[1]), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    setup_station();
+    const std::string schedule_name = schedule_file_name;
+    const std::string schedule_text = read_input(schedule_name, k_element_file_limit, &inputs[2]);
+    const std::string again = "; run orbimond again";
+    SkySchedule sky;
+    double start = 0.0;
+    if (!schedule_start(schedule_text, base_year, &start, &sky.start_text)) {
+        refuse("the schedule file \"" + schedule_name + "\" holds no heading to start from" + again);
+    }
+    const std::string mismatch = "the schedule file \"" + schedule_name + "\" is not the schedule that " +
+                                 station_file_name + " and " + element_file_name + " give from its start " +
+                                 sky.start_text + again;
+    if (starts_in_first_hours(start)) {
+        refuse(mismatch);
+    }
+    const std::string start_text = sky.start_text;
+    find_sky_passes(start, &sky);
+    sky.start_text = start_text;
+    if (sky.text != schedule_text) {
+        refuse(mismatch);
+    }
+
+    PageOptions& page = options.page_options;
+    if (!station_file_warning.empty()) {
+        page.warnings.push_back(station_file_warning);
+    }
+    if (sat_entries_beyond > 0) {
+        page.warnings.push_back(std::string(element_file_name) + ": " + std::to_string(sat_entries_beyond) +
+                                " entries after the 14th are not scheduled");
+    }
+    for (const SkySatellite& sat : sky.satellites) {
+        for (const std::string& note : {sat.age_note, sat.refusal}) {
+            if (!note.empty()) {
+                page.warnings.push_back(note);
+            }
+        }
+    }
+    if (zone_is_known(zone)) {
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
+        page.zone = zone;
+    } else {
+        const std::string note = "the time zone \"" + zone + "\" of " + station_file_name +
+                                 " is not one this system knows; times in UT only";
+        std::fprintf(stderr, "orbisky: warning: %s\n", masked_text(note).c_str());
+        page.warnings.push_back(note);
+    }
+
+    const std::vector<std::string> input_paths = {station_file_name, element_file_name, schedule_name};
+    const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
+    const std::string html = sky_page(sky, page);
+    const std::string calendar = options.calendar.empty() ? std::string() : sky_calendar(sky, page);
+    write_output(page_path, html, inputs, input_paths);
+    if (!options.calendar.empty()) {
+        write_output(options.calendar, calendar, inputs, input_paths);
+    }
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "sky/sky.h"
+
+// The page of a station's schedule: see orbisky --help.
+int main(int argc, char** argv)
+{
+    return orbisky(argc, argv);
+}

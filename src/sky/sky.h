@@ -1,0 +1,106 @@
+// The three days at a glance: the passes of a schedule found again with
+// the search, with each pass's track across the sky, and the page and the
+// calendar file drawn from them.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/schedule_sink.h"
+
+// A point of a pass's track: time (day number) and look angles (degrees).
+struct TrackPoint {
+    double t;
+    double azimuth;
+    double elevation;
+};
+
+struct SkyPass {
+    SchedulePass listed;
+    std::string line;              // the schedule's line, without its line end
+    std::vector<TrackPoint> track; // from AOS to LOS, MAX among them
+    double highest = 0.0;          // the highest elevation of the track, degrees
+    TrackPoint at_max{};           // the look angles at the schedule's MAX moment
+};
+
+struct SkySatellite {
+    int row = 0;
+    std::string name;
+    double element_age = 0.0;     // days from the epoch to the start
+    std::string age_note;         // orbimond's word on the age, or empty
+    std::string refusal;          // why the elements cannot be carried, or empty
+    std::vector<SkyPass> passes;
+    bool above_all_along = false; // no pass, and above the horizon at the start
+    TrackPoint at_start{};        // look angles at the start (for one without passes)
+};
+
+struct SkySchedule {
+    double start_time = 0.0;      // day number
+    std::string start_text;       // as the headings give it, "21DEC26 175311"
+    std::string text;             // headings and lines, as the schedule file holds them
+    std::vector<SkySatellite> satellites;
+};
+
+// The passes of the loaded rows from start_time, as the schedule loop
+// lists them, each with its track sampled on the orbit model as the search
+// had it.
+//
+// Notes:
+// 1. Refusals and age notes are kept, not shown; the run pauses nowhere.
+// 2. A track has at least 40 points, one every 20 s for passes up to some
+//    hours, at most 600, and holds AOS, MAX and LOS exactly.
+void find_sky_passes(double start_time, SkySchedule* schedule);
+
+// The start of a schedule file's text: its first heading's time as a day
+// number of base_year; false when there is no heading to read.
+bool schedule_start(std::string_view schedule_text, double year, double* start_time, std::string* start_text);
+
+// ---- Time ----
+
+// The instant a day number's date text names (the schedule's time to the
+// second), on base year (years since 1900).
+std::time_t instant_of(double t, double year);
+
+// True when the system knows the zone as written: a POSIX rule such as
+// CET-1CEST,M3.5.0,M10.5.0/3 or UTC0, or a zone file such as Europe/Berlin.
+bool zone_is_known(const std::string& zone);
+
+// "2026-12-21 17:53:11" in UTC, or in the zone that TZ names when local.
+std::string clock_text(std::time_t instant, bool local);
+
+// ---- Text ----
+
+// Text for HTML: markup characters as entities, control characters as '?',
+// other characters above ASCII as numeric references (a byte that is not
+// UTF-8 read as Latin-1), so that the page is ASCII.
+std::string html_text(std::string_view text);
+
+// Text for an iCalendar value: backslash, semicolon, comma and line ends
+// escaped, control characters as '?', bytes that are not UTF-8 read as
+// Latin-1.
+std::string calendar_text(std::string_view text);
+
+// An iCalendar content line folded at 75 octets (never inside a UTF-8
+// character), with CR LF line ends.
+std::string folded_line(std::string_view line);
+
+// ---- The page and the calendar ----
+
+struct PageOptions {
+    double min_elevation = -90.0; // passes whose highest elevation stays below are left out
+    double low_class = 10.0;      // elevation classes: below low, low to high, high and up
+    double high_class = 30.0;
+    std::string zone;             // the station's zone as written; empty or unknown: UT only
+    std::vector<std::string> warnings; // what orbimond says on standard error
+};
+
+// The page: one self-contained HTML file of the station and every pass.
+std::string sky_page(const SkySchedule& schedule, const PageOptions& options);
+
+// The calendar: one event per pass line (those the page shows).
+std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options);
+
+// The orbisky program (see its --help); returns the exit status.
+int orbisky(int argc, char** argv);

@@ -1,0 +1,79 @@
+#include <cstdio>
+#include <string>
+
+#include "sky/sky.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+
+namespace {
+
+std::string utc_stamp(double t)
+{
+    const std::time_t instant = instant_of(t, base_year);
+    std::tm fields{};
+    gmtime_r(&instant, &fields);
+    char text[24];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &fields);
+    return text;
+}
+
+// A UID that stays with the pass from run to run: the orbit number and the
+// satellite's name, its other characters as hexadecimal.
+std::string pass_uid(const SkySatellite& sat, const SchedulePass& p)
+{
+    char orbit[32];
+    std::snprintf(orbit, sizeof orbit, "%.0f-", p.orbit_number);
+    std::string uid = orbit;
+    for (unsigned char c : sat.name) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {
+            uid += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "_%02X", c);
+            uid += hex;
+        }
+    }
+    return uid + "@orbisky";
+}
+
+std::string times_text(const SkyPass& pass)
+{
+    char text[16] = {};
+    std::string out;
+    const char* const names[3] = {"AOS", "MAX", "LOS"};
+    const double times[3] = {pass.listed.aos_time, pass.listed.max_time, pass.listed.los_time};
+    for (int i = 0; i < 3; ++i) {
+        day_number_to_text(times[i], base_year, text);
+        out += std::string(i == 0 ? "" : "\n") + names[i] + " " + text + " UT";
+    }
+    return out;
+}
+
+} // namespace
+
+std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options)
+{
+    std::string ics = folded_line("BEGIN:VCALENDAR") + folded_line("VERSION:2.0") +
+                      folded_line("PRODID:-//orbimond//orbisky 1.1//EN") + folded_line("CALSCALE:GREGORIAN");
+    const std::string stamp = utc_stamp(schedule.start_time);
+    for (const SkySatellite& sat : schedule.satellites) {
+        for (const SkyPass& pass : sat.passes) {
+            if (pass.highest < options.min_elevation) {
+                continue;
+            }
+            const SchedulePass& p = pass.listed;
+            char summary[96];
+            std::snprintf(summary, sizeof summary, " pass: highest %.0f deg, azimuth %.0f to %.0f", pass.highest,
+                          pass.track.front().azimuth, pass.track.back().azimuth);
+            char orbit[32];
+            std::snprintf(orbit, sizeof orbit, "\norbit %.0f", p.orbit_number);
+            ics += folded_line("BEGIN:VEVENT") + folded_line("UID:" + pass_uid(sat, p)) +
+                   folded_line("DTSTAMP:" + stamp) + folded_line("DTSTART:" + utc_stamp(p.aos_time)) +
+                   folded_line("DTEND:" + utc_stamp(p.los_time)) +
+                   folded_line("SUMMARY:" + calendar_text(sat.name + summary)) +
+                   folded_line("DESCRIPTION:" + calendar_text(times_text(pass) + orbit + "\nschedule line: " + pass.line)) +
+                   folded_line("TRANSP:TRANSPARENT") + folded_line("END:VEVENT");
+        }
+    }
+    return ics + folded_line("END:VCALENDAR");
+}

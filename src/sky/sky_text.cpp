@@ -1,0 +1,186 @@
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "common/calendar.h"
+#include "sky/sky.h"
+#include "timescale/timescale.h"
+
+namespace {
+
+// The character at text[*at] as a code point, *at moved past it: a UTF-8
+// sequence, or one byte read as Latin-1 when none starts there.
+std::uint32_t next_character(std::string_view text, std::size_t* at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(*at);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 1;
+    bool whole = *at + length <= text.size();
+    for (std::size_t i = 1; whole && i < length; ++i) {
+        whole = (byte(*at + i) & 0xC0) == 0x80;
+    }
+    if (length == 1 || !whole) {
+        ++*at;
+        return lead;
+    }
+    std::uint32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        c = (c << 6) | (byte(*at + i) & 0x3F);
+    }
+    *at += length;
+    return c;
+}
+
+bool is_control(std::uint32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+void put_utf8(std::uint32_t c, std::string* out)
+{
+    if (c < 0x80) {
+        *out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out += static_cast<char>(0xC0 | (c >> 6));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out += static_cast<char>(0xE0 | (c >> 12));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out += static_cast<char>(0xF0 | (c >> 18));
+        *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string html_text(std::string_view text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::uint32_t c = next_character(text, &at);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            if (is_control(c)) {
+                out += '?';
+            } else if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else {
+                char ref[16];
+                std::snprintf(ref, sizeof ref, "&#x%X;", static_cast<unsigned>(c));
+                out += ref;
+            }
+        }
+    }
+    return out;
+}
+
+std::string calendar_text(std::string_view text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::uint32_t c = next_character(text, &at);
+        if (c == '\\' || c == ';' || c == ',') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (is_control(c)) {
+            out += '?';
+        } else {
+            put_utf8(c, &out);
+        }
+    }
+    return out;
+}
+
+std::string folded_line(std::string_view line)
+{
+    std::string out;
+    std::size_t room = 75; // octets on this physical line
+    for (std::size_t at = 0; at < line.size();) {
+        std::size_t next = at;
+        next_character(line, &next);
+        if (next - at > room) {
+            out += "\r\n ";
+            room = 74; // the leading blank counts
+        }
+        out.append(line.substr(at, next - at));
+        room -= next - at;
+        at = next;
+    }
+    return out + "\r\n";
+}
+
+std::time_t instant_of(double t, double year)
+{
+    char text[16] = {};
+    day_number_to_text(t, year, text);
+    static const char* const months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+    const std::string_view month(text + 2, 3);
+    const std::size_t m = std::string_view(months).find(month) / 3;
+    const auto number = [&](int from, int length) { return std::atoi(std::string(text + from, length).c_str()); };
+    // The full year: the one of the two digits at or after the base year.
+    const long base = 1900 + static_cast<long>(year);
+    const long full = base + ((number(5, 2) - base % 100) % 100 + 100) % 100;
+    const std::int64_t days = days_from_civil(full, static_cast<int>(m) + 1, number(0, 2));
+    return static_cast<std::time_t>(days * 86400 + number(8, 2) * 3600 + number(10, 2) * 60 + number(12, 2));
+}
+
+bool zone_is_known(const std::string& zone)
+{
+    if (zone.empty()) {
+        return false;
+    }
+    // A POSIX rule: a name of three letters or more (or in <>) and an offset.
+    std::size_t at = 0;
+    if (zone[0] == '<') {
+        at = zone.find('>');
+        at = at == std::string::npos ? zone.size() : at + 1;
+    } else {
+        while (at < zone.size() && std::isalpha(static_cast<unsigned char>(zone[at]))) {
+            ++at;
+        }
+        if (at < 3) {
+            at = zone.size();
+        }
+    }
+    if (at < zone.size() && (zone[at] == '+' || zone[at] == '-' || std::isdigit(static_cast<unsigned char>(zone[at])))) {
+        return true;
+    }
+    // A zone file.
+    const std::string name = zone[0] == ':' ? zone.substr(1) : zone;
+    if (name.empty() || name.find("..") != std::string::npos) {
+        return false;
+    }
+    const char* dir = std::getenv("TZDIR");
+    const std::string path = name[0] == '/' ? name : std::string(dir != nullptr ? dir : "/usr/share/zoneinfo") + "/" + name;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string clock_text(std::time_t instant, bool local)
+{
+    std::tm fields{};
+    if (local) {
+        localtime_r(&instant, &fields);
+    } else {
+        gmtime_r(&instant, &fields);
+    }
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
+    return text;
+}
