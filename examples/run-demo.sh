@@ -18,6 +18,10 @@ cp "$here/qthbbs" qthbbs
 "$build/demo_epochs" < "$here/amateur-2018.tle" > current.tle
 "$build/tle2kepc" -o kepc.dat current.tle
 "$build/orbimond"
+"$build/orbisky" --ics passes.ics
 echo "Schedule written to $(pwd)/schedule.txt:"
 echo
 cat schedule.txt
+echo
+echo "The three days at a glance: $(pwd)/schedule.html (open it in a browser);"
+echo "the passes for a calendar: $(pwd)/passes.ics"

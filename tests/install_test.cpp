@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* const k_pages[] = {"man1/orbimond.1", "man1/tle2kepc.1", "man1/orbimond-refresh.1", "man5/qthbbs.5",
-                               "man5/kepc.dat.5"};
+const char* const k_pages[] = {"man1/orbimond.1", "man1/tle2kepc.1", "man1/orbimond-refresh.1", "man1/orbisky.1",
+                               "man5/qthbbs.5", "man5/kepc.dat.5"};
 
 std::string page_source(const std::string& page)
 {
@@ -37,8 +37,10 @@ TEST(Install, IntoADestdirAndRunFromThere)
                                                          "' --prefix /usr/local >/dev/null");
     ASSERT_EQ(install.status, 0) << install.output;
     EXPECT_EQ(run_shell_in(root, "find . -type f | sort").output,
-              "./usr/local/bin/orbimond\n./usr/local/bin/orbimond-refresh\n./usr/local/bin/tle2kepc\n"
+              "./usr/local/bin/orbimond\n./usr/local/bin/orbimond-refresh\n./usr/local/bin/orbisky\n"
+              "./usr/local/bin/tle2kepc\n"
               "./usr/local/share/man/man1/orbimond-refresh.1\n./usr/local/share/man/man1/orbimond.1\n"
+              "./usr/local/share/man/man1/orbisky.1\n"
               "./usr/local/share/man/man1/tle2kepc.1\n./usr/local/share/man/man5/kepc.dat.5\n"
               "./usr/local/share/man/man5/qthbbs.5\n");
     for (const char* page : k_pages) {
@@ -50,6 +52,7 @@ TEST(Install, IntoADestdirAndRunFromThere)
     EXPECT_EQ(run_shell_in(root, "'" + bin + "tle2kepc' --version").output, "tle2kepc (orbimond) 1.1\n");
     EXPECT_EQ(run_shell_in(root, "'" + bin + "orbimond-refresh' --version").output,
               "orbimond-refresh (orbimond) 1.1\n");
+    EXPECT_EQ(run_shell_in(root, "'" + bin + "orbisky' --version").output, "orbisky (orbimond) 1.1\n");
 
     // The installed script uses the programs beside it, with no PATH to the
     // build.
@@ -61,4 +64,5 @@ TEST(Install, IntoADestdirAndRunFromThere)
                                   "' 2>/dev/null; echo \"status $?\"");
     EXPECT_EQ(refresh.output, "status 0\n");
     EXPECT_EQ(read_text_file(station + "/schedule.txt").rfind("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH ", 0), 0u);
+    EXPECT_EQ(run_shell_in(station, "'" + bin + "orbisky' && head -c 15 schedule.html").output, "<!DOCTYPE html>");
 }

@@ -122,16 +122,11 @@ std::string directory_of(const std::string& path)
     return slash == std::string::npos ? "." : path.substr(0, slash + 1 == 1 ? 1 : slash);
 }
 
-// Write text to path (- for standard output), replacing it only when whole;
-// never over an input.
-void write_output(const std::string& path, const std::string& text, const std::vector<FileIdentity>& inputs,
+// An output is never an input.
+void check_output(const std::string& path, const std::vector<FileIdentity>& inputs,
                   const std::vector<std::string>& input_paths)
 {
     if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0) {
-            refuse("cannot write to standard output: " + system_reason());
-        }
         return;
     }
     const FileIdentity target = identity_of(path);
@@ -139,6 +134,18 @@ void write_output(const std::string& path, const std::string& text, const std::v
         if (same_file(target, inputs[i]) || same_path(path, input_paths[i])) {
             refuse("\"" + path + "\" is the input " + input_paths[i] + "; write the page to another file");
         }
+    }
+}
+
+// Write text to path (- for standard output), replacing it only when whole.
+void write_output(const std::string& path, const std::string& text)
+{
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fflush(stdout) != 0) {
+            refuse("cannot write to standard output: " + system_reason());
+        }
+        return;
     }
     Replacement out;
     std::string problem;
@@ -238,9 +245,13 @@ int orbisky(int argc, char** argv)
     const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
     const std::string html = sky_page(sky, page);
     const std::string calendar = options.calendar.empty() ? std::string() : sky_calendar(sky, page);
-    write_output(page_path, html, inputs, input_paths);
+    check_output(page_path, inputs, input_paths);
     if (!options.calendar.empty()) {
-        write_output(options.calendar, calendar, inputs, input_paths);
+        check_output(options.calendar, inputs, input_paths);
+    }
+    write_output(page_path, html);
+    if (!options.calendar.empty()) {
+        write_output(options.calendar, calendar);
     }
     return 0;
 }

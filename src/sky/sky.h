@@ -70,6 +70,22 @@ bool zone_is_known(const std::string& zone);
 // "2026-12-21 17:53:11" in UTC, or in the zone that TZ names when local.
 std::string clock_text(std::time_t instant, bool local);
 
+// A mark of the local-time axis: a local midnight ("22 Dec") or 06, 12, 18.
+struct LocalTick {
+    double t; // day number
+    std::string label;
+};
+
+// The local midnights and 6-hour marks from from to to (day numbers on
+// base year), in the zone TZ names, found a quarter of an hour at a time so
+// that daylight saving and half-hour zones fall right.
+std::vector<LocalTick> local_ticks(double from, double to, double year);
+
+// Where a direction lands on a sky plot of radius radius about (0, 0):
+// elevation 90 at the centre, 0 (and below) on the rim; north up (-y), east
+// right (+x).
+void polar_point(double azimuth, double elevation, double radius, double* x, double* y);
+
 // ---- Text ----
 
 // Text for HTML: markup characters as entities, control characters as '?',

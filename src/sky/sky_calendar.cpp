@@ -1,6 +1,8 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "elements/satellites.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
@@ -17,12 +19,18 @@ std::string utc_stamp(double t)
     return text;
 }
 
-// A UID that stays with the pass from run to run: the orbit number and the
-// satellite's name, its other characters as hexadecimal.
+// A UID that stays with the pass from run to run: the orbit number to a
+// tenth of a revolution at the MAX moment (two passes can fall in one
+// revolution, one early and one late in it) and the satellite's name, its
+// other characters as hexadecimal.
 std::string pass_uid(const SkySatellite& sat, const SchedulePass& p)
 {
-    char orbit[32];
-    std::snprintf(orbit, sizeof orbit, "%.0f-", p.orbit_number);
+    const SatElements& e = sat_elements[sat.row];
+    const double dt = p.max_time - e.epoch;
+    const double phase = (e.decay * dt + e.mean_motion) * dt + e.mean_anomaly_epoch / 360.0;
+    const int tenth = static_cast<int>(std::floor((phase - std::floor(phase)) * 10.0));
+    char orbit[48];
+    std::snprintf(orbit, sizeof orbit, "%.0f.%d-", p.orbit_number, tenth);
     std::string uid = orbit;
     for (unsigned char c : sat.name) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {

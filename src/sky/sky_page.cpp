@@ -88,7 +88,7 @@ svg{display:block;max-width:100%;height:auto}svg text{fill:var(--fg);font-size:1
 .bar{stroke:var(--edge);stroke-width:.5}.el-low{fill:var(--low)}.el-mid{fill:var(--mid)}.el-high{fill:var(--high)}
 .cut{fill:var(--fg)}.up{fill:url(#hatch);stroke:var(--edge);stroke-width:.5}#hatch path{stroke:var(--muted)}
 .ring{fill:none;stroke:var(--grid)}.track{fill:none;stroke:var(--fg);stroke-width:1.6}
-.tick{fill:var(--muted)}.aos{fill:#009E73}.los{fill:#D55E00}.max{fill:var(--fg)}
+.tick{stroke:var(--muted);stroke-width:3;stroke-linecap:round}.aos{fill:#009E73}.los{fill:#D55E00}.max{fill:var(--fg)}
 .legend span{display:inline-block;width:1.2em;height:.8em;margin:0 .3em 0 1em;vertical-align:middle;border:1px solid var(--edge)}
 .legend .el-low{background:var(--low)}.legend .el-mid{background:var(--mid)}.legend .el-high{background:var(--high)}
 .plots{display:flex;flex-wrap:wrap;gap:1em}figure{margin:0;width:260px}figcaption{font-size:12px}
@@ -174,28 +174,15 @@ std::string timeline_axes(const PageOptions& options, const Axis& axis, double r
     }
     svg += format("<text class=\"muted\" x=\"%.0f\" y=\"%.1f\">UT</text>", 4.0, rows_bottom + 20.0);
     if (!options.zone.empty()) {
-        // Local midnights and 6-hour marks, found a quarter of an hour at a
-        // time so that daylight saving and half-hour zones fall right.
         const double y = rows_bottom + 40.0;
         svg += format("<text class=\"muted\" x=\"%.0f\" y=\"%.1f\">", 4.0, y) + html_text(options.zone) + "</text>";
-        for (double q = std::ceil(axis.from * 96.0) / 96.0; q <= axis.to; q += 1.0 / 96.0) {
-            const std::time_t instant = instant_of(q + 1e-7, base_year);
-            std::tm fields{};
-            localtime_r(&instant, &fields);
-            if (fields.tm_min != 0 || fields.tm_hour % 6 != 0) {
-                continue;
-            }
-            const double x = axis.x(q);
-            char label[16];
-            if (fields.tm_hour == 0) {
-                std::strftime(label, sizeof label, "%d %b", &fields);
-            } else {
-                std::snprintf(label, sizeof label, "%02d", fields.tm_hour);
-            }
+        for (const LocalTick& tick : local_ticks(axis.from, axis.to, base_year)) {
+            const double x = axis.x(tick.t);
+            const bool midnight = tick.label.size() > 2;
             svg += format("<line class=\"grid\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.1f\" y2=\"%.1f\"/>", x, x, y - 16.0,
                           y - 11.0) +
                    format("<text class=\"%s\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s</text>",
-                          fields.tm_hour == 0 ? "" : "muted", x, y, label);
+                          midnight ? "" : "muted", x, y, tick.label.c_str());
         }
     }
     return svg;
@@ -235,21 +222,18 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
 constexpr double k_centre = 125.0;
 constexpr double k_radius = 100.0;
 
-// Where a direction lands: elevation 90 at the centre, 0 on the rim; north
-// up, east right.
-void polar_point(double azimuth, double elevation, double* x, double* y)
+void plot_point(double azimuth, double elevation, double* x, double* y)
 {
-    const double r = (90.0 - std::clamp(elevation, 0.0, 90.0)) / 90.0 * k_radius;
-    const double a = azimuth * 3.14159265358979323846 / 180.0;
-    *x = k_centre + r * std::sin(a);
-    *y = k_centre - r * std::cos(a);
+    polar_point(azimuth, elevation, k_radius, x, y);
+    *x += k_centre;
+    *y += k_centre;
 }
 
 std::string polar_mark(const char* kind, const TrackPoint& p, const char* shape)
 {
     double x = 0.0;
     double y = 0.0;
-    polar_point(p.azimuth, p.elevation, &x, &y);
+    plot_point(p.azimuth, p.elevation, &x, &y);
     if (std::string(shape) == "circle") {
         return format("<circle class=\"%s\" cx=\"%.1f\" cy=\"%.1f\" r=\"4\"/>", kind, x, y);
     }
@@ -284,19 +268,17 @@ std::string minute_ticks(const SkyPass& pass)
         turn -= 360.0 * std::round(turn / 360.0);
         double x = 0.0;
         double y = 0.0;
-        polar_point(a.azimuth + f * turn, a.elevation + f * (b.elevation - a.elevation), &x, &y);
-        svg += format("<circle class=\"tick\" cx=\"%.1f\" cy=\"%.1f\" r=\"1.5\"/>", x, y);
+        plot_point(a.azimuth + f * turn, a.elevation + f * (b.elevation - a.elevation), &x, &y);
+        svg += format("M%.1f %.1fh0", x, y);
     }
-    return svg;
+    return svg.empty() ? svg : "<path class=\"tick\" d=\"" + svg + "\"/>";
 }
 
-std::string polar_plot(const Listed& l, bool local)
+// The rings, the cross and the compass letters, drawn once and used by
+// every plot.
+std::string sky_grid()
 {
-    const SkyPass& pass = *l.pass;
-    const SchedulePass& p = pass.listed;
-    std::string svg = format("<figure id=\"pass-%d\"><svg viewBox=\"0 0 250 250\" width=\"250\" height=\"250\" "
-                             "role=\"img\" aria-label=\"track of pass %d\">",
-                             l.number, l.number);
+    std::string svg = "<svg width=\"0\" height=\"0\" aria-hidden=\"true\"><defs><g id=\"sky-grid\">";
     for (int ring = 0; ring < 3; ++ring) {
         svg += format("<circle class=\"ring\" cx=\"%.0f\" cy=\"%.0f\" r=\"%.1f\"/>", k_centre, k_centre,
                       k_radius * (3 - ring) / 3.0);
@@ -311,18 +293,29 @@ std::string polar_plot(const Listed& l, bool local)
                   k_centre - k_radius * 2.0 / 3.0 + 12.0) +
            format("<text class=\"muted\" x=\"%.1f\" y=\"%.1f\">60&#176;</text>", k_centre + 3.0,
                   k_centre - k_radius / 3.0 + 12.0);
-    // The track, at most some 200 points drawn.
-    const std::size_t every = std::max<std::size_t>(1, pass.track.size() / 200);
+    return svg + "</g></defs></svg>\n";
+}
+
+std::string polar_plot(const Listed& l, bool local)
+{
+    const SkyPass& pass = *l.pass;
+    const SchedulePass& p = pass.listed;
+    std::string svg = format("<figure id=\"pass-%d\"><svg viewBox=\"0 0 250 250\" width=\"250\" height=\"250\" "
+                             "role=\"img\" aria-label=\"track of pass %d\">",
+                             l.number, l.number);
+    svg += "<use href=\"#sky-grid\"/>";
+    // The track, at most some 80 points drawn.
+    const std::size_t every = std::max<std::size_t>(1, pass.track.size() / 80);
     svg += "<polyline class=\"track\" points=\"";
     for (std::size_t i = 0; i < pass.track.size(); i += every) {
         double x = 0.0;
         double y = 0.0;
-        polar_point(pass.track[i].azimuth, pass.track[i].elevation, &x, &y);
+        plot_point(pass.track[i].azimuth, pass.track[i].elevation, &x, &y);
         svg += format("%s%.1f,%.1f", i == 0 ? "" : " ", x, y);
     }
     double x = 0.0;
     double y = 0.0;
-    polar_point(pass.track.back().azimuth, pass.track.back().elevation, &x, &y);
+    plot_point(pass.track.back().azimuth, pass.track.back().elevation, &x, &y);
     svg += format(" %.1f,%.1f\"/>", x, y);
     svg += minute_ticks(pass);
     svg += polar_mark("aos", pass.track.front(), "circle") + polar_mark("los", pass.track.back(), "square") +
@@ -434,7 +427,7 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options)
     html += notes(schedule);
     html += "<section id=\"plots\"><h2>Sky tracks</h2><p class=\"muted\">North up, east right; rings at 0, 30 and "
             "60&#176; of elevation; circle AOS, diamond MAX, square LOS; dots mark whole minutes (5 or 30 for long "
-            "passes).</p>\n<div class=\"plots\">\n";
+            "passes).</p>\n" + sky_grid() + "<div class=\"plots\">\n";
     for (const Listed& l : shown) {
         html += polar_plot(l, local);
     }

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 
 #include "common/calendar.h"
+#include "common/run_constants.h"
 #include "sky/sky.h"
 #include "timescale/timescale.h"
 
@@ -183,4 +186,35 @@ std::string clock_text(std::time_t instant, bool local)
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
     return text;
+}
+
+std::vector<LocalTick> local_ticks(double from, double to, double year)
+{
+    std::vector<LocalTick> ticks;
+    for (double q = std::ceil(from * 96.0) / 96.0; q <= to; q += 1.0 / 96.0) {
+        // A hair past the quarter, so that the date text does not fall a
+        // second short of it.
+        const std::time_t instant = instant_of(q + 1e-7, year);
+        std::tm fields{};
+        localtime_r(&instant, &fields);
+        if (fields.tm_min != 0 || fields.tm_hour % 6 != 0) {
+            continue;
+        }
+        char label[16];
+        if (fields.tm_hour == 0) {
+            std::strftime(label, sizeof label, "%d %b", &fields);
+        } else {
+            std::snprintf(label, sizeof label, "%02d", fields.tm_hour);
+        }
+        ticks.push_back({q, label});
+    }
+    return ticks;
+}
+
+void polar_point(double azimuth, double elevation, double radius, double* x, double* y)
+{
+    const double r = (90.0 - std::clamp(elevation, 0.0, 90.0)) / 90.0 * radius;
+    const double a = azimuth * k_pi / 180.0;
+    *x = r * std::sin(a);
+    *y = -r * std::cos(a);
 }

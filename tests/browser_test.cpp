@@ -1,0 +1,62 @@
+// The page in a real browser: Debian's chromium, headless, lays out the
+// page of 14 satellites over three days; a harness page checks it as laid
+// out (every bar within its axis, no two labels overlapping, every link
+// resolving, nothing referring outside the file) and a screenshot shows
+// that something is drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "schedule_support.h"
+#include "test_support.h"
+
+namespace {
+
+const char* const k_chromium = "chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage "
+                               "--hide-scrollbars --allow-file-access-from-files --virtual-time-budget=10000";
+
+// A station directory with today's elements, its schedule and its page.
+std::string station_with_page()
+{
+    const std::string dir = make_scratch_dir();
+    int clock_year = 0;
+    int base = 0;
+    write_text_file(dir + "/kepc.dat", element_file_for_today(&clock_year, &base));
+    write_text_file(dir + "/qthbbs",
+                    "MUNICH\n48.1 -11.6 520 " + std::to_string(base) + " CET-1CEST,M3.5.0,M10.5.0/3 schedule.txt\n");
+    const ProcessResult run = run_shell_in(dir, "\"$ORBIMOND\" </dev/null && '" + std::string(ORBISKY_EXE) + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    return dir;
+}
+
+} // namespace
+
+TEST(Browser, PageLaidOutWhole)
+{
+    ASSERT_EQ(run_shell_in(".", "command -v chromium").status, 0) << "Debian's chromium is needed: apt-get install chromium";
+    const std::string dir = station_with_page();
+    ASSERT_EQ(run_shell_in(dir, "cp '" + std::string(ORBIMOND_SOURCE_DIR) + "/tests/browser/harness.html' .").status, 0);
+    const ProcessResult dom = run_shell_in(dir, std::string(k_chromium) + " --dump-dom harness.html 2>/dev/null");
+    ASSERT_EQ(dom.status, 0);
+    const std::size_t at = dom.output.find("<pre id=\"result\">");
+    ASSERT_NE(at, std::string::npos) << dom.output.substr(0, 2000);
+    const std::string result = dom.output.substr(at + 17, dom.output.find("</pre>", at) - at - 17);
+    EXPECT_EQ(result.rfind("ALL OK bars=", 0), 0u) << result;
+    // As many bars as the schedule has lines.
+    const std::string schedule = read_text_file(dir + "/schedule.txt");
+    std::size_t lines = 0;
+    for (std::size_t p = 0; (p = schedule.find('\n', p)) != std::string::npos; ++p) {
+        ++lines;
+    }
+    EXPECT_NE(result.find("bars=" + std::to_string(lines - 28) + " "), std::string::npos) << result;
+
+    // A screenshot with something drawn: a blank page of this size packs
+    // into a few kilobytes.
+    const ProcessResult shot =
+        run_shell_in(dir, std::string(k_chromium) + " --window-size=1300,1600 --screenshot=page.png schedule.html 2>/dev/null");
+    ASSERT_EQ(shot.status, 0);
+    const std::string png = read_text_file(dir + "/page.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_GT(png.size(), 40000u);
+}

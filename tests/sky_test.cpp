@@ -1,0 +1,359 @@
+// orbisky: the passes found again one for one with the schedule, the sky
+// plot's geometry, the text of names, the local-time axis, satellites
+// without passes, the calendar file, and the program's answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "elements/satellites.h"
+#include "run/schedule.h"
+#include "schedule_support.h"
+#include "sky/sky.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr double k_year_2018 = 118;
+
+// The schedule of the loaded rows from a station, and the same passes
+// found again from the schedule's own heading.
+SkySchedule sky_for(double lat, double lon, std::time_t clock, std::string* schedule)
+{
+    *schedule = schedule_for(lat, lon, k_year_2018, clock);
+    SkySchedule sky;
+    double start = 0.0;
+    EXPECT_TRUE(schedule_start(*schedule, k_year_2018, &start, &sky.start_text));
+    find_sky_passes(start, &sky);
+    return sky;
+}
+
+// The values of an attribute, in page order, entities undone.
+std::vector<std::string> attribute_values(const std::string& page, const std::string& name)
+{
+    std::vector<std::string> values;
+    const std::string mark = " " + name + "=\"";
+    for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
+        const std::size_t from = at + mark.size();
+        std::string v = page.substr(from, page.find('"', from) - from);
+        for (const auto& [entity, c] : {std::pair{"&quot;", "\""}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
+                                        std::pair{"&#39;", "'"}, std::pair{"&amp;", "&"}}) {
+            for (std::size_t e; (e = v.find(entity)) != std::string::npos;) {
+                v.replace(e, std::string(entity).size(), c);
+            }
+        }
+        values.push_back(v);
+    }
+    return values;
+}
+
+std::vector<std::string> pass_lines(const std::string& schedule)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(schedule);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("SCHEDULE FOR", 0) != 0 && line.rfind("  DATE", 0) != 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// From several stations: the search finds the schedule again to the byte,
+// and the page has one bar per line, each carrying its line.
+TEST(Sky, PassesOneForOneWithTheSchedule)
+{
+    struct Station {
+        double lat;
+        double lon;
+    } stations[] = {{52.0, -5.0}, {-33.9, -151.2}, {64.8, 147.7}, {0.0, 0.0}, {78.2, -15.6}};
+    for (const Station& st : stations) {
+        SCOPED_TRACE(st.lat);
+        reset_program();
+        std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+        sets.resize(14);
+        load_rows(sets, k_year_2018);
+        std::string schedule;
+        const SkySchedule sky = sky_for(st.lat, st.lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+        EXPECT_EQ(sky.text, schedule);
+        std::vector<std::string> lines = pass_lines(schedule);
+        ASSERT_GT(lines.size(), 100u);
+        const std::string page = sky_page(sky, PageOptions{});
+        std::vector<std::string> bars = attribute_values(page, "data-line");
+        std::sort(lines.begin(), lines.end());
+        std::sort(bars.begin(), bars.end());
+        EXPECT_EQ(bars, lines);
+        EXPECT_LT(page.size(), 1000000u);
+        // Every track runs from AOS to LOS through MAX, above the horizon
+        // within the search's half degree.
+        for (const SkySatellite& sat : sky.satellites) {
+            for (const SkyPass& pass : sat.passes) {
+                EXPECT_EQ(pass.track.front().t, pass.listed.aos_time);
+                EXPECT_EQ(pass.track.back().t, pass.listed.los_time);
+                EXPECT_LT(pass.listed.aos_time, pass.listed.los_time);
+                EXPECT_GE(pass.highest, pass.at_max.elevation);
+                for (const TrackPoint& p : pass.track) {
+                    EXPECT_GT(p.elevation, -0.6) << sat.name << " " << pass.line;
+                }
+            }
+        }
+    }
+}
+
+TEST(Sky, PolarGeometry)
+{
+    struct Case {
+        double azimuth;
+        double elevation;
+        double x;
+        double y;
+    } cases[] = {
+        {0.0, 90.0, 0.0, 0.0},    {123.0, 90.0, 0.0, 0.0}, {0.0, 0.0, 0.0, -100.0}, {90.0, 0.0, 100.0, 0.0},
+        {180.0, 0.0, 0.0, 100.0}, {270.0, 45.0, -50.0, 0.0}, {0.0, 60.0, 0.0, -100.0 / 3.0}, {90.0, -5.0, 100.0, 0.0},
+    };
+    reset_program();
+    for (const Case& c : cases) {
+        double x = 1e9;
+        double y = 1e9;
+        polar_point(c.azimuth, c.elevation, 100.0, &x, &y);
+        EXPECT_NEAR(x, c.x, 1e-9) << c.azimuth << " " << c.elevation;
+        EXPECT_NEAR(y, c.y, 1e-9) << c.azimuth << " " << c.elevation;
+    }
+}
+
+TEST(Sky, TextOfNames)
+{
+    struct Case {
+        const char* text;
+        const char* html;
+        const char* calendar;
+    } cases[] = {
+        {"AO-7", "AO-7", "AO-7"},
+        {"R&D <1> \"x\" 'y'", "R&amp;D &lt;1&gt; &quot;x&quot; &#39;y&#39;", "R&D <1> \"x\" 'y'"},
+        {"M\xC3\x9CNCHEN", "M&#xDC;NCHEN", "M\xC3\x9CNCHEN"},
+        {"caf\xE9", "caf&#xE9;", "caf\xC3\xA9"}, // a Latin-1 byte
+        {"\x1B[2J\xC2\x9B", "?[2J?", "?[2J?"},
+        {"a,b;c\\d\ne", "a,b;c\\d?e", "a\\,b\\;c\\\\d\\ne"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(html_text(c.text), c.html) << c.text;
+        EXPECT_EQ(calendar_text(c.text), c.calendar) << c.text;
+    }
+}
+
+// The local axis follows the zone as the system reads it, daylight saving
+// included; a zone the system does not know gives UT only.
+TEST(Sky, LocalTimeAxis)
+{
+    reset_program();
+    struct Case {
+        const char* zone;
+        bool known;
+        double first_midnight; // day numbers of 2018 of the first two local midnights
+        double second_midnight;
+    } cases[] = {
+        {"UTC0", true, 301.0, 302.0},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", true, 301.0 - 2.0 / 24.0, 302.0 - 1.0 / 24.0}, // 28 October 2018
+        {"JST-9", true, 301.0 - 9.0 / 24.0, 302.0 - 9.0 / 24.0},
+        {"EST5EDT", true, 301.0 + 4.0 / 24.0, 302.0 + 4.0 / 24.0},
+        {"Europe/Berlin", true, 301.0 - 2.0 / 24.0, 302.0 - 1.0 / 24.0},
+        {"Asia/Kolkata", true, 301.0 - 5.5 / 24.0, 302.0 - 5.5 / 24.0},
+        {"Mars/Olympus", false, 0.0, 0.0},
+        {"XX", false, 0.0, 0.0},
+    };
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept != nullptr ? kept : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        EXPECT_EQ(zone_is_known(c.zone), c.known);
+        if (!c.known) {
+            continue;
+        }
+        setenv("TZ", c.zone, 1);
+        tzset();
+        // From 27 October 2018 12:00 UT over two days.
+        const std::vector<LocalTick> ticks = local_ticks(300.5, 302.5, k_year_2018);
+        std::vector<LocalTick> midnights;
+        std::copy_if(ticks.begin(), ticks.end(), std::back_inserter(midnights),
+                     [](const LocalTick& t) { return t.label.size() > 2; });
+        ASSERT_GE(midnights.size(), 2u);
+        EXPECT_NEAR(midnights[0].t, c.first_midnight, 1e-9);
+        EXPECT_NEAR(midnights[1].t, c.second_midnight, 1e-9);
+        EXPECT_EQ(midnights[1].label, "29 Oct");
+    }
+    setenv("TZ", before.c_str(), 1);
+    tzset();
+}
+
+// What the text schedule cannot say: a satellite never up, one up all
+// along, one refused.
+TEST(Sky, SatellitesWithoutPasses)
+{
+    reset_program();
+    place_station(0.0, 0.0, 0.0, k_year_2018);
+    std::string problem;
+    // Geostationary over 0 degrees (in view) and over 180 degrees (never),
+    // and an eccentricity of 1.5.
+    const double epoch = 21.0;
+    // The mean anomaly puts the satellite over the station's meridian at
+    // the epoch: the sidereal angle there, in degrees.
+    double gmst = 0.0;
+    gmst_of_base_year(&gmst, k_year_2018);
+    const double over_zero = std::fmod((gmst + epoch * 1.002737909) * 360.0, 360.0);
+    char in_view[160];
+    char never[160];
+    std::snprintf(in_view, sizeof in_view, "GEO IN VIEW\n\n%.6f 0.1 0 0 0 %.6f 1.00273791 0 0 0 0 0 W 0 0\n", epoch,
+                  over_zero);
+    std::snprintf(never, sizeof never, "GEO BEHIND\n\n%.6f 0.1 0 0 0 %.6f 1.00273791 0 0 0 0 0 W 0 0\n", epoch,
+                  std::fmod(over_zero + 180.0, 360.0));
+    read_element_text(std::string(in_view) + never + "BAD\n\n21 51 0 1.5 0 0 15.5 0 0 0 0 0 W 0 0\n", &problem);
+    ASSERT_EQ(problem, "");
+    SkySchedule sky;
+    find_sky_passes(day_number_of("21JAN18 000000", k_year_2018), &sky);
+    ASSERT_EQ(sky.satellites.size(), 3u);
+    EXPECT_TRUE(sky.satellites[0].passes.empty());
+    EXPECT_TRUE(sky.satellites[0].above_all_along);
+    EXPECT_GT(sky.satellites[0].at_start.elevation, 80.0);
+    EXPECT_TRUE(sky.satellites[1].passes.empty());
+    EXPECT_FALSE(sky.satellites[1].above_all_along);
+    EXPECT_EQ(sky.satellites[2].refusal, "kepc.dat: entry 3 (BAD): its eccentricity 1.5 lies outside [0, 1)");
+    const std::string page = sky_page(sky, PageOptions{});
+    EXPECT_NE(page.find("GEO IN VIEW: above the horizon all along, at azimuth"), std::string::npos);
+    EXPECT_NE(page.find("class=\"up\""), std::string::npos);
+    EXPECT_NE(page.find("GEO BEHIND: no pass in these three days"), std::string::npos);
+    EXPECT_NE(page.find("BAD: not scheduled; kepc.dat: entry 3 (BAD): its eccentricity 1.5"), std::string::npos);
+}
+
+// One event per shown pass, in order of the lines; CR LF, folded at 75
+// octets; a pass keeps its UID when the schedule starts an hour later.
+TEST(Sky, CalendarFile)
+{
+    reset_program();
+    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+    sets.resize(14);
+    load_rows(sets, k_year_2018);
+    std::string schedule;
+    const SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    const std::string ics = sky_calendar(sky, PageOptions{});
+    EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", 0), 0u);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < ics.size();) {
+        const std::size_t end = ics.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(ics.substr(at, end - at));
+        EXPECT_LE(end - at, 75u);
+        EXPECT_EQ(ics.substr(at, end - at).find('\n'), std::string::npos);
+        at = end + 2;
+    }
+    std::size_t events = 0;
+    std::vector<std::string> uids;
+    std::string start;
+    for (const std::string& line : lines) {
+        events += line == "BEGIN:VEVENT";
+        if (line.rfind("UID:", 0) == 0) {
+            uids.push_back(line.substr(4));
+        }
+        if (line.rfind("DTSTART:", 0) == 0) {
+            start = line.substr(8);
+        }
+        if (line.rfind("DTEND:", 0) == 0) {
+            EXPECT_LT(start, line.substr(6));
+            EXPECT_EQ(start.size(), 16u);
+        }
+    }
+    EXPECT_EQ(events, pass_lines(schedule).size());
+    EXPECT_EQ(lines.back(), "END:VCALENDAR");
+    EXPECT_EQ(std::set<std::string>(uids.begin(), uids.end()).size(), uids.size());
+
+    const SkySchedule later = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 10, 30, 0), &schedule);
+    const std::string again = sky_calendar(later, PageOptions{});
+    std::size_t kept = 0;
+    for (const std::string& uid : uids) {
+        kept += again.find("UID:" + uid + "\r\n") != std::string::npos;
+    }
+    EXPECT_GT(kept, uids.size() * 9 / 10);
+
+    // A long line folds at 75 octets, never inside a UTF-8 character.
+    const std::string folded = folded_line("DESCRIPTION:" + std::string(70, 'x') + "\xC3\xA9\xC3\xA9" + std::string(80, 'y'));
+    EXPECT_EQ(folded.substr(0, 77), "DESCRIPTION:" + std::string(63, 'x') + "\r\n");
+    EXPECT_NE(folded.find("\r\n x"), std::string::npos);
+    for (std::size_t at = 0, end; (end = folded.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        EXPECT_LE(end - at, 75u);
+        EXPECT_NE(static_cast<unsigned char>(folded[at + (at == 0 ? 0 : 1)]) & 0xC0, 0x80u);
+    }
+}
+
+// The program in a station directory: what it refuses, with its status
+// and message, every file kept; what it writes.
+TEST(Orbisky, AnswersAndRefusals)
+{
+    struct Case {
+        const char* label;
+        const char* setup;     // shell commands after orbimond has written the schedule
+        const char* arguments;
+        int status;
+        const char* message;   // standard error; {S} is the schedule's start
+    } cases[] = {
+        {"sound", "", "", 0, ""},
+        {"changed_elements", "sed -i '3s/^[0-9.]*/21.5/' kepc.dat", "", 1,
+         "orbisky: the schedule file \"schedule.txt\" is not the schedule that qthbbs and kepc.dat give from its "
+         "start {S}; run orbimond again\n"},
+        {"edited_line", "sed -i '3s/EL/XX/' schedule.txt", "", 1,
+         "orbisky: the schedule file \"schedule.txt\" is not the schedule that qthbbs and kepc.dat give from its "
+         "start {S}; run orbimond again\n"},
+        {"empty_schedule", ": > schedule.txt", "", 1,
+         "orbisky: the schedule file \"schedule.txt\" holds no heading to start from; run orbimond again\n"},
+        {"no_schedule", "rm schedule.txt", "", 1, "orbisky: cannot read \"schedule.txt\": No such file or directory\n"},
+        {"page_over_the_station_file", "", "-o qthbbs", 1,
+         "orbisky: \"qthbbs\" is the input qthbbs; write the page to another file\n"},
+        {"calendar_over_the_schedule", "", "--ics ./schedule.txt", 1,
+         "orbisky: \"./schedule.txt\" is the input schedule.txt; write the page to another file\n"},
+        {"unknown_zone", "sed -i 's/UTC0/Mars\\/Olympus/' qthbbs", "", 0,
+         "orbisky: warning: the time zone \"Mars/Olympus\" of qthbbs is not one this system knows; times in UT "
+         "only\n"},
+        {"unknown_argument", "", "--frobnicate", 2, "orbisky: unknown argument \"--frobnicate\"; see orbisky --help\n"},
+        {"min_el_out_of_range", "", "--min-el 91", 2,
+         "orbisky: --min-el \"91\" is not an elevation from -90 to 90 degrees; see orbisky --help\n"},
+        {"classes_backwards", "", "--el-classes 30,10", 2,
+         "orbisky: --el-classes \"30,10\" is not LOW,HIGH with 0 <= LOW < HIGH <= 90; see orbisky --help\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dir = make_scratch_dir();
+        int clock_year = 0;
+        int base = 0;
+        write_text_file(dir + "/kepc.dat", element_file_for_today(&clock_year, &base));
+        write_text_file(dir + "/qthbbs", "HOME\n52 -5 20 " + std::to_string(base) + " UTC0 schedule.txt\n");
+        ASSERT_EQ(run_shell_in(dir, "\"$ORBIMOND\" </dev/null").status, 0);
+        const std::string schedule = read_text_file(dir + "/schedule.txt");
+        const std::string start = schedule.substr(schedule.find(" FROM EPOCH ") + 12, 14);
+        if (c.setup[0] != '\0') {
+            ASSERT_EQ(run_shell_in(dir, c.setup).status, 0);
+        }
+        const std::string before = directory_listing(dir);
+        const ProcessResult run = run_shell_in(dir, "'" + std::string(ORBISKY_EXE) + "' " + c.arguments +
+                                                        " 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, c.status);
+        std::string message = c.message;
+        if (const std::size_t at = message.find("{S}"); at != std::string::npos) {
+            message.replace(at, 3, start);
+        }
+        EXPECT_EQ(run.output, message);
+        if (c.status == 0) {
+            EXPECT_EQ(read_text_file(dir + "/schedule.html").rfind("<!DOCTYPE html>\n", 0), 0u);
+            EXPECT_EQ(run_shell_in(dir, "ls -A").output, "kepc.dat\nqthbbs\nschedule.html\nschedule.txt\n");
+        } else {
+            EXPECT_EQ(directory_listing(dir), before);
+        }
+    }
+}
