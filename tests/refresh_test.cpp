@@ -55,7 +55,8 @@ TEST(Refresh, DownloadsConvertsAndSchedules)
         EXPECT_NE(schedule.find("SCHEDULE FOR SATELLITE SO-50 FROM EPOCH "), std::string::npos);
         EXPECT_EQ(run_shell_in(s.dir, "ls -A").output,
                   std::string("elements.tle\nkepc.dat\nqthbbs\n") + (from_file ? "refresh.url\n" : "") +
-                      "satellites\nschedule.txt\n");
+                      "satellites\nschedule.html\nschedule.txt\n");
+        EXPECT_EQ(read_text_file(s.dir + "/schedule.html").rfind("<!DOCTYPE html>\n", 0), 0u);
     }
 }
 

@@ -283,6 +283,13 @@ TEST(Sky, CalendarFile)
     }
     EXPECT_GT(kept, uids.size() * 9 / 10);
 
+    // A calendar parser reads every event without a problem.
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/passes.ics", ics);
+    const ProcessResult parsed = run_shell_in(dir, "/usr/bin/python3 '" + std::string(ORBIMOND_SOURCE_DIR) +
+                                                       "/tests/calendar_check.py' passes.ics");
+    EXPECT_EQ(parsed.output, "events " + std::to_string(events) + "\n");
+
     // A long line folds at 75 octets, never inside a UTF-8 character.
     const std::string folded = folded_line("DESCRIPTION:" + std::string(70, 'x') + "\xC3\xA9\xC3\xA9" + std::string(80, 'y'));
     EXPECT_EQ(folded.substr(0, 77), "DESCRIPTION:" + std::string(63, 'x') + "\r\n");
