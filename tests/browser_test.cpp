@@ -1,8 +1,8 @@
 // The page in a real browser: Debian's chromium, headless, lays out the
 // page of 14 satellites over three days; a harness page checks it as laid
 // out (every bar within its axis, no two labels overlapping, every link
-// resolving, nothing referring outside the file) and a screenshot shows
-// that something is drawn.
+// resolving, nothing referring outside the file), the console stays
+// empty, and a screenshot shows that something is drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,8 +36,12 @@ TEST(Browser, PageLaidOutWhole)
     ASSERT_EQ(run_shell_in(".", "command -v chromium").status, 0) << "Debian's chromium is needed: apt-get install chromium";
     const std::string dir = station_with_page();
     ASSERT_EQ(run_shell_in(dir, "cp '" + std::string(ORBIMOND_SOURCE_DIR) + "/tests/browser/harness.html' .").status, 0);
-    const ProcessResult dom = run_shell_in(dir, std::string(k_chromium) + " --dump-dom harness.html 2>/dev/null");
+    const ProcessResult dom =
+        run_shell_in(dir, std::string(k_chromium) + " --enable-logging=stderr --v=0 --dump-dom harness.html 2>console.log");
     ASSERT_EQ(dom.status, 0);
+    // No message on the console: the page has no script, and the harness
+    // says nothing unless it fails.
+    EXPECT_EQ(run_shell_in(dir, "grep ':CONSOLE' console.log").output, "");
     const std::size_t at = dom.output.find("<pre id=\"result\">");
     ASSERT_NE(at, std::string::npos) << dom.output.substr(0, 2000);
     const std::string result = dom.output.substr(at + 17, dom.output.find("</pre>", at) - at - 17);
