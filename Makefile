@@ -7,7 +7,7 @@ PROGRAMS_BUILD ?= build-programs
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build programs install uninstall test test-sanitize demo bench clean
+.PHONY: all build programs install uninstall test test-sanitize demo bench clean test-deps demo-deps
 
 all: build
 
@@ -32,20 +32,29 @@ uninstall:
 	sed 's|^|$(DESTDIR)|' $(PROGRAMS_BUILD)/install_manifest.txt | tr '\n' '\0' | xargs -0 rm -f --
 	rm $(PROGRAMS_BUILD)/install_manifest.txt
 
+# The Debian packages each needs, installed when missing (as root).
+test-deps:
+	sh scripts/build-deps test
+demo-deps:
+	sh scripts/build-deps demo
+
 # Build everything and run the tests.
-test: build
+test: test-deps
+	$(MAKE) build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The tests again with the address and undefined-behaviour sanitizers.
-test-sanitize:
+test-sanitize: test-deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORBIMOND_SANITIZE=ON -DORBIMOND_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-# Build the program, write a schedule for the bundled example and show it.
-demo: build
-	sh examples/run-demo.sh $(BUILD)
+# Build the programs, write a schedule for the bundled example and show it.
+demo: demo-deps
+	cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF
+	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky demo_epochs
+	sh examples/run-demo.sh $(PROGRAMS_BUILD)
 
 bench: build
 	$(BUILD)/orbimond_bench

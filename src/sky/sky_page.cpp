@@ -127,8 +127,8 @@ std::string timeline_rows(const SkySchedule& schedule, const PageOptions& option
                           sat.at_start.azimuth, sat.at_start.elevation);
         } else if (sat.passes.empty()) {
             svg += format("<text class=\"muted\" x=\"%.0f\" y=\"%.1f\">", k_left + 6.0, y + 15.0) +
-                   (sat.refusal.empty() ? std::string("no pass in these three days")
-                                        : "not scheduled: " + html_text(sat.refusal)) +
+                   (sat.refusal.empty() ? "no pass in these three days"
+                                        : "not scheduled: its elements cannot be carried (see below)") +
                    "</text>";
         }
     }
