@@ -177,13 +177,6 @@ mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
-// The directory part of a path: "." for a bare name.
-std::string directory_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
 // Make the rename itself durable: sync the directory that holds it.
 void sync_directory_of(const std::string& path)
 {
@@ -196,6 +189,12 @@ void sync_directory_of(const std::string& path)
 }
 
 } // namespace
+
+std::string directory_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
 
 std::string system_reason()
 {

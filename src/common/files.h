@@ -92,5 +92,8 @@ bool finish_replacement(Replacement* r, std::string* problem);
 // Close and remove the temporary; the target stays as it was.
 void abandon_replacement(Replacement* r);
 
+// The directory part of a path: "." for a bare name, "/" for one at the root.
+std::string directory_of(const std::string& path);
+
 // The system's reason for the last failure, errno's text.
 std::string system_reason();

@@ -28,6 +28,11 @@ inline constexpr std::int16_t& sat_index = schedule_loop.sat_index;
 // positive.
 std::string clock_year_problem(std::time_t instant);
 
+// The first scheduled row whose first rise search can reach back before
+// day 1.0 of the base year from start_time, where no date can be written;
+// -1 when none can.
+int row_reaching_the_year_before(double start_time);
+
 // The start of the schedule: the clock instant through the clock text, as
 // a day number (also left in track_time); time_text holds the text.
 double read_start_time(std::time_t instant, char* time_text);

@@ -51,13 +51,7 @@ void check_schedule_target()
 // before day 1.0 no date can be written.
 void check_first_hours(double start_time)
 {
-    for (int row = 0; row < sat_rows_read; ++row) {
-        const SatElements& sat = sat_elements[row];
-        std::string reason;
-        if (sat_labels[row].name[0] == '.' || elements_refusal(sat, start_time, &reason) != 0 ||
-            earliest_rise_search(sat, start_time) >= 1.0) {
-            continue;
-        }
+    if (const int row = row_reaching_the_year_before(start_time); row >= 0) {
         const long year = 1900L + static_cast<long>(base_year);
         report_error(5, (entry_title(row) + ": a pass in progress at the start may have risen before 1 January " +
                          std::to_string(year) + ", where " + base_year_as_given() + " begins; make " +
@@ -68,6 +62,19 @@ void check_first_hours(double start_time)
 }
 
 } // namespace
+
+int row_reaching_the_year_before(double start_time)
+{
+    for (int row = 0; row < sat_rows_read; ++row) {
+        const SatElements& sat = sat_elements[row];
+        std::string reason;
+        if (sat_labels[row].name[0] != '.' && elements_refusal(sat, start_time, &reason) == 0 &&
+            earliest_rise_search(sat, start_time) < 1.0) {
+            return row;
+        }
+    }
+    return -1;
+}
 
 std::string clock_year_problem(std::time_t instant)
 {

@@ -10,9 +10,8 @@
 #include "common/files.h"
 #include "common/input_text.h"
 #include "elements/satellites.h"
-#include "orbit/orbit.h"
 #include "run/run.h"
-#include "search/search.h"
+#include "run/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
 
@@ -116,12 +115,6 @@ std::string read_input(const std::string& path, std::size_t limit, FileIdentity*
     return text;
 }
 
-std::string directory_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1 == 1 ? 1 : slash);
-}
-
 // An output is never an input.
 void check_output(const std::string& path, const std::vector<FileIdentity>& inputs,
                   const std::vector<std::string>& input_paths)
@@ -158,20 +151,6 @@ void write_output(const std::string& path, const std::string& text)
     }
 }
 
-// A schedule from the first hours of its base year cannot be found again
-// (orbimond refuses to write one).
-bool starts_in_first_hours(double start_time)
-{
-    for (int row = 0; row < sat_rows_read; ++row) {
-        std::string reason;
-        if (sat_labels[row].name[0] != '.' && elements_refusal(sat_elements[row], start_time, &reason) == 0 &&
-            earliest_rise_search(sat_elements[row], start_time) < 1.0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 int orbisky(int argc, char** argv)
@@ -195,7 +174,7 @@ int orbisky(int argc, char** argv)
     }
     setup_station();
     const std::string schedule_name = schedule_file_name;
-    const std::string schedule_text = read_input(schedule_name, k_element_file_limit, &inputs[2]);
+    const std::string schedule_text = read_input(schedule_name, k_schedule_file_limit, &inputs[2]);
     const std::string again = "; run orbimond again";
     SkySchedule sky;
     double start = 0.0;
@@ -205,7 +184,8 @@ int orbisky(int argc, char** argv)
     const std::string mismatch = "the schedule file \"" + schedule_name + "\" is not the schedule that " +
                                  station_file_name + " and " + element_file_name + " give from its start " +
                                  sky.start_text + again;
-    if (starts_in_first_hours(start)) {
+    // orbimond writes no schedule from the first hours of its base year.
+    if (row_reaching_the_year_before(start) >= 0) {
         refuse(mismatch);
     }
     const std::string start_text = sky.start_text;
