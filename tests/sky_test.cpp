@@ -94,6 +94,17 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
         std::sort(bars.begin(), bars.end());
         EXPECT_EQ(bars, lines);
         EXPECT_LT(page.size(), 1000000u);
+        // --min-el leaves out whole passes that stay lower, nothing else.
+        PageOptions high;
+        high.min_elevation = 30.0;
+        std::size_t high_passes = 0;
+        for (const SkySatellite& sat : sky.satellites) {
+            for (const SkyPass& pass : sat.passes) {
+                high_passes += pass.highest >= 30.0;
+            }
+        }
+        EXPECT_EQ(attribute_values(sky_page(sky, high), "data-line").size(), high_passes);
+        EXPECT_LT(high_passes, lines.size());
         // Every track runs from AOS to LOS through MAX, above the horizon
         // within the search's half degree.
         for (const SkySatellite& sat : sky.satellites) {
