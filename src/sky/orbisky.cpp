@@ -151,6 +151,84 @@ void write_output(const std::string& path, const std::string& text)
     }
 }
 
+// The station and the element file, read as orbimond reads them; the zone
+// as written (setup_station upper-cases it).
+void read_station_and_elements(std::vector<FileIdentity>* inputs, std::string* zone)
+{
+    start_run();
+    std::string problem;
+    read_station_text(read_input(station_file_name, k_station_file_limit, &(*inputs)[0]), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    *zone = station_tz;
+    read_element_text(read_input(element_file_name, k_element_file_limit, &(*inputs)[1]), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    setup_station();
+}
+
+// The schedule's passes found again from its heading's start; refused
+// unless they give the schedule file to the byte.
+void find_schedule_again(const std::string& schedule_name, FileIdentity* identity, SkySchedule* sky)
+{
+    const std::string text = read_input(schedule_name, k_schedule_file_limit, identity);
+    const std::string again = "; run orbimond again";
+    double start = 0.0;
+    if (!schedule_start(text, base_year, &start, &sky->start_text)) {
+        refuse("the schedule file \"" + schedule_name + "\" holds no heading to start from" + again);
+    }
+    const std::string mismatch = "the schedule file \"" + schedule_name + "\" is not the schedule that " +
+                                 station_file_name + " and " + element_file_name + " give from its start " +
+                                 sky->start_text + again;
+    // orbimond writes no schedule from the first hours of its base year.
+    if (row_reaching_the_year_before(start) >= 0) {
+        refuse(mismatch);
+    }
+    find_sky_passes(start, sky);
+    if (sky->text != text) {
+        refuse(mismatch);
+    }
+}
+
+// What orbimond says on standard error, for the page's heading.
+std::vector<std::string> run_warnings(const SkySchedule& sky)
+{
+    std::vector<std::string> warnings;
+    if (!station_file_warning.empty()) {
+        warnings.push_back(station_file_warning);
+    }
+    if (sat_entries_beyond > 0) {
+        warnings.push_back(std::string(element_file_name) + ": " + std::to_string(sat_entries_beyond) +
+                           " entries after the 14th are not scheduled");
+    }
+    for (const SkySatellite& sat : sky.satellites) {
+        for (const std::string& note : {sat.age_note, sat.refusal}) {
+            if (!note.empty()) {
+                warnings.push_back(note);
+            }
+        }
+    }
+    return warnings;
+}
+
+// Local times in the station's zone where the system knows it; else a
+// warning, and UT only.
+void take_zone(const std::string& zone, PageOptions* page)
+{
+    if (zone_is_known(zone)) {
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
+        page->zone = zone;
+        return;
+    }
+    const std::string note = "the time zone \"" + zone + "\" of " + station_file_name +
+                             " is not one this system knows; times in UT only";
+    std::fprintf(stderr, "orbisky: warning: %s\n", masked_text(note).c_str());
+    page->warnings.push_back(note);
+}
+
 } // namespace
 
 int orbisky(int argc, char** argv)
@@ -160,78 +238,26 @@ int orbisky(int argc, char** argv)
     if (answered) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    start_run();
     std::vector<FileIdentity> inputs(3);
-    std::string problem;
-    read_station_text(read_input(station_file_name, k_station_file_limit, &inputs[0]), &problem);
-    if (!problem.empty()) {
-        refuse(problem);
-    }
-    const std::string zone = station_tz; // as written; setup_station upper-cases it
-    read_element_text(read_input(element_file_name, k_element_file_limit, &inputs[1]), &problem);
-    if (!problem.empty()) {
-        refuse(problem);
-    }
-    setup_station();
+    std::string zone;
+    read_station_and_elements(&inputs, &zone);
     const std::string schedule_name = schedule_file_name;
-    const std::string schedule_text = read_input(schedule_name, k_schedule_file_limit, &inputs[2]);
-    const std::string again = "; run orbimond again";
     SkySchedule sky;
-    double start = 0.0;
-    if (!schedule_start(schedule_text, base_year, &start, &sky.start_text)) {
-        refuse("the schedule file \"" + schedule_name + "\" holds no heading to start from" + again);
-    }
-    const std::string mismatch = "the schedule file \"" + schedule_name + "\" is not the schedule that " +
-                                 station_file_name + " and " + element_file_name + " give from its start " +
-                                 sky.start_text + again;
-    // orbimond writes no schedule from the first hours of its base year.
-    if (row_reaching_the_year_before(start) >= 0) {
-        refuse(mismatch);
-    }
-    const std::string start_text = sky.start_text;
-    find_sky_passes(start, &sky);
-    sky.start_text = start_text;
-    if (sky.text != schedule_text) {
-        refuse(mismatch);
-    }
+    find_schedule_again(schedule_name, &inputs[2], &sky);
 
     PageOptions& page = options.page_options;
-    if (!station_file_warning.empty()) {
-        page.warnings.push_back(station_file_warning);
-    }
-    if (sat_entries_beyond > 0) {
-        page.warnings.push_back(std::string(element_file_name) + ": " + std::to_string(sat_entries_beyond) +
-                                " entries after the 14th are not scheduled");
-    }
-    for (const SkySatellite& sat : sky.satellites) {
-        for (const std::string& note : {sat.age_note, sat.refusal}) {
-            if (!note.empty()) {
-                page.warnings.push_back(note);
-            }
-        }
-    }
-    if (zone_is_known(zone)) {
-        setenv("TZ", zone.c_str(), 1);
-        tzset();
-        page.zone = zone;
-    } else {
-        const std::string note = "the time zone \"" + zone + "\" of " + station_file_name +
-                                 " is not one this system knows; times in UT only";
-        std::fprintf(stderr, "orbisky: warning: %s\n", masked_text(note).c_str());
-        page.warnings.push_back(note);
-    }
+    page.warnings = run_warnings(sky);
+    take_zone(zone, &page);
 
     const std::vector<std::string> input_paths = {station_file_name, element_file_name, schedule_name};
     const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
-    const std::string html = sky_page(sky, page);
-    const std::string calendar = options.calendar.empty() ? std::string() : sky_calendar(sky, page);
     check_output(page_path, inputs, input_paths);
     if (!options.calendar.empty()) {
         check_output(options.calendar, inputs, input_paths);
     }
-    write_output(page_path, html);
+    write_output(page_path, sky_page(sky, page));
     if (!options.calendar.empty()) {
-        write_output(options.calendar, calendar);
+        write_output(options.calendar, sky_calendar(sky, page));
     }
     return 0;
 }
