@@ -121,6 +121,31 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
     }
 }
 
+// The station's position as the page writes it: N/S and E/W, so that a
+// longitude written with the wrong sign shows at once.
+TEST(Sky, StationPositionInWords)
+{
+    struct Case {
+        double lat;
+        double lon; // west positive
+        const char* words;
+    } cases[] = {
+        {48.1, -11.6, "<p>48.1&#176; N, 11.6&#176; E, 520 m"},
+        {-33.9, -151.2, "<p>33.9&#176; S, 151.2&#176; E, 520 m"},
+        {40.7, 74.0, "<p>40.7&#176; N, 74&#176; W, 520 m"},
+        {10.0, 200.0, "<p>10&#176; N, 160&#176; E, 520 m"},
+        {10.0, -270.0, "<p>10&#176; N, 90&#176; W, 520 m"},
+    };
+    for (const Case& c : cases) {
+        reset_program();
+        place_station(c.lat, c.lon, 520.0, k_year_2018);
+        SkySchedule sky;
+        sky.start_time = 21.0;
+        sky.start_text = "21JAN18 000000";
+        EXPECT_NE(sky_page(sky, PageOptions{}).find(c.words), std::string::npos) << c.words;
+    }
+}
+
 TEST(Sky, PolarGeometry)
 {
     struct Case {
@@ -230,7 +255,8 @@ TEST(Sky, SatellitesWithoutPasses)
     read_element_text(std::string(in_view) + never + "BAD\n\n21 51 0 1.5 0 0 15.5 0 0 0 0 0 W 0 0\n", &problem);
     ASSERT_EQ(problem, "");
     SkySchedule sky;
-    find_sky_passes(day_number_of("21JAN18 000000", k_year_2018), &sky);
+    sky.start_text = "21JAN18 000000";
+    find_sky_passes(day_number_of(sky.start_text, k_year_2018), &sky);
     ASSERT_EQ(sky.satellites.size(), 3u);
     EXPECT_TRUE(sky.satellites[0].passes.empty());
     EXPECT_TRUE(sky.satellites[0].above_all_along);
@@ -239,6 +265,7 @@ TEST(Sky, SatellitesWithoutPasses)
     EXPECT_FALSE(sky.satellites[1].above_all_along);
     EXPECT_EQ(sky.satellites[2].refusal, "kepc.dat: entry 3 (BAD): its eccentricity 1.5 lies outside [0, 1)");
     const std::string page = sky_page(sky, PageOptions{});
+    EXPECT_NE(page.find("<p>0&#176; N, 0&#176; E, 0 m &#183; from 21JAN18 000000 UT"), std::string::npos);
     EXPECT_NE(page.find("GEO IN VIEW: above the horizon all along, at azimuth"), std::string::npos);
     EXPECT_NE(page.find("class=\"up\""), std::string::npos);
     EXPECT_NE(page.find("GEO BEHIND: no pass in these three days"), std::string::npos);

@@ -335,7 +335,9 @@ std::string polar_plot(const Listed& l, bool local)
 
 std::string page_heading(const SkySchedule& schedule, const PageOptions& options)
 {
-    const double west = station_lon;
+    // West positive, brought into (-180, 180]: 200 west is 160 east.
+    double west = std::fmod(station_lon, 360.0);
+    west = west > 180.0 ? west - 360.0 : west <= -180.0 ? west + 360.0 : west;
     std::string html = "<header><h1>Passes over " + html_text(station_name) + "</h1>\n<p>" +
                        format("%.4g&#176; %s, %.4g&#176; %s, %.0f m", std::fabs(station_lat), station_lat < 0.0 ? "S" : "N",
                               std::fabs(west), west > 0.0 ? "W" : "E", station_height) +
