@@ -1,8 +1,9 @@
 // Fuzz the whole schedule: an element file of arbitrary contents scheduled
 // from a station, a base year and a clock that come from the input too.
 // Every search must end (libFuzzer's -timeout catches one that does not),
-// and the gap check's proofs must give the schedule of stepping every gap,
-// byte for byte.
+// the gap check's proofs must give the schedule of stepping every gap,
+// byte for byte, and the page's sink, which looks along each pass's track,
+// must leave the search to find the same schedule.
 //
 // Input: latitude byte, longitude byte, base year byte (1957 + b), clock
 // year byte (base year + b - 100), clock day byte (00:00 UT on day b + 1 of
@@ -19,6 +20,7 @@
 #include "run/run.h"
 #include "run/schedule.h"
 #include "search/pass_search.h"
+#include "sky/sky.h"
 #include "station/station.h"
 
 namespace {
@@ -75,6 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     skipped_pass_check = find_skipped_pass;
     if (texts[0] != texts[1]) {
+        std::abort();
+    }
+    start_run();
+    char time_text[16] = {};
+    SkySchedule sky;
+    find_sky_passes(read_start_time(instant, time_text), &sky);
+    if (sky.text != texts[0]) {
         std::abort();
     }
     return 0;
