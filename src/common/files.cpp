@@ -385,6 +385,9 @@ bool finish_replacement(Replacement* r, std::string* problem)
     }
     if (!written) {
         abandon_replacement(r);
+        if (r->replaces_a_file) {
+            *problem += "; the old file is kept";
+        }
         return false;
     }
     release_pending_temporary();

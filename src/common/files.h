@@ -85,8 +85,9 @@ struct Replacement {
 bool begin_replacement(const std::string& path, Replacement* r, std::string* problem);
 
 // Flush the temporary to disk, close it and rename it over the target.
-// False with *problem (the reason) when that fails; the temporary is then
-// removed and the target is as it was.
+// False with *problem (the reason, and "; the old file is kept" when there
+// was one) when that fails; the temporary is then removed and the target
+// is as it was.
 bool finish_replacement(Replacement* r, std::string* problem);
 
 // Close and remove the temporary; the target stays as it was.

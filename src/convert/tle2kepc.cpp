@@ -261,11 +261,14 @@ struct Chosen {
     bool named_by_user = false; // NUMBER=NAME
 };
 
+// The characters an entry's name keeps.
+constexpr std::size_t k_name_room = sizeof(SatLabel{}.name) - 1;
+
 // The name of an entry: one given with NUMBER=NAME as it stands, else the
 // set's own, or its nickname when the whole name does not fit.
 std::string entry_name(const Chosen& c)
 {
-    return c.named_by_user ? c.name : short_name(c.name, sizeof(SatLabel{}.name) - 1);
+    return c.named_by_user ? c.name : short_name(c.name, k_name_room);
 }
 
 // The sets to write, in order, with the names to write them under.
@@ -407,10 +410,10 @@ std::string name_change(const Chosen& c, const SatLabel& label)
         return "";
     }
     const std::string shown = "\"" + masked_text(label.name) + "\"";
-    if (masked_text(c.name) != c.name && masked_text(c.name).substr(0, 15) == label.name) {
+    if (masked_text(c.name) != c.name && masked_text(c.name).substr(0, k_name_room) == label.name) {
         return "its name is written as " + shown + " (control characters become ?)";
     }
-    if (std::string(label.name) != c.name.substr(0, 15)) {
+    if (std::string(label.name) != c.name.substr(0, k_name_room)) {
         return "its name is written as its nickname " + shown + " (an entry's name holds 15 characters)";
     }
     return "its name is cut to " + shown + " (an entry's name holds 15 characters)";
@@ -464,7 +467,7 @@ void write_output(Replacement* out, const std::string& path, const std::string& 
     std::fwrite(text.data(), 1, text.size(), out->out);
     std::string problem;
     if (!finish_replacement(out, &problem)) {
-        refuse("cannot write \"" + path + "\": " + problem + (out->replaces_a_file ? "; the old file is kept" : ""));
+        refuse("cannot write \"" + path + "\": " + problem);
     }
 }
 

@@ -82,6 +82,11 @@ inline constexpr int& sat_entries_beyond = satellites.sat_entries_beyond;
 // 4. A byte-order mark before the first name is skipped.
 void read_element_text(std::string_view text, std::string* problem);
 
+// The warning that entries after the 14th are not scheduled ("kepc.dat: 2
+// entries after the 14th are not scheduled (the file holds at most 14)"),
+// or empty when there are none.
+std::string entries_beyond_note();
+
 // The entry's name for a message: "kepc.dat: entry 3 (AO-07)", the name
 // with control bytes masked.
 std::string entry_title(int row);

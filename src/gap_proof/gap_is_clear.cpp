@@ -134,8 +134,8 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
 {
     GapClearance& c = *clearance;
     c = GapClearance{from, false, from, from};
-    const double n_from = sat.mean_motion + 2.0 * sat.decay * (from - sat.epoch);
-    const double n_to = sat.mean_motion + 2.0 * sat.decay * (to - sat.epoch);
+    const double n_from = mean_motion_at(sat, from);
+    const double n_to = mean_motion_at(sat, to);
     if (!(std::fabs(n_to - n_from) <= k_steady_motion * n_from)) {
         return false;
     }

@@ -29,21 +29,14 @@ Fixed fixed_of(const SatElements& sat)
 Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t)
 {
     const double dt = t - sat.epoch;
-    const double n = sat.mean_motion + 2.0 * sat.decay * dt;
+    const double n = mean_motion_at(sat, t);
     const double a = std::pow(k_kepler_constant / (n * n), k_one_third);
     return {n, a, orbit_axes(sat, dt, a, fixed.one_minus_e2, fixed.sin_i, fixed.cos_i)};
-}
-
-double phase_at(const SatElements& sat, double t)
-{
-    const double dt = t - sat.epoch;
-    return (sat.decay * dt + sat.mean_motion) * dt + sat.mean_anomaly_epoch / 360.0;
 }
 
 Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double t)
 {
     Height look{};
-    const double dt = t - sat.epoch;
     look.phase = phase_at(sat, t);
     const double m = (look.phase - std::floor(look.phase)) * k_two_pi;
     const double e = sat.eccentricity;
@@ -81,7 +74,7 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const OrbitAxes& axes = elements.axes;
     const double x = a * (cos_e - e);
     const double y = a * fixed.root * sin_e;
-    const double anomaly_rate = k_two_pi * (sat.mean_motion + 2.0 * sat.decay * dt) / (1.0 - e * cos_e);
+    const double anomaly_rate = k_two_pi * mean_motion_at(sat, t) / (1.0 - e * cos_e);
     const double xd = -a * sin_e * anomaly_rate;
     const double yd = a * fixed.root * cos_e * anomaly_rate;
     const double v = t * k_sidereal_rate + gmst_at_base;
@@ -122,7 +115,7 @@ Stretch stretch_at(const SatElements& sat, const Fixed& fixed, double t, double 
     // t: off by decay x period^2 / n at most, a few milliseconds, which the
     // bounds' widening covers.
     const double phase = phase_at(sat, t);
-    const double n = sat.mean_motion + 2.0 * sat.decay * (t - sat.epoch);
+    const double n = mean_motion_at(sat, t);
     const double whole = std::floor(phase);
     const double start = t - (phase - whole) / n;
     return {prepared_at(sat, fixed, start), start, start + longest, t + (whole + 1.0 - phase) / n};

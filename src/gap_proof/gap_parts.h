@@ -136,10 +136,6 @@ Fixed fixed_of(const SatElements& sat);
 // The elements the steps prepare at time t, as the proof holds them.
 Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t);
 
-// The orbit's phase at t, revolutions since the epoch plus the mean anomaly
-// at the epoch.
-double phase_at(const SatElements& sat, double t);
-
 // The satellite's height above the station's horizon plane, km, and its
 // rate, km/day, at time t on the prepared elements, and where the
 // satellite is then. Kepler's equation is solved to the model's tolerance.

@@ -40,12 +40,11 @@ int elements_refusal(const SatElements& sat, double start_time, std::string* rea
     // start over that reach (so that a period never more than doubles), be
     // that of an earth satellite, and the phase must keep its fraction. The
     // mean motion is linear in time: its ends decide.
-    const double n_start = sat.mean_motion + 2.0 * sat.decay * (start_time - sat.epoch);
+    const double n_start = mean_motion_at(sat, start_time);
     const double reach = n_start > 0.0 ? 3.0 / n_start : 0.0;
     for (double t : {start_time - std::max(2.5, 1.5 + reach), start_time + std::max(5.0, 4.0 + reach)}) {
-        const double dt = t - sat.epoch;
-        const double n = sat.mean_motion + 2.0 * sat.decay * dt;
-        const double phase = (sat.decay * dt + sat.mean_motion) * dt + sat.mean_anomaly_epoch / 360.0;
+        const double n = mean_motion_at(sat, t);
+        const double phase = phase_at(sat, t);
         if (!(n > 0.0)) {
             *reason = "its mean motion falls to zero or below within the span of the schedule";
         } else if (!(n >= 0.5 * n_start)) {

@@ -87,6 +87,22 @@ void update_orbit_phase(const SatElements& sat);
 //              phase of a billion revolutions or more there
 int elements_refusal(const SatElements& sat, double start_time, std::string* reason);
 
+// The mean motion at time t (day number), rev/day: it grows by 2 x decay
+// per day from its value at the epoch, as prepare_elements has it. Inline:
+// the gap proof's looks take it at every step.
+inline double mean_motion_at(const SatElements& sat, double t)
+{
+    return sat.mean_motion + 2.0 * sat.decay * (t - sat.epoch);
+}
+
+// The orbit's phase at time t, revolutions since the epoch plus the mean
+// anomaly at the epoch, as update_orbit_phase has it.
+inline double phase_at(const SatElements& sat, double t)
+{
+    const double dt = t - sat.epoch;
+    return (sat.decay * dt + sat.mean_motion) * dt + sat.mean_anomaly_epoch / 360.0;
+}
+
 // locate_satellite in LOCATE_FULL at the present track_time (time_step set
 // to 0 first).
 void locate_here(const SatElements& sat);

@@ -47,9 +47,7 @@ void read_input_files()
     }
     read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n", read_element_text,
                     &input_files.element_file);
-    if (sat_entries_beyond > 0) {
-        std::fprintf(stderr, "%s: %d %s after the %dth %s not scheduled (the file holds at most %d)\n",
-                     element_file_name, sat_entries_beyond, sat_entries_beyond == 1 ? "entry" : "entries",
-                     k_satellite_rows, sat_entries_beyond == 1 ? "is" : "are", k_satellite_rows);
+    if (const std::string note = entries_beyond_note(); !note.empty()) {
+        std::fprintf(stderr, "%s\n", note.c_str());
     }
 }

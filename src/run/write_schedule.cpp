@@ -160,7 +160,6 @@ void write_schedule()
     write_satellite_schedules(schedule.out, start_time, time_text);
 
     if (!finish_replacement(&schedule, &problem)) {
-        refuse_schedule_file("cannot write " + quoted_schedule_file() + ": " + problem +
-                             (schedule.replaces_a_file ? "; the old file is kept" : ""));
+        refuse_schedule_file("cannot write " + quoted_schedule_file() + ": " + problem);
     }
 }

@@ -147,7 +147,7 @@ void write_output(const std::string& path, const std::string& text)
     }
     std::fwrite(text.data(), 1, text.size(), out.out);
     if (!finish_replacement(&out, &problem)) {
-        refuse("cannot write \"" + path + "\": " + problem + (out.replaces_a_file ? "; the old file is kept" : ""));
+        refuse("cannot write \"" + path + "\": " + problem);
     }
 }
 
@@ -199,9 +199,8 @@ std::vector<std::string> run_warnings(const SkySchedule& sky)
     if (!station_file_warning.empty()) {
         warnings.push_back(station_file_warning);
     }
-    if (sat_entries_beyond > 0) {
-        warnings.push_back(std::string(element_file_name) + ": " + std::to_string(sat_entries_beyond) +
-                           " entries after the 14th are not scheduled");
+    if (const std::string note = entries_beyond_note(); !note.empty()) {
+        warnings.push_back(note);
     }
     for (const SkySatellite& sat : sky.satellites) {
         for (const std::string& note : {sat.age_note, sat.refusal}) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "elements/satellites.h"
+#include "orbit/orbit.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
@@ -25,9 +26,7 @@ std::string utc_stamp(double t)
 // other characters as hexadecimal.
 std::string pass_uid(const SkySatellite& sat, const SchedulePass& p)
 {
-    const SatElements& e = sat_elements[sat.row];
-    const double dt = p.max_time - e.epoch;
-    const double phase = (e.decay * dt + e.mean_motion) * dt + e.mean_anomaly_epoch / 360.0;
+    const double phase = phase_at(sat_elements[sat.row], p.max_time);
     const int tenth = static_cast<int>(std::floor((phase - std::floor(phase)) * 10.0));
     char orbit[48];
     std::snprintf(orbit, sizeof orbit, "%.0f.%d-", p.orbit_number, tenth);

@@ -134,10 +134,7 @@ std::string timeline_rows(const SkySchedule& schedule, const PageOptions& option
     }
     for (const Listed& l : shown) {
         const SchedulePass& p = l.pass->listed;
-        const std::size_t r = static_cast<std::size_t>(
-            std::find_if(schedule.satellites.begin(), schedule.satellites.end(),
-                         [&](const SkySatellite& s) { return &s == l.sat; }) -
-            schedule.satellites.begin());
+        const auto r = static_cast<std::size_t>(l.sat - schedule.satellites.data());
         const double y = k_top + k_row * static_cast<double>(r) + 4.0;
         const bool cut = p.aos_time < axis.from;
         const double x0 = axis.x(std::max(p.aos_time, axis.from));

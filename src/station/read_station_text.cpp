@@ -67,7 +67,7 @@ void read_station_text(std::string_view text, std::string* problem)
             return;
         }
         if (field.value == &base_year) {
-            if (base_year < 0.0 || base_year > k_largest_written_year || base_year != std::floor(base_year)) {
+            if (base_year < field.least || base_year > field.most || base_year != std::floor(base_year)) {
                 *problem = file + ": base year " + quoted_token(token) +
                            " is not a year (write 26, 126 or 2026 for 2026)";
                 return;
