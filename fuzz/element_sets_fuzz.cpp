@@ -1,4 +1,5 @@
-// Fuzz the two-line element set reader and the entry it writes.
+// Fuzz the element-set readers (two-line sets and OMM in CSV, JSON, XML and
+// KVN) and the entry they write.
 #include <cstddef>
 #include <cstdint>
 #include <string>

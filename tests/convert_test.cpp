@@ -564,8 +564,7 @@ TEST_F(Converter, Refusals)
          "tle2kepc: warning: bad.tle: line 3: checksum 7 does not match the line, whose sum is 4; the set is "
          "skipped\ntle2kepc: no element sets in bad.tle\n"},
         {"--list prose.tle", 1,
-         "tle2kepc: warning: prose.tle: 1 line belongs to no element set (the first is line 1); skipped\n"
-         "tle2kepc: no element sets in prose.tle\n"},
+         "tle2kepc: prose.tle: it is a web page, not element sets (what a server sends for a failed request)\n"},
         {"", 2, "tle2kepc: no INPUT given; see tle2kepc --help\n"},
         {"--base-year 20x6 amateur.tle", 2,
          "tle2kepc: base year \"20x6\" is not a year (write 26, 126 or 2026 for 2026); see tle2kepc --help\n"},

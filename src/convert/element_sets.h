@@ -1,5 +1,6 @@
-// Element sets in the two-line form that element-set services publish, and
-// their conversion into entries of the element file.
+// Element sets as element-set services publish them, in the two-line form
+// or as orbit mean-elements messages (OMM), and their conversion into
+// entries of the element file.
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@
 // One two-line element set, its fields as the lines give them.
 struct ElementSet {
     std::string name;          // name line without a leading "0 ", trailing blanks removed
-    int line_number = 0;       // line of the file where the set begins, from 1
-    long catalogue = 0;        // catalogue number (Alpha-5 letters decoded)
+    int line_number = 0;       // line of the file where the set begins, from 1 (0: a message)
+    long catalogue = 0;        // catalogue number, up to nine digits (Alpha-5 letters decoded)
     std::string designator;    // international designator, e.g. 1998-067A
     int epoch_year = 0;        // full year (full_year_of_two_digits)
     double epoch_day = 0.0;    // day of the year and fraction, 1.0 is 1 January 00:00 UT
@@ -31,7 +32,7 @@ struct ElementSet {
 
 // An element set that fails its checks.
 struct RejectedSet {
-    int line_number = 0;  // where it begins (its name line, or line 1)
+    int line_number = 0;  // where it begins (its name line, or line 1; 0: a message)
     long catalogue = 0;   // its catalogue number, when line 1 gives one
     std::string name;     // its name line, when it has one
     std::string problem;  // "FILE: line N: reason"
@@ -43,9 +44,28 @@ struct ElementSetFile {
     std::vector<RejectedSet> rejected; // the sets that fail their checks
     int stray_lines = 0;               // lines that belong to no set (prose)
     int first_stray_line = 0;
+    std::string problem;               // "FILE: ...": the file as a whole does not read
 };
 
-// Read every element set of a file's text.
+// Read every element set of a file's text, in whichever form it holds.
+//
+// Given:  text       two- or three-line sets, or OMM in CSV, JSON, XML or
+//                    KVN, told apart by the text itself
+//         file_name  the name used in messages
+// Returned: *file    the sets, the rejected sets and, for two-line sets,
+//                    the stray lines; a file that does not read as a whole
+//                    (JSON or XML that is not well formed, a web page) has
+//                    its problem
+//
+// Notes:
+// 1. A byte-order mark before the first line is skipped.
+// 2. Text whose first line is a CSV header of OMM keywords, that opens
+//    with [ or { (JSON) or < (XML), or whose first line is an OMM
+//    KEYWORD = value, is OMM (omm_sets.h); any other is read as two-line
+//    sets.
+void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file);
+
+// Read every two-line element set of a text.
 //
 // Given:  text       two- and three-line sets, mixed; LF, CR LF or lone CR
 //                    line ends; blank lines, and lines of prose before,
@@ -61,8 +81,7 @@ struct ElementSetFile {
 // 2. A name is the line just before a line 1 (a leading "0 " dropped); a
 //    line in the form of an element line is never a name. Other lines
 //    belong to no set.
-// 3. A byte-order mark before the first line is skipped.
-void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file);
+void read_two_line_sets(std::string_view text, const std::string& file_name, ElementSetFile* file);
 
 // A catalogue number as element lines and operators write it: five digits
 // (blank-padded), or a letter and four digits (Alpha-5: A0001 is 100001;

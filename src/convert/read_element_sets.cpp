@@ -1,402 +1,134 @@
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <string>
 
-#include "common/calendar.h"
 #include "common/input_text.h"
 #include "convert/element_sets.h"
+#include "convert/omm_sets.h"
 
 namespace {
 
-struct Line {
-    std::string_view text;
-    int number;
-};
+// Keywords that begin an OMM's first lines, in CSV and in KVN.
+constexpr std::array<std::string_view, 12> k_leading_keywords = {
+    "CCSDS_OMM_VERS", "CREATION_DATE", "ORIGINATOR",   "OBJECT_NAME", "OBJECT_ID",   "CENTER_NAME",
+    "REF_FRAME",      "TIME_SYSTEM",   "MEAN_ELEMENT_THEORY", "EPOCH", "MEAN_MOTION", "NORAD_CAT_ID"};
 
-bool is_digit(char c)
+bool leading_keyword(std::string_view word)
 {
-    return c >= '0' && c <= '9';
+    std::string w;
+    for (char c : word) {
+        if (c != ' ' && c != '\t' && c != '"' && c != '\r') {
+            w += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return std::find(k_leading_keywords.begin(), k_leading_keywords.end(), w) != k_leading_keywords.end();
 }
 
-// Without the blanks at its end.
-std::string_view trim_end(std::string_view s)
+std::string_view first_line(std::string_view text)
 {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
+    return text.substr(0, text.find('\n'));
 }
 
-std::string_view trim(std::string_view s)
+// A CSV header: comma-separated, and one of its names an OMM keyword.
+bool csv_header(std::string_view line)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
+    if (line.find(',') == std::string_view::npos) {
+        return false;
     }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
+    while (true) {
+        const std::size_t comma = line.find(',');
+        if (leading_keyword(line.substr(0, comma))) {
+            return true;
+        }
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        line.remove_prefix(comma + 1);
     }
-    return s;
 }
 
-// The file's lines, without their line ends (LF, CR LF or a lone CR),
-// numbered from 1.
-std::vector<Line> split_lines(std::string_view text)
+// A KVN line "KEYWORD = value" whose keyword begins an OMM; COMMENT lines
+// before it are passed over.
+bool kvn_start(std::string_view text)
 {
-    std::vector<Line> lines;
-    int number = 1;
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        lines.push_back({text.substr(0, end), number++});
-        if (end == std::string_view::npos) {
-            break;
+        std::string_view line = first_line(text);
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) {
+            continue;
         }
-        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        text.remove_prefix(end + (crlf ? 2 : 1));
+        line.remove_prefix(first);
+        if (line.rfind("COMMENT", 0) == 0 && (line.size() == 7 || line[7] == ' ' || line[7] == '\t')) {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        return equals != std::string_view::npos && leading_keyword(line.substr(0, equals));
     }
-    return lines;
+    return false;
 }
 
-bool is_element_line(std::string_view line, char number)
+void read_omm_sets(const OmmFile& omm, const std::string& file_name, ElementSetFile* file)
 {
-    return !line.empty() && line[0] == number && (line.size() == 1 || line[1] == ' ');
-}
-
-// Columns from to to (counted from 1) of a 69-column element line.
-std::string_view columns(std::string_view line, int from, int to)
-{
-    return line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
-}
-
-// A plain decimal: optional sign, digits with an optional point, no exponent.
-bool plain_decimal(std::string_view field, double* value)
-{
-    std::string_view s = trim(field);
-    std::size_t at = 0;
-    if (at < s.size() && (s[at] == '+' || s[at] == '-')) {
-        ++at;
+    if (!omm.problem.empty()) {
+        file->problem = file_name + ": " + omm.problem;
+        return;
     }
-    int digits = 0;
-    bool point = false;
-    for (; at < s.size(); ++at) {
-        if (is_digit(s[at])) {
-            ++digits;
-        } else if (s[at] == '.' && !point) {
-            point = true;
+    for (const OmmSet& o : omm.sets) {
+        ElementSet set;
+        RejectedSet rejected;
+        if (omm_set_to_element_set(o, file_name, &set, &rejected)) {
+            file->sets.push_back(set);
         } else {
-            return false;
+            file->rejected.push_back(rejected);
         }
     }
-    if (digits == 0) {
-        return false;
-    }
-    *value = std::strtod(std::string(s).c_str(), nullptr);
-    return true;
-}
-
-// Digits after leading blanks (at most nine); all blanks read as 0.
-bool blank_padded_whole(std::string_view field, long* value)
-{
-    std::string_view s = trim(field);
-    if (s.size() > 9) {
-        return false;
-    }
-    long v = 0;
-    for (char c : s) {
-        if (!is_digit(c)) {
-            return false;
-        }
-        v = v * 10 + (c - '0');
-    }
-    *value = v;
-    return true;
-}
-
-// A number with an assumed leading point and a power of ten: " 38550-4" is
-// 0.38550e-4; blanks in the mantissa read as zeros.
-bool assumed_point_exponent(std::string_view field, double* value)
-{
-    if (field.size() != 8 || (field[0] != ' ' && field[0] != '+' && field[0] != '-') ||
-        (field[6] != '-' && field[6] != '+') || !is_digit(field[7])) {
-        return false;
-    }
-    std::string text = field[0] == '-' ? "-0." : "0.";
-    for (char c : field.substr(1, 5)) {
-        if (c != ' ' && !is_digit(c)) {
-            return false;
-        }
-        text += c == ' ' ? '0' : c;
-    }
-    text += 'e';
-    text += field.substr(6, 2);
-    *value = std::strtod(text.c_str(), nullptr);
-    return true;
 }
 
 } // namespace
 
-bool parse_catalogue_number(std::string_view field, long* value)
+ElementSetForm element_set_form(std::string_view text)
 {
-    std::string_view s = trim(field);
-    if (s.empty()) {
-        return false;
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return ElementSetForm::two_line;
     }
-    long lead = 0;
-    if (s.size() == 5 && s[0] >= 'A' && s[0] <= 'Z' && s[0] != 'I' && s[0] != 'O') {
-        lead = 10 + (s[0] - 'A') - (s[0] > 'I' ? 1 : 0) - (s[0] > 'O' ? 1 : 0);
-        s.remove_prefix(1);
+    text.remove_prefix(first);
+    if (text[0] == '[' || text[0] == '{') {
+        return ElementSetForm::omm_json;
     }
-    long rest = 0;
-    if (!blank_padded_whole(s, &rest)) {
-        return false;
+    if (text[0] == '<') {
+        return ElementSetForm::omm_xml;
     }
-    *value = lead * 10000 + rest;
-    return true;
+    if (csv_header(first_line(text))) {
+        return ElementSetForm::omm_csv;
+    }
+    return kvn_start(text) ? ElementSetForm::omm_kvn : ElementSetForm::two_line;
 }
-
-namespace {
-
-int checksum_of(std::string_view line)
-{
-    int sum = 0;
-    for (char c : line.substr(0, 68)) {
-        if (is_digit(c)) {
-            sum += c - '0';
-        } else if (c == '-') {
-            sum += 1;
-        }
-    }
-    return sum % 10;
-}
-
-// Reads one set's lines; the first problem found goes into *problem.
-class SetReader {
-public:
-    SetReader(const std::string& file, std::string* problem) : file_(file), problem_(problem) {}
-
-    bool line_form(const Line& line, char number)
-    {
-        std::string_view text = trim_end(line.text);
-        if (!is_element_line(text, number)) {
-            return fail(line, std::string("expected line ") + number + " of an element set");
-        }
-        if (text.size() != 69) {
-            return fail(line, std::string("line ") + number + " has " + std::to_string(text.size()) +
-                                  " characters; an element line has 69");
-        }
-        if (!is_digit(text[68])) {
-            return fail(line, "the checksum column holds no digit");
-        }
-        const int sum = checksum_of(text);
-        if (sum != text[68] - '0') {
-            return fail(line, std::string("checksum ") + text[68] + " does not match the line, whose sum is " +
-                                  std::to_string(sum));
-        }
-        return true;
-    }
-
-    bool decimal(const Line& line, int from, int to, const char* what, double low, double high, double* value)
-    {
-        std::string_view field = columns(trim_end(line.text), from, to);
-        if (!plain_decimal(field, value) || *value < low || *value > high) {
-            return fail(line, std::string(what) + " \"" + std::string(trim(field)) + "\" is not a number from " +
-                                  number_text(low) + " to " + number_text(high));
-        }
-        return true;
-    }
-
-    bool day_of_year(const Line& line, double* value)
-    {
-        std::string_view field = columns(trim_end(line.text), 21, 32);
-        if (!plain_decimal(field, value) || *value < 1.0 || *value >= 367.0) {
-            return fail(line, "epoch day \"" + std::string(trim(field)) + "\" is not a day of the year");
-        }
-        return true;
-    }
-
-    bool scaled(const Line& line, int from, int to, const char* what, double* value)
-    {
-        std::string_view field = columns(trim_end(line.text), from, to);
-        if (!assumed_point_exponent(field, value)) {
-            return fail(line, std::string(what) + " \"" + std::string(field) + "\" is not in the form  12345-6");
-        }
-        return true;
-    }
-
-    bool whole(const Line& line, int from, int to, const char* what, long* value)
-    {
-        std::string_view field = columns(trim_end(line.text), from, to);
-        if (!blank_padded_whole(field, value)) {
-            return fail(line, std::string(what) + " \"" + std::string(field) + "\" is not a whole number");
-        }
-        return true;
-    }
-
-    bool catalogue(const Line& line, long* value)
-    {
-        std::string_view field = columns(trim_end(line.text), 3, 7);
-        if (!parse_catalogue_number(field, value)) {
-            return fail(line, "catalogue number \"" + std::string(field) + "\" is not a number");
-        }
-        return true;
-    }
-
-    bool fail(const Line& line, const std::string& reason)
-    {
-        *problem_ = file_ + ": line " + std::to_string(line.number) + ": " + reason;
-        return false;
-    }
-
-private:
-    static std::string number_text(double v)
-    {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') {
-            s.pop_back();
-        }
-        return s;
-    }
-
-    const std::string& file_;
-    std::string* problem_;
-};
-
-std::string designator_of(std::string_view field)
-{
-    std::string_view s = trim(field);
-    if (s.size() < 5 || !is_digit(s[0]) || !is_digit(s[1])) {
-        return std::string(s);
-    }
-    const int yy = (s[0] - '0') * 10 + (s[1] - '0');
-    return std::to_string(full_year_of_two_digits(yy)) + "-" + std::string(s.substr(2));
-}
-
-bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
-{
-    std::string_view text = trim_end(line.text);
-    long year = 0;
-    long element_number = 0;
-    if (!reader->line_form(line, '1') || !reader->catalogue(line, &set->catalogue) ||
-        !reader->whole(line, 19, 20, "epoch year", &year) ||
-        !reader->day_of_year(line, &set->epoch_day) ||
-        !reader->decimal(line, 34, 43, "first derivative of the mean motion", -1.0, 1.0, &set->first_derivative) ||
-        !reader->scaled(line, 45, 52, "second derivative of the mean motion", &set->second_derivative) ||
-        !reader->scaled(line, 54, 61, "drag term", &set->drag) ||
-        !reader->whole(line, 65, 68, "element set number", &element_number)) {
-        return false;
-    }
-    if (columns(text, 19, 20).find(' ') != std::string_view::npos) {
-        return reader->fail(line, "epoch year \"" + std::string(columns(text, 19, 20)) + "\" is not two digits");
-    }
-    set->epoch_year = full_year_of_two_digits(static_cast<int>(year));
-    if (set->epoch_day >= (is_leap_year(set->epoch_year) ? 367.0 : 366.0)) {
-        return reader->fail(line, "epoch day \"" + std::string(trim(columns(text, 21, 32))) + "\" lies beyond the " +
-                                      std::to_string(is_leap_year(set->epoch_year) ? 366 : 365) + " days of " +
-                                      std::to_string(set->epoch_year));
-    }
-    set->element_number = static_cast<int>(element_number);
-    set->designator = designator_of(columns(text, 10, 17));
-    return true;
-}
-
-bool read_line_2(SetReader* reader, const Line& line, ElementSet* set)
-{
-    long catalogue = 0;
-    if (!reader->line_form(line, '2') || !reader->catalogue(line, &catalogue)) {
-        return false;
-    }
-    if (catalogue != set->catalogue) {
-        return reader->fail(line, "catalogue number " + std::to_string(catalogue) + " differs from " +
-                                      std::to_string(set->catalogue) + " on line 1");
-    }
-    std::string_view text = trim_end(line.text);
-    std::string_view ecc = columns(text, 27, 33);
-    for (char c : ecc) {
-        if (!is_digit(c)) {
-            return reader->fail(line, "eccentricity \"" + std::string(ecc) + "\" is not seven digits");
-        }
-    }
-    set->eccentricity = std::strtod(("0." + std::string(ecc)).c_str(), nullptr);
-    return reader->decimal(line, 9, 16, "inclination", 0.0, 180.0, &set->inclination) &&
-           reader->decimal(line, 18, 25, "right ascension of the node", 0.0, 360.0, &set->raan) &&
-           reader->decimal(line, 35, 42, "argument of perigee", 0.0, 360.0, &set->arg_perigee) &&
-           reader->decimal(line, 44, 51, "mean anomaly", 0.0, 360.0, &set->mean_anomaly) &&
-           reader->decimal(line, 53, 63, "mean motion", 1e-9, 100.0, &set->mean_motion) &&
-           reader->whole(line, 64, 68, "revolution number", &set->revolution);
-}
-
-} // namespace
 
 void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file)
 {
-    *file = ElementSetFile{};
-    const std::vector<Line> lines = split_lines(without_byte_order_mark(text));
-    auto stray = [&](const Line& line) {
-        if (file->stray_lines++ == 0) {
-            file->first_stray_line = line.number;
-        }
-    };
-    std::string problem;
-    SetReader reader(file_name, &problem);
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        const std::string_view here = trim_end(lines[i].text);
-        if (trim(here).empty()) {
-            ++i;
-            continue;
-        }
-        // A name is the line just before a line 1; any other line that is
-        // no element line belongs to no set.
-        std::string name;
-        int first_line = lines[i].number;
-        if (!is_element_line(here, '1') && !is_element_line(here, '2')) {
-            if (i + 1 >= lines.size() || !is_element_line(trim_end(lines[i + 1].text), '1')) {
-                stray(lines[i]);
-                ++i;
-                continue;
-            }
-            std::string_view n = here;
-            if (n.substr(0, 2) == "0 ") {
-                n.remove_prefix(2);
-            }
-            name = std::string(trim(n));
-            ++i;
-        }
-        const std::string_view line_1 = trim_end(lines[i].text);
-        ElementSet set;
-        set.line_number = first_line;
-        set.name = name;
-        problem.clear();
-        std::size_t used = 1;
-        if (is_element_line(line_1, '2')) {
-            reader.fail(lines[i], "line 2 of an element set without its line 1");
-        } else if (read_line_1(&reader, lines[i], &set)) {
-            if (i + 1 >= lines.size()) {
-                reader.fail(lines[i], "the file ends before line 2 of the element set");
-            } else if (read_line_2(&reader, lines[i + 1], &set)) {
-                used = 2;
-            } else if (is_element_line(trim_end(lines[i + 1].text), '2')) {
-                used = 2; // a bad line 2 goes with its set
-            }
-        } else if (i + 1 < lines.size() && is_element_line(trim_end(lines[i + 1].text), '2')) {
-            used = 2;
-        }
-        if (problem.empty()) {
-            if (set.name.empty()) {
-                set.name = std::to_string(set.catalogue);
-            }
-            file->sets.push_back(set);
-        } else {
-            RejectedSet rejected;
-            rejected.line_number = first_line;
-            rejected.name = name;
-            rejected.problem = problem;
-            long catalogue = 0;
-            if (line_1.size() >= 7 && parse_catalogue_number(line_1.substr(2, 5), &catalogue)) {
-                rejected.catalogue = catalogue;
-            }
-            file->rejected.push_back(rejected);
-        }
-        i += used;
+    text = without_byte_order_mark(text);
+    switch (element_set_form(text)) {
+    case ElementSetForm::two_line:
+        read_two_line_sets(text, file_name, file);
+        return;
+    case ElementSetForm::omm_csv:
+        *file = ElementSetFile{};
+        read_omm_sets(read_omm_csv(text), file_name, file);
+        return;
+    case ElementSetForm::omm_json:
+        *file = ElementSetFile{};
+        read_omm_sets(read_omm_json(text), file_name, file);
+        return;
+    case ElementSetForm::omm_xml:
+        *file = ElementSetFile{};
+        read_omm_sets(read_omm_xml(text), file_name, file);
+        return;
+    case ElementSetForm::omm_kvn:
+        *file = ElementSetFile{};
+        read_omm_sets(read_omm_kvn(text), file_name, file);
+        return;
     }
 }

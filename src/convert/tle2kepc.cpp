@@ -1,5 +1,5 @@
-// tle2kepc: turn two- and three-line element sets into the element file
-// "kepc.dat" that orbimond reads.
+// tle2kepc: turn element sets (two- and three-line sets, or OMM) into the
+// element file "kepc.dat" that orbimond reads.
 #include "convert/tle2kepc.h"
 
 #include <algorithm>
@@ -33,14 +33,17 @@ const char* const k_usage =
     "\n"
     "INPUT holds two-line sets or three-line sets (a name line, with or without\n"
     "a leading \"0 \", before the two element lines), mixed, with LF, CR LF or CR\n"
-    "line ends, blank lines and lines of prose around the sets. Every element\n"
-    "line is checked: its number, its 69 columns, its checksum, the catalogue\n"
-    "number and every field used. A set that fails is skipped with a warning, or\n"
-    "refused when it is chosen. A satellite that appears more than once is taken\n"
-    "at its newest epoch.\n"
+    "line ends, blank lines and lines of prose around the sets; or OMM (orbit\n"
+    "mean-elements messages, the only form of catalogue numbers past 99999) in\n"
+    "CSV, JSON, XML or KVN, told apart by the text itself. Every element line\n"
+    "is checked: its number, its 69 columns, its checksum, the catalogue number\n"
+    "and every field used; every OMM set for its keywords, their numbers, and a\n"
+    "time system, frame and theory (UTC, TEME, SGP4) where it states them. A\n"
+    "set that fails is skipped with a warning, or refused when it is chosen. A\n"
+    "satellite that appears more than once is taken at its newest epoch.\n"
     "\n"
-    "SATELLITE is a catalogue number (25544, or A0001 in Alpha-5), a whole name,\n"
-    "or either part of a name of the form NAME (NICKNAME): AO-7 chooses\n"
+    "SATELLITE is a catalogue number (25544; 100057, or A0057 in Alpha-5), a\n"
+    "whole name, or either part of a name of the form NAME (NICKNAME): AO-7 chooses\n"
     "OSCAR 7 (AO-7), ISS chooses ISS (ZARYA); case does not matter. When nothing\n"
     "fits, blanks, hyphens, underscores and full stops are left out of both:\n"
     "NOAA15 chooses NOAA 15, SO50 chooses SO-50. =NAME writes the entry under\n"
@@ -305,6 +308,9 @@ std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& o
 // warning; prose lines are counted in one warning.
 void answer_bad_lines(const ElementSetFile& file, const Options& options, const std::string& file_name)
 {
+    if (!file.problem.empty()) {
+        refuse(file.problem);
+    }
     for (const RejectedSet& bad : file.rejected) {
         const bool chosen = std::any_of(options.chosen.begin(), options.chosen.end(), [&](const std::string& arg) {
             const std::string wanted = choice_of(arg).wanted;

@@ -1,0 +1,113 @@
+#include <cctype>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <expat.h>
+
+#include "convert/omm_sets.h"
+
+namespace {
+
+// What the parse has gathered: the sets, and where it stands.
+struct XmlWalk {
+    OmmFile* file = nullptr;
+    int omm_depth = 0;                // the depth of the open omm element, or 0
+    std::vector<bool> holds_elements; // for each open element
+    std::string text;                 // since the last element began
+};
+
+std::string local_name(const char* name)
+{
+    std::string n = name;
+    const std::size_t colon = n.rfind(':');
+    return colon == std::string::npos ? n : n.substr(colon + 1);
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const std::size_t first = s.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+void XMLCALL element_start(void* data, const XML_Char* name, const XML_Char**)
+{
+    auto* walk = static_cast<XmlWalk*>(data);
+    if (!walk->holds_elements.empty()) {
+        walk->holds_elements.back() = true;
+    }
+    walk->holds_elements.push_back(false);
+    walk->text.clear();
+    if (walk->omm_depth == 0 && upper(local_name(name)) == "OMM") {
+        walk->omm_depth = static_cast<int>(walk->holds_elements.size());
+        OmmSet set;
+        set.where = "message " + std::to_string(walk->file->sets.size() + 1);
+        walk->file->sets.push_back(set);
+    }
+}
+
+// An element inside an omm that holds only text is a keyword and its value.
+void XMLCALL element_end(void* data, const XML_Char* name)
+{
+    auto* walk = static_cast<XmlWalk*>(data);
+    const int depth = static_cast<int>(walk->holds_elements.size());
+    if (walk->omm_depth != 0 && depth > walk->omm_depth && !walk->holds_elements.back()) {
+        walk->file->sets.back().fields.emplace_back(upper(local_name(name)), trimmed(walk->text));
+    }
+    if (depth == walk->omm_depth) {
+        walk->omm_depth = 0;
+    }
+    walk->holds_elements.pop_back();
+    walk->text.clear();
+}
+
+void XMLCALL characters(void* data, const XML_Char* s, int length)
+{
+    static_cast<XmlWalk*>(data)->text.append(s, static_cast<std::size_t>(length));
+}
+
+// True for the start of an HTML page: what a server sends for an error.
+bool web_page(std::string_view text)
+{
+    std::string start;
+    for (char c : text.substr(0, 64)) {
+        start += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return start.rfind("<!doctype html", 0) == 0 || start.rfind("<html", 0) == 0;
+}
+
+} // namespace
+
+OmmFile read_omm_xml(std::string_view text)
+{
+    OmmFile file;
+    if (web_page(text)) {
+        file.problem = "it is a web page, not element sets (what a server sends for a failed request)";
+        return file;
+    }
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        file.problem = "too large to read as XML";
+        return file;
+    }
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XmlWalk walk;
+    walk.file = &file;
+    XML_SetUserData(parser, &walk);
+    XML_SetElementHandler(parser, element_start, element_end);
+    XML_SetCharacterDataHandler(parser, characters);
+    if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
+        file.problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
+                       ": the XML is not well formed (" + XML_ErrorString(XML_GetErrorCode(parser)) + ")";
+        file.sets.clear();
+    }
+    XML_ParserFree(parser);
+    return file;
+}
