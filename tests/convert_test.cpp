@@ -598,7 +598,7 @@ TEST_F(Converter, CommandLineForms)
 {
     const ProcessResult help = run_converter_in(dir, "--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: tle2kepc [--base-year Y] [-o FILE] [--] INPUT [SATELLITE[=NAME] ...]\n", 0),
+    EXPECT_EQ(help.output.rfind("usage: tle2kepc [--base-year Y] [-o FILE] [--skip-missing] [--] INPUT\n", 0),
               0u);
     const ProcessResult version = run_converter_in(dir, "--version");
     EXPECT_EQ(version.status, 0);

@@ -24,7 +24,8 @@ namespace {
 const char* const k_version = "tle2kepc (orbimond) 1.1\n";
 
 const char* const k_usage =
-    "usage: tle2kepc [--base-year Y] [-o FILE] [--] INPUT [SATELLITE[=NAME] ...]\n"
+    "usage: tle2kepc [--base-year Y] [-o FILE] [--skip-missing] [--] INPUT\n"
+    "                [SATELLITE[=NAME] ...]\n"
     "       tle2kepc --list INPUT\n"
     "\n"
     "Reads the element sets of INPUT (a file, or - for standard input) and writes\n"
@@ -55,6 +56,8 @@ const char* const k_usage =
     "                 one, else the year of the newest chosen epoch; one other\n"
     "                 than that of ./qthbbs is refused.\n"
     "  -o FILE        write FILE (for example kepc.dat); - is standard output\n"
+    "  --skip-missing leave out, with a warning, a SATELLITE that INPUT does\n"
+    "                 not hold, and write the others (status 3)\n"
     "  --list         list the sets of INPUT under a header: catalogue number,\n"
     "                 epoch (UT), age in days, name; write nothing else\n"
     "  --help         show this text\n"
@@ -64,13 +67,19 @@ const char* const k_usage =
     "is written as its nickname when that fits, any other is cut, each with a\n"
     "warning; control characters are written as ?. A name that begins with a\n"
     "full stop marks a satellite the schedule skips. Status: 0 done, 1 the\n"
-    "conversion failed (nothing written), 2 the command line is wrong.\n"
+    "conversion failed (nothing written), 2 the command line is wrong, 3 done\n"
+    "without the chosen satellites that INPUT does not hold (--skip-missing).\n"
     "See tle2kepc(1).\n";
+
+// The status of a conversion written without the chosen satellites that
+// fit no set (--skip-missing).
+constexpr int k_status_some_left_out = 3;
 
 struct Options {
     bool help = false;
     bool version = false;
     bool list = false;
+    bool skip_missing = false; // a choice that fits no set is left out
     bool has_base_year = false;
     double base_year = 0.0; // years since 1900
     std::string output;     // empty or "-": standard output
@@ -127,6 +136,8 @@ Options read_options(int argc, char** argv)
             options.version = true;
         } else if (arg == "--list") {
             options.list = true;
+        } else if (arg == "--skip-missing") {
+            options.skip_missing = true;
         } else if (arg.rfind("--base-year=", 0) == 0) {
             options.has_base_year = true;
             options.base_year = read_base_year(arg.substr(12));
@@ -212,8 +223,10 @@ std::string set_title(const ElementSet& set)
     return std::to_string(set.catalogue) + " " + set.name;
 }
 
-// The set a choice names; refused when it names none or several.
-const ElementSet& chosen_set(const Choice& choice, const std::vector<ElementSet>& sets, const std::string& file)
+// The set a choice names; refused when it names several, and when it names
+// none unless skip_missing (then nullptr, with a warning).
+const ElementSet* chosen_set(const Choice& choice, const std::vector<ElementSet>& sets, const std::string& file,
+                             bool skip_missing)
 {
     std::vector<const ElementSet*> fits;
     for (const ElementSet& set : sets) {
@@ -229,7 +242,7 @@ const ElementSet& chosen_set(const Choice& choice, const std::vector<ElementSet>
         }
     }
     if (fits.size() == 1) {
-        return *fits[0];
+        return fits[0];
     }
     if (fits.empty()) {
         std::vector<std::string> names;
@@ -246,8 +259,13 @@ const ElementSet& chosen_set(const Choice& choice, const std::vector<ElementSet>
                 closest += (closest.empty() ? "" : ", ") + near;
             }
         }
-        refuse("no satellite \"" + choice.wanted + "\" in " + file +
-               (closest.empty() ? std::string() : "; the closest: " + closest));
+        const std::string missing = "no satellite \"" + choice.wanted + "\" in " + file +
+                                    (closest.empty() ? std::string() : "; the closest: " + closest);
+        if (!skip_missing) {
+            refuse(missing);
+        }
+        warn(missing + "; left out");
+        return nullptr;
     }
     std::string all;
     for (const ElementSet* set : fits) {
@@ -294,12 +312,19 @@ std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& o
     std::vector<Chosen> chosen;
     for (const std::string& arg : options.chosen) {
         const Choice choice = choice_of(arg);
-        const ElementSet& set = chosen_set(choice, sets, file);
+        const ElementSet* found = chosen_set(choice, sets, file, options.skip_missing);
+        if (found == nullptr) {
+            continue;
+        }
+        const ElementSet& set = *found;
         if (std::any_of(chosen.begin(), chosen.end(), [&](const Chosen& c) { return c.set.catalogue == set.catalogue; })) {
             refuse("satellite \"" + choice.wanted + "\" is chosen twice");
         }
         const bool named = !choice.written_name.empty();
         chosen.push_back({set, named ? choice.written_name : set.name, named});
+    }
+    if (chosen.empty()) {
+        refuse("none of the chosen satellites is in " + file);
     }
     return chosen;
 }
@@ -519,13 +544,14 @@ int tle2kepc(int argc, char** argv)
         labels.push_back(label);
         text += format_element_entry(elements, label);
     }
+    const int status = chosen.size() < options.chosen.size() ? k_status_some_left_out : 0;
     if (options.output.empty() || options.output == "-") {
         warn_about_entries(chosen, labels, now);
         write_standard_output(text);
-        return 0;
+        return status;
     }
     Replacement out = open_output(options.output, options, input);
     warn_about_entries(chosen, labels, now);
     write_output(&out, options.output, text);
-    return 0;
+    return status;
 }
