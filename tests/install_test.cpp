@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -26,6 +27,38 @@ TEST(Install, ManualPagesRenderWithoutWarnings)
         const ProcessResult run = run_shell_in(".", "groff -man -ww -z '" + page_source(page) + "'");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, "");
+    }
+}
+
+// What a reader sees: the URL to give unbroken at a narrow and a wide
+// terminal, and quoted message parts with their words.
+TEST(Install, ManualPagesReadWhole)
+{
+    const std::string url = "https://celestrak.org/NORAD/elements/gp.php?GROUP=amateur&FORMAT=csv";
+    struct Case {
+        const char* page;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"man1/orbimond-refresh.1",
+         {url, "in four steps", "17 */6 * * * cd \"$HOME/station\" && /usr/local/bin/orbimond-refresh",
+          "7: could not"},
+         {"three steps"}},
+        {"man1/tle2kepc.1", {"\"; the set is skipped\"", "\"its name is cut to ...\"", "--skip-missing"},
+         {"with ; the set", "cut to and"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* width : {"60", "80"}) {
+            SCOPED_TRACE(std::string(c.page) + " at " + width);
+            const ProcessResult run = run_shell_in(".", "groff -man -Tascii -P-cbou -rLL=" + std::string(width) + "n '" +
+                                                            page_source(c.page) + "' | tr -s ' \\n' '  '");
+            for (const std::string& text : c.present) {
+                EXPECT_NE(run.output.find(text), std::string::npos) << text;
+            }
+            for (const std::string& text : c.absent) {
+                EXPECT_EQ(run.output.find(text), std::string::npos) << text;
+            }
+        }
     }
 }
 
