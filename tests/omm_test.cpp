@@ -143,6 +143,8 @@ TEST(Omm, EpochForms)
         {"2026-01-01 00:00:00", false, 0, 0},
         {"2026-01-01T00:00", false, 0, 0},
         {"26-001T00:00:00", false, 0, 0},
+        {"0025-07-18T12:20:42", false, 0, 0}, // before the first satellite
+        {"1957-10-04T19:28:34", true, 1957, 277.81150462962962},
         {"", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -379,3 +381,4 @@ TEST(Omm, TwoLineSetsAreNotTakenForOmm)
     EXPECT_EQ(element_set_form("\n  [\n"), ElementSetForm::omm_json);
     EXPECT_EQ(element_set_form("<?xml version=\"1.0\"?>"), ElementSetForm::omm_xml);
 }
+

@@ -300,3 +300,18 @@ TEST(Refresh, FindsItsProgramsByARelativePathOrALink)
         write_text_file(s.dir + "/schedule.txt", "old schedule\n");
     }
 }
+
+// The download's URL is taken as it stands (no globbing) and the user's
+// curl configuration is not read.
+TEST(Refresh, CurlReadsTheURLAsItStandsAndNoConfiguration)
+{
+    RefreshStation s;
+    ASSERT_EQ(run_shell_in(s.bin, "cp '" + data_path("amateur-2018.tle") + "' 'sets[1].tle' && "
+                                  "printf 'range = 0-9\\n' > .curlrc").status,
+              0);
+    const ProcessResult run =
+        run_shell_in(s.dir, "HOME='" + s.bin + "' PATH='" + build_dir() + "':\"$PATH\" '" + script() + "' 'file://" +
+                                s.bin + "/sets[1].tle' </dev/null >/dev/null 2>&1; echo \"status $?\"");
+    EXPECT_EQ(run.output, "status 0\n");
+    EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), read_text_file(data_path("amateur-2018.tle")));
+}

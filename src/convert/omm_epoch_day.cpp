@@ -11,6 +11,7 @@ namespace {
 constexpr int k_most_second_digits = 9; // the time of day is read to the nanosecond
 constexpr std::int64_t k_seconds_per_day = 86400;
 constexpr int k_long_fraction_digits = 20; // a fraction of a day that no decimal ends
+constexpr int k_first_satellite_year = 1957; // no element set is older
 
 bool digits_at(std::string_view s, std::size_t at, std::size_t count, int* value)
 {
@@ -115,7 +116,8 @@ bool omm_epoch_day(std::string_view text, int* year, double* day)
         text.remove_suffix(1);
     }
     const std::size_t t = text.find('T');
-    if (t == std::string_view::npos || t < 5 || text[4] != '-' || !digits_at(text, 0, 4, year)) {
+    if (t == std::string_view::npos || t < 5 || text[4] != '-' || !digits_at(text, 0, 4, year) ||
+        *year < k_first_satellite_year) {
         return false;
     }
     int whole_day = 0;

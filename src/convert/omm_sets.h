@@ -81,7 +81,8 @@ bool omm_set_to_element_set(const OmmSet& omm, const std::string& file_name, Ele
 // The year and the day of the year (1.0 is 1 January 00:00) of an OMM epoch.
 //
 // Notes:
-// 1. The time of day is read to the nanosecond; further digits are not read.
+// 1. The year is 1957 or later. The time of day is read to the nanosecond;
+//    further digits are not read.
 // 2. The day's fraction is written as the shortest decimal equal to the
 //    time's exact fraction of a day when there is one (a two-line epoch's
 //    eight digits are a whole number of 864 microseconds), else to 20
