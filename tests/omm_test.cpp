@@ -260,6 +260,8 @@ TEST(Omm, BadMessagesAreToldPlainly)
         {"s.json", "[{\"OBJECT_NAME\":\"ISS\",\n\"EPOCH\" \"x\"}]",
          "s.json: line 2: the JSON is not well formed (syntax error while parsing object separator - unexpected "
          "string literal; expected ':')"},
+        {"s.json", "[{\"MEAN_MOTION\": 14.460E9138}]",
+         "s.json: the JSON does not read (number overflow parsing '14.460E9138')"},
         {"s.xml", "<ndm><omm>\n<OBJECT_NAME>ISS</OBJECT></omm></ndm>",
          "s.xml: line 2: the XML is not well formed (mismatched tag)"},
         {"gp.php", "<!DOCTYPE HTML>\n<html><body>Bad request</body></html>\n",

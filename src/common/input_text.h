@@ -40,6 +40,12 @@ bool parse_decimal(std::string_view token, double* value);
 bool parse_whole(std::string_view token, std::int32_t* value);
 bool parse_carried(std::string_view token, std::uint16_t* value);
 
+// The text in upper case (ASCII letters).
+std::string upper_case(std::string_view text);
+
+// The text without the blanks, tabs and line ends around it.
+std::string_view without_blanks_around(std::string_view text);
+
 // The text with control characters shown as '?', so that a file cannot
 // drive the terminal: C0, DEL, and C1 whether a raw byte from 0x80 to 0x9F
 // or in UTF-8 (U+0080 to U+009F, one '?' for the two bytes). The rest of

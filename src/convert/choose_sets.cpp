@@ -1,3 +1,4 @@
+#include "common/input_text.h"
 #include "convert/choose_sets.h"
 
 #include <algorithm>
@@ -8,13 +9,6 @@
 
 namespace {
 
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 // Where " (" opens the nickname of "NAME (NICKNAME)", or npos.
 std::size_t nickname_opening(const std::string& name)
@@ -26,10 +20,10 @@ std::size_t nickname_opening(const std::string& name)
 // The whole name and, for "NAME (NICKNAME)", its two parts, upper-cased.
 std::vector<std::string> name_forms(const std::string& name)
 {
-    std::vector<std::string> forms{upper(name)};
+    std::vector<std::string> forms{upper_case(name)};
     if (const std::size_t open = nickname_opening(name); open != std::string::npos) {
-        forms.push_back(upper(name.substr(0, open)));
-        forms.push_back(upper(name.substr(open + 2, name.size() - open - 3)));
+        forms.push_back(upper_case(name.substr(0, open)));
+        forms.push_back(upper_case(name.substr(open + 2, name.size() - open - 3)));
     }
     return forms;
 }
@@ -38,7 +32,7 @@ std::vector<std::string> name_forms(const std::string& name)
 std::string loose_form(const std::string& s)
 {
     std::string out;
-    for (char c : upper(s)) {
+    for (char c : upper_case(s)) {
         if (c != ' ' && c != '-' && c != '_' && c != '.') {
             out += c;
         }
@@ -69,7 +63,7 @@ std::size_t edit_distance(const std::string& a, const std::string& b)
 
 bool choice_fits(const std::string& wanted, const std::string& name, long catalogue)
 {
-    const std::string w = upper(wanted);
+    const std::string w = upper_case(wanted);
     long number = 0;
     if (parse_catalogue_number(w, &number) && w.find(' ') == std::string::npos) {
         return number == catalogue;
@@ -105,7 +99,7 @@ std::string short_name(const std::string& name, std::size_t room)
 std::vector<std::string> closest_names(const std::string& wanted, const std::vector<std::string>& names,
                                        const std::vector<long>& catalogues)
 {
-    const std::string w = upper(wanted);
+    const std::string w = upper_case(wanted);
     std::vector<std::pair<std::size_t, std::size_t>> ranked; // distance, index
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::size_t best = std::string::npos;

@@ -83,6 +83,9 @@ void read_element_sets(std::string_view text, const std::string& file_name, Elem
 //    belong to no set.
 void read_two_line_sets(std::string_view text, const std::string& file_name, ElementSetFile* file);
 
+// A bound of a field's range as a message writes it: 360, 0.000001.
+std::string bound_text(double value);
+
 // A catalogue number as element lines and operators write it: five digits
 // (blank-padded), or a letter and four digits (Alpha-5: A0001 is 100001;
 // I and O are not used).

@@ -11,14 +11,6 @@ constexpr long k_largest_catalogue_number = 999999999; // nine digits
 constexpr double k_largest_carried_word = 65535.0;     // the element file's carried numbers
 constexpr double k_largest_revolution = 2147483647.0;  // the orbit number's 32 bits
 
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
 
 // Reads one OMM set's values; the first problem found goes into *problem.
 class OmmReader {
@@ -72,7 +64,7 @@ public:
         if (text.find_first_not_of("+0123456789") != std::string_view::npos || !parse_decimal(text, &v) ||
             v > high) {
             return fail(std::string(keyword) + " " + quoted_token(text) + " is not a whole number from 0 to " +
-                        number_text(high));
+                        bound_text(high));
         }
         *out = static_cast<long>(v);
         return true;
@@ -113,7 +105,7 @@ public:
         if (text.empty()) {
             return true;
         }
-        const std::string given = upper(text);
+        const std::string given = upper_case(text);
         if (given == first || (!second.empty() && given == second)) {
             return true;
         }
@@ -136,19 +128,9 @@ private:
         }
         if (*out < low || *out > high || (open_above && *out == high)) {
             return fail(std::string(keyword) + " " + quoted_token(text) + " is not a number from " +
-                        number_text(low) + (open_above ? " to below " : " to ") + number_text(high));
+                        bound_text(low) + (open_above ? " to below " : " to ") + bound_text(high));
         }
         return true;
-    }
-
-    static std::string number_text(double v)
-    {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') {
-            s.pop_back();
-        }
-        return s;
     }
 
     const OmmSet& omm_;

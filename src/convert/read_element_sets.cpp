@@ -110,25 +110,15 @@ ElementSetForm element_set_form(std::string_view text)
 void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file)
 {
     text = without_byte_order_mark(text);
-    switch (element_set_form(text)) {
-    case ElementSetForm::two_line:
+    const ElementSetForm form = element_set_form(text);
+    if (form == ElementSetForm::two_line) {
         read_two_line_sets(text, file_name, file);
         return;
-    case ElementSetForm::omm_csv:
-        *file = ElementSetFile{};
-        read_omm_sets(read_omm_csv(text), file_name, file);
-        return;
-    case ElementSetForm::omm_json:
-        *file = ElementSetFile{};
-        read_omm_sets(read_omm_json(text), file_name, file);
-        return;
-    case ElementSetForm::omm_xml:
-        *file = ElementSetFile{};
-        read_omm_sets(read_omm_xml(text), file_name, file);
-        return;
-    case ElementSetForm::omm_kvn:
-        *file = ElementSetFile{};
-        read_omm_sets(read_omm_kvn(text), file_name, file);
-        return;
     }
+    OmmFile (*const read_omm)(std::string_view) = form == ElementSetForm::omm_csv    ? read_omm_csv
+                                                  : form == ElementSetForm::omm_json ? read_omm_json
+                                                  : form == ElementSetForm::omm_xml  ? read_omm_xml
+                                                                                     : read_omm_kvn;
+    *file = ElementSetFile{};
+    read_omm_sets(read_omm(text), file_name, file);
 }

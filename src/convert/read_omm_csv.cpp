@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/input_text.h"
 #include "convert/omm_sets.h"
 
 namespace {
@@ -11,18 +12,9 @@ struct Record {
     std::vector<std::string> fields;
 };
 
-std::string trimmed(const std::string& s)
-{
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 bool blank(const Record& r)
 {
-    return r.fields.size() == 1 && trimmed(r.fields[0]).empty();
+    return r.fields.size() == 1 && without_blanks_around(r.fields[0]).empty();
 }
 
 // The records of RFC 4180 text: fields split at commas, a field in double
@@ -48,7 +40,7 @@ std::vector<Record> csv_records(std::string_view text, int* open_quote)
                 line += c == '\n' ? 1 : 0;
                 record.fields.back() += c;
             }
-        } else if (c == '"' && trimmed(record.fields.back()).empty()) {
+        } else if (c == '"' && without_blanks_around(record.fields.back()).empty()) {
             quoted = true;
             quote_line = line;
             record.fields.back().clear();
@@ -69,13 +61,6 @@ std::vector<Record> csv_records(std::string_view text, int* open_quote)
     return records;
 }
 
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 } // namespace
 
@@ -97,7 +82,7 @@ OmmFile read_omm_csv(std::string_view text)
     }
     std::vector<std::string> header;
     for (const std::string& name : records[at].fields) {
-        header.push_back(upper(trimmed(name)));
+        header.push_back(upper_case(without_blanks_around(name)));
     }
     const int header_line = records[at].line;
     int row = 1; // the header's row, as a spreadsheet counts
@@ -114,7 +99,7 @@ OmmFile read_omm_csv(std::string_view text)
                           std::to_string(header_line) + " names " + std::to_string(header.size());
         }
         for (std::size_t k = 0; k < header.size() && k < r.fields.size(); ++k) {
-            set.fields.emplace_back(header[k], trimmed(r.fields[k]));
+            set.fields.emplace_back(header[k], without_blanks_around(r.fields[k]));
         }
         file.sets.push_back(set);
     }

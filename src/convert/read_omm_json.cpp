@@ -5,19 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/input_text.h"
 #include "convert/omm_sets.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 // A JSON number as the shortest text that reads back to the same double,
 // so that it converts like the same digits written as a string.
@@ -56,10 +50,7 @@ OmmSet set_of(const Json& object, std::size_t index)
         return set;
     }
     for (const auto& [key, value] : object.items()) {
-        std::string text = value_text(value);
-        const std::size_t first = text.find_first_not_of(" \t");
-        text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-        set.fields.emplace_back(upper(key), text);
+        set.fields.emplace_back(upper_case(key), without_blanks_around(value_text(value)));
     }
     return set;
 }
@@ -90,6 +81,11 @@ OmmFile read_omm_json(std::string_view text)
     } catch (const Json::parse_error& e) {
         file.problem = "line " + std::to_string(line_of(text, e.byte)) + ": the JSON is not well formed (" +
                        reason_of(e) + ")";
+        return file;
+    } catch (const Json::exception& e) {
+        // A number beyond a double, say: the parser gives no position.
+        const std::string what = e.what();
+        file.problem = "the JSON does not read (" + what.substr(what.find("] ") + 2) + ")";
         return file;
     }
     if (!document.is_array()) {

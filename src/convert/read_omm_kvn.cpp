@@ -2,18 +2,11 @@
 #include <cctype>
 #include <string>
 
+#include "common/input_text.h"
 #include "convert/omm_sets.h"
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
-    const std::size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 bool keyword_form(std::string_view s)
 {
@@ -22,14 +15,6 @@ bool keyword_form(std::string_view s)
     });
 }
 
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
 
 // The value without the units in brackets that may follow it: "51.6 [deg]".
 std::string_view without_units(std::string_view value)
@@ -37,7 +22,7 @@ std::string_view without_units(std::string_view value)
     if (!value.empty() && value.back() == ']') {
         const std::size_t open = value.rfind('[');
         if (open != std::string_view::npos) {
-            return trimmed(value.substr(0, open));
+            return without_blanks_around(value.substr(0, open));
         }
     }
     return value;
@@ -57,16 +42,16 @@ OmmFile read_omm_kvn(std::string_view text)
     while (!text.empty()) {
         ++number;
         const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = without_blanks_around(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         const std::size_t space = line.find_first_of(" \t");
-        if (line.empty() || upper(line.substr(0, space)) == "COMMENT") {
+        if (line.empty() || upper_case(line.substr(0, space)) == "COMMENT") {
             continue;
         }
         const std::size_t equals = line.find('=');
-        const std::string_view keyword = trimmed(line.substr(0, equals));
+        const std::string_view keyword = without_blanks_around(line.substr(0, equals));
         if (equals == std::string_view::npos || !keyword_form(keyword)) {
-            const std::string block = upper(line);
+            const std::string block = upper_case(line);
             if (keyword_form(line) && (block.ends_with("_START") || block.ends_with("_STOP"))) {
                 continue; // a block's bounds
             }
@@ -74,13 +59,13 @@ OmmFile read_omm_kvn(std::string_view text)
             file.sets.clear();
             return file;
         }
-        const std::string key = upper(keyword);
+        const std::string key = upper_case(keyword);
         if (file.sets.empty() || key == "CCSDS_OMM_VERS" || has_keyword(file.sets.back(), key)) {
             OmmSet set;
             set.where = "message " + std::to_string(file.sets.size() + 1) + ", line " + std::to_string(number);
             file.sets.push_back(set);
         }
-        file.sets.back().fields.emplace_back(key, std::string(without_units(trimmed(line.substr(equals + 1)))));
+        file.sets.back().fields.emplace_back(key, std::string(without_units(without_blanks_around(line.substr(equals + 1)))));
     }
     return file;
 }

@@ -5,6 +5,7 @@
 
 #include <expat.h>
 
+#include "common/input_text.h"
 #include "convert/omm_sets.h"
 
 namespace {
@@ -24,19 +25,7 @@ std::string local_name(const char* name)
     return colon == std::string::npos ? n : n.substr(colon + 1);
 }
 
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
-std::string trimmed(const std::string& s)
-{
-    const std::size_t first = s.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 void XMLCALL element_start(void* data, const XML_Char* name, const XML_Char**)
 {
@@ -46,7 +35,7 @@ void XMLCALL element_start(void* data, const XML_Char* name, const XML_Char**)
     }
     walk->holds_elements.push_back(false);
     walk->text.clear();
-    if (walk->omm_depth == 0 && upper(local_name(name)) == "OMM") {
+    if (walk->omm_depth == 0 && upper_case(local_name(name)) == "OMM") {
         walk->omm_depth = static_cast<int>(walk->holds_elements.size());
         OmmSet set;
         set.where = "message " + std::to_string(walk->file->sets.size() + 1);
@@ -60,7 +49,7 @@ void XMLCALL element_end(void* data, const XML_Char* name)
     auto* walk = static_cast<XmlWalk*>(data);
     const int depth = static_cast<int>(walk->holds_elements.size());
     if (walk->omm_depth != 0 && depth > walk->omm_depth && !walk->holds_elements.back()) {
-        walk->file->sets.back().fields.emplace_back(upper(local_name(name)), trimmed(walk->text));
+        walk->file->sets.back().fields.emplace_back(upper_case(local_name(name)), without_blanks_around(walk->text));
     }
     if (depth == walk->omm_depth) {
         walk->omm_depth = 0;

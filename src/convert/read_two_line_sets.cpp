@@ -134,6 +134,16 @@ bool assumed_point_exponent(std::string_view field, double* value)
 
 } // namespace
 
+std::string bound_text(double value)
+{
+    std::string s = std::to_string(value);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') {
+        s.pop_back();
+    }
+    return s;
+}
+
 bool parse_catalogue_number(std::string_view field, long* value)
 {
     std::string_view s = trim(field);
@@ -199,7 +209,7 @@ public:
         std::string_view field = columns(trim_end(line.text), from, to);
         if (!plain_decimal(field, value) || *value < low || *value > high) {
             return fail(line, std::string(what) + " \"" + std::string(trim(field)) + "\" is not a number from " +
-                                  number_text(low) + " to " + number_text(high));
+                                  bound_text(low) + " to " + bound_text(high));
         }
         return true;
     }
@@ -247,16 +257,6 @@ public:
     }
 
 private:
-    static std::string number_text(double v)
-    {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') {
-            s.pop_back();
-        }
-        return s;
-    }
-
     const std::string& file_;
     std::string* problem_;
 };
