@@ -282,6 +282,33 @@ INSTANTIATE_TEST_SUITE_P(Orbimond, SignalAtAPause,
                                            std::pair{"USR1", SIGUSR1}, std::pair{"ALRM", SIGALRM}),
                          [](const auto& info) { return std::string(info.param.first); });
 
+// A signal between the making of a temporary and its registration (the
+// moment widened by a shim that slows mkstemp): each program ends by the
+// signal and leaves no temporary and every file as it was.
+class SignalBeforeTheTemporaryIsRegistered : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(SignalBeforeTheTemporaryIsRegistered, LeavesNoTemporary)
+{
+    const auto [label, command] = GetParam();
+    Station s;
+    write_text_file(s.dir + "/amateur.tle", read_text_file(data_path("amateur-2018.tle")));
+    ASSERT_EQ(run_shell_in(s.dir, "\"$ORBIMOND\" </dev/null >/dev/null 2>&1").status, 0);
+    const std::string before = directory_listing(s.dir);
+    const ProcessResult run = run_shell_in(
+        s.dir, std::string("ORBISKY='") + ORBISKY_EXE + "'; SLOW_MKSTEMP_MARK=../mark-$$ LD_PRELOAD='" +
+                   SLOW_MKSTEMP_SHIM + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" " + command +
+                   " </dev/null >/dev/null 2>&1 & pid=$!; n=0; until [ -e ../mark-$$ ] || [ $n -gt 200 ]; do "
+                   "sleep 0.02; n=$((n+1)); done; kill -TERM $pid; wait $pid 2>/dev/null; echo \"status $?\"; rm -f ../mark-$$");
+    EXPECT_EQ(run.output, "status " + std::to_string(128 + SIGTERM) + "\n");
+    EXPECT_EQ(directory_listing(s.dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SignalBeforeTheTemporaryIsRegistered,
+                         ::testing::Values(std::pair{"orbimond", "\"$ORBIMOND\""},
+                                           std::pair{"orbisky", "\"$ORBISKY\" --ics passes.ics"},
+                                           std::pair{"tle2kepc", "\"$TLE2KEPC\" -o kepc.dat amateur.tle ISS"}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
 // Standard output a pipe without a reader while a refusal is reported: the
 // message is lost, the run goes on and the schedule is replaced whole.
 TEST(Faults, ClosedPipeOnStandardOutputDoesNotEndTheRun)

@@ -348,6 +348,7 @@ TEST(Orbisky, AnswersAndRefusals)
         const char* arguments;
         int status;
         const char* message;   // standard error; {S} is the schedule's start
+        const char* output = ">/dev/null"; // where standard output goes
     } cases[] = {
         {"sound", "", "", 0, ""},
         {"changed_elements", "sed -i '3s/^[0-9.]*/21.5/' kepc.dat", "", 1,
@@ -362,7 +363,24 @@ TEST(Orbisky, AnswersAndRefusals)
         {"page_over_the_station_file", "", "-o qthbbs", 1,
          "orbisky: \"qthbbs\" is the input qthbbs; write the page to another file\n"},
         {"calendar_over_the_schedule", "", "--ics ./schedule.txt", 1,
-         "orbisky: \"./schedule.txt\" is the input schedule.txt; write the page to another file\n"},
+         "orbisky: \"./schedule.txt\" is the input schedule.txt; write the calendar to another file\n"},
+        // The page and the calendar: a failure of either changes neither.
+        {"page_to_a_full_stream", "echo old > schedule.html", "-o -", 1,
+         "orbisky: cannot write to standard output: No space left on device; no file was replaced\n", ">/dev/full"},
+        {"page_to_a_closed_stream", "", "-o -", 1,
+         "orbisky: cannot write to standard output: Bad file descriptor; no file was replaced\n", ">&-"},
+        {"calendar_to_a_full_stream", "echo old > schedule.html", "--ics -", 1,
+         "orbisky: cannot write to standard output: No space left on device; no file was replaced\n", ">/dev/full"},
+        {"calendar_in_no_directory", "echo old > schedule.html", "--ics no/dir/passes.ics", 1,
+         "orbisky: cannot write \"no/dir/passes.ics\": No such file or directory; nothing was written\n"},
+        {"one_file_for_both", "echo old > both.html", "-o both.html --ics ./both.html", 1,
+         "orbisky: \"./both.html\" is named for both the page and the calendar; write them to two files\n"},
+        {"calendar_over_the_default_page", "echo old > schedule.html", "--ics schedule.html", 1,
+         "orbisky: \"schedule.html\" is named for both the page and the calendar; write them to two files\n"},
+        {"one_file_by_two_links", "echo old > a.html && ln a.html b.ics", "-o a.html --ics b.ics", 1,
+         "orbisky: \"b.ics\" is named for both the page and the calendar; write them to two files\n"},
+        {"both_to_standard_output", "", "-o - --ics -", 1,
+         "orbisky: the page and the calendar cannot both go to standard output; write one of them to a file\n"},
         {"unknown_zone", "sed -i 's/UTC0/Mars\\/Olympus/' qthbbs", "", 0,
          "orbisky: warning: the time zone \"Mars/Olympus\" of qthbbs is not one this system knows; times in UT "
          "only\n"},
@@ -386,8 +404,8 @@ TEST(Orbisky, AnswersAndRefusals)
             ASSERT_EQ(run_shell_in(dir, c.setup).status, 0);
         }
         const std::string before = directory_listing(dir);
-        const ProcessResult run = run_shell_in(dir, "'" + std::string(ORBISKY_EXE) + "' " + c.arguments +
-                                                        " 2>&1 >/dev/null");
+        const ProcessResult run = run_shell_in(dir, "'" + std::string(ORBISKY_EXE) + "' " + c.arguments + " 2>&1 " +
+                                                        c.output);
         EXPECT_EQ(run.status, c.status);
         std::string message = c.message;
         if (const std::size_t at = message.find("{S}"); at != std::string::npos) {

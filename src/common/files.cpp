@@ -12,25 +12,40 @@
 
 namespace {
 
-// The temporary of the replacement in progress, for the handlers that
-// remove it when the process ends early. A plain buffer: a signal handler
-// may only read it.
-char pending_temporary[PATH_MAX + 32];
+// The temporaries of the replacements in progress, for the handlers that
+// remove them when the process ends early. Plain buffers: a signal handler
+// may only read them.
+constexpr int k_most_pending = 4; // replacements open at one time (a page and a calendar)
+char pending_temporary[k_most_pending][PATH_MAX + 32];
 
-void remove_pending_temporary()
+bool any_pending()
 {
-    if (pending_temporary[0] != '\0') {
-        unlink(pending_temporary);
-        pending_temporary[0] = '\0';
+    for (const char* name : pending_temporary) {
+        if (name[0] != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void remove_pending_temporaries()
+{
+    for (char* name : pending_temporary) {
+        if (name[0] != '\0') {
+            unlink(name);
+            name[0] = '\0';
+        }
     }
 }
 
-// A signal that ends the process: remove the temporary, then end the
+// A signal that ends the process: remove the temporaries, then end the
 // process as the signal would have.
 void end_on_signal(int signal_number)
 {
-    if (pending_temporary[0] != '\0') {
-        unlink(pending_temporary);
+    for (const char* name : pending_temporary) {
+        if (name[0] != '\0') {
+            unlink(name);
+        }
     }
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
@@ -89,23 +104,54 @@ void restore_write_signals()
     sigaction(SIGXFSZ, &size_before, nullptr);
 }
 
-void guard_pending_temporary(const std::string& temporary)
+// The handlers, once, before the first temporary is made.
+void install_guards()
 {
     static bool installed = false;
     if (!installed) {
         installed = true;
-        std::atexit(remove_pending_temporary);
+        std::atexit(remove_pending_temporaries);
         catch_ending_signals();
     }
-    std::snprintf(pending_temporary, sizeof pending_temporary, "%s", temporary.c_str());
-    ignore_write_signals();
 }
 
-void release_pending_temporary()
+// Make a temporary from the pattern and register it in a free slot, with
+// every signal held meanwhile: one that came between the file's making and
+// its registration would leave it behind. -1 with errno when it cannot be
+// made, or EMFILE when every slot is taken.
+int make_guarded_temporary(std::string* pattern, int* slot)
 {
-    if (pending_temporary[0] != '\0') {
-        pending_temporary[0] = '\0';
-        restore_write_signals();
+    install_guards();
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    *slot = -1;
+    for (int i = 0; i < k_most_pending && *slot < 0; ++i) {
+        *slot = pending_temporary[i][0] == '\0' ? i : -1;
+    }
+    int fd = -1;
+    if (*slot < 0) {
+        errno = EMFILE;
+    } else if ((fd = mkstemp(pattern->data())) >= 0) {
+        if (!any_pending()) {
+            ignore_write_signals();
+        }
+        std::snprintf(pending_temporary[*slot], sizeof pending_temporary[*slot], "%s", pattern->c_str());
+    }
+    const int saved = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = saved;
+    return fd;
+}
+
+void release_pending_temporary(int slot)
+{
+    if (slot >= 0 && pending_temporary[slot][0] != '\0') {
+        pending_temporary[slot][0] = '\0';
+        if (!any_pending()) {
+            restore_write_signals();
+        }
     }
 }
 
@@ -344,13 +390,12 @@ bool begin_replacement(const std::string& path, Replacement* r, std::string* pro
     }
     // A short name of its own, so that any name the target may have works.
     std::string name = directory_of(r->target) + "/.orbimond-XXXXXX";
-    const int fd = mkstemp(name.data());
+    const int fd = make_guarded_temporary(&name, &r->slot);
     if (fd < 0) {
         *problem = system_reason();
         return false;
     }
     r->temporary = name;
-    guard_pending_temporary(r->temporary);
     fchmod(fd, mode);
     r->out = fdopen(fd, "w");
     if (r->out == nullptr) {
@@ -362,7 +407,7 @@ bool begin_replacement(const std::string& path, Replacement* r, std::string* pro
     return true;
 }
 
-bool finish_replacement(Replacement* r, std::string* problem)
+bool complete_replacement(Replacement* r, std::string* problem)
 {
     // A write that failed earlier left its reason in errno, as a failing
     // flush does now.
@@ -379,20 +424,33 @@ bool finish_replacement(Replacement* r, std::string* problem)
         *problem = system_reason();
         written = false;
     }
-    if (written && std::rename(r->temporary.c_str(), r->target.c_str()) != 0) {
-        *problem = system_reason();
-        written = false;
-    }
     if (!written) {
+        abandon_replacement(r);
+        if (r->replaces_a_file) {
+            *problem += "; the old file is kept";
+        }
+    }
+    return written;
+}
+
+bool commit_replacement(Replacement* r, std::string* problem)
+{
+    if (std::rename(r->temporary.c_str(), r->target.c_str()) != 0) {
+        *problem = system_reason();
         abandon_replacement(r);
         if (r->replaces_a_file) {
             *problem += "; the old file is kept";
         }
         return false;
     }
-    release_pending_temporary();
+    release_pending_temporary(r->slot);
     sync_directory_of(r->target);
     return true;
+}
+
+bool finish_replacement(Replacement* r, std::string* problem)
+{
+    return complete_replacement(r, problem) && commit_replacement(r, problem);
 }
 
 void abandon_replacement(Replacement* r)
@@ -401,8 +459,10 @@ void abandon_replacement(Replacement* r)
         std::fclose(r->out);
         r->out = nullptr;
     }
-    if (!r->temporary.empty()) {
+    // Only while the temporary is still this replacement's: after a commit
+    // its slot may hold another's.
+    if (r->slot >= 0 && r->temporary == pending_temporary[r->slot]) {
         unlink(r->temporary.c_str());
+        release_pending_temporary(r->slot);
     }
-    release_pending_temporary();
 }

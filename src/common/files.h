@@ -64,6 +64,7 @@ struct Replacement {
     std::string temporary;
     std::FILE* out = nullptr;
     bool replaces_a_file = false; // a file stood at the target when it began
+    int slot = -1;                // where the end of the process finds the temporary
 };
 
 // Open a temporary file beside the target of path for writing.
@@ -79,10 +80,19 @@ struct Replacement {
 //    target's directory.
 // 4. Until the replacement is finished or abandoned, the end of the
 //    process (exit, or any signal that ends it, SIGKILL aside) removes the
-//    temporary. SIGPIPE and SIGXFSZ are ignored meanwhile, so that a write
+//    temporary; the handlers are in place, and every signal held, before
+//    the temporary is made, until it is registered. Up to four replacements
+//    may be open at once. SIGPIPE and SIGXFSZ are ignored meanwhile, so that a write
 //    to a closed pipe or past a file-size limit fails and is reported
 //    instead of ending the process.
 bool begin_replacement(const std::string& path, Replacement* r, std::string* problem);
+
+// The two halves of finish_replacement, for outputs that are put in place
+// together: complete flushes the temporary to disk and closes it (on a
+// failure it is removed, as abandon does); commit renames it over the
+// target.
+bool complete_replacement(Replacement* r, std::string* problem);
+bool commit_replacement(Replacement* r, std::string* problem);
 
 // Flush the temporary to disk, close it and rename it over the target.
 // False with *problem (the reason, and "; the old file is kept" when there

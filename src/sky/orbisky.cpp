@@ -115,39 +115,89 @@ std::string read_input(const std::string& path, std::size_t limit, FileIdentity*
     return text;
 }
 
-// An output is never an input.
-void check_output(const std::string& path, const std::vector<FileIdentity>& inputs,
-                  const std::vector<std::string>& input_paths)
+// An output is never an input, nor the other output.
+void check_outputs(const std::string& page, const std::string& calendar, const std::vector<FileIdentity>& inputs,
+                   const std::vector<std::string>& input_paths)
 {
-    if (path == "-") {
-        return;
+    if (!calendar.empty() && page == "-" && calendar == "-") {
+        refuse("the page and the calendar cannot both go to standard output; write one of them to a file");
     }
-    const FileIdentity target = identity_of(path);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (same_file(target, inputs[i]) || same_path(path, input_paths[i])) {
-            refuse("\"" + path + "\" is the input " + input_paths[i] + "; write the page to another file");
+    if (!calendar.empty() && page != "-" && calendar != "-" &&
+        (same_path(page, calendar) || same_file(identity_of(page), identity_of(calendar)))) {
+        refuse("\"" + calendar + "\" is named for both the page and the calendar; write them to two files");
+    }
+    const std::pair<const std::string*, const char*> outputs[] = {{&page, "the page"}, {&calendar, "the calendar"}};
+    for (const auto& [path, what] : outputs) {
+        if (path->empty() || *path == "-") {
+            continue;
+        }
+        const FileIdentity target = identity_of(*path);
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (same_file(target, inputs[i]) || same_path(*path, input_paths[i])) {
+                refuse("\"" + *path + "\" is the input " + input_paths[i] + "; write " + what + " to another file");
+            }
         }
     }
 }
 
-// Write text to path (- for standard output), replacing it only when whole.
-void write_output(const std::string& path, const std::string& text)
+// One output: its path (- for standard output) and text, and the
+// replacement that takes its place.
+struct Output {
+    std::string path;
+    std::string text;
+    Replacement file;
+};
+
+void abandon_all(std::vector<Output>* outputs)
 {
-    if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0) {
-            refuse("cannot write to standard output: " + system_reason());
-        }
-        return;
+    for (Output& o : *outputs) {
+        abandon_replacement(&o.file);
     }
-    Replacement out;
+}
+
+// Write the outputs so that a failure changes none of them: each file is
+// written whole to its temporary and standard output is written before any
+// file is put in place; only then are the files renamed over their targets.
+void write_outputs(std::vector<Output>* outputs)
+{
     std::string problem;
-    if (!begin_replacement(path, &out, &problem)) {
-        refuse("cannot write \"" + path + "\": " + problem);
+    for (Output& o : *outputs) {
+        if (o.path == "-") {
+            continue;
+        }
+        if (!begin_replacement(o.path, &o.file, &problem)) {
+            abandon_all(outputs);
+            refuse("cannot write \"" + o.path + "\": " + problem + "; nothing was written");
+        }
+        std::fwrite(o.text.data(), 1, o.text.size(), o.file.out);
+        if (!complete_replacement(&o.file, &problem)) {
+            abandon_all(outputs);
+            refuse("cannot write \"" + o.path + "\": " + problem + "; nothing was written");
+        }
     }
-    std::fwrite(text.data(), 1, text.size(), out.out);
-    if (!finish_replacement(&out, &problem)) {
-        refuse("cannot write \"" + path + "\": " + problem);
+    for (const Output& o : *outputs) {
+        if (o.path != "-") {
+            continue;
+        }
+        std::fwrite(o.text.data(), 1, o.text.size(), stdout);
+        // A full or closed stream shows in its error state or at its close.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
+            const std::string reason = system_reason();
+            abandon_all(outputs);
+            refuse("cannot write to standard output: " + reason + "; no file was replaced");
+        }
+    }
+    std::string replaced;
+    for (Output& o : *outputs) {
+        if (o.path == "-") {
+            continue;
+        }
+        if (!commit_replacement(&o.file, &problem)) {
+            abandon_all(outputs);
+            refuse("cannot write \"" + o.path + "\": " + problem +
+                   (replaced.empty() ? "; nothing was written" : "; " + replaced + " was replaced"));
+        }
+        replaced = "\"" + o.path + "\"";
     }
 }
 
@@ -250,13 +300,12 @@ int orbisky(int argc, char** argv)
 
     const std::vector<std::string> input_paths = {station_file_name, element_file_name, schedule_name};
     const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
-    check_output(page_path, inputs, input_paths);
+    check_outputs(page_path, options.calendar, inputs, input_paths);
+    std::vector<Output> outputs;
+    outputs.push_back({page_path, sky_page(sky, page), {}});
     if (!options.calendar.empty()) {
-        check_output(options.calendar, inputs, input_paths);
+        outputs.push_back({options.calendar, sky_calendar(sky, page), {}});
     }
-    write_output(page_path, sky_page(sky, page));
-    if (!options.calendar.empty()) {
-        write_output(options.calendar, sky_calendar(sky, page));
-    }
+    write_outputs(&outputs);
     return 0;
 }
