@@ -39,8 +39,13 @@ TEST(Browser, PageLaidOutWhole)
     const ProcessResult dom =
         run_shell_in(dir, std::string(k_chromium) + " --enable-logging=stderr --v=0 --dump-dom harness.html 2>console.log");
     ASSERT_EQ(dom.status, 0);
-    // No message on the console: the page has no script, and the harness
-    // says nothing unless it fails.
+    // No message on the console: the page has no script, its policy
+    // (allowing nothing but its inline style and images) refuses nothing it
+    // uses, and the harness says nothing unless it fails.
+    EXPECT_NE(read_text_file(dir + "/schedule.html")
+                  .find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+                        "'unsafe-inline'; img-src data:\">"),
+              std::string::npos);
     EXPECT_EQ(run_shell_in(dir, "grep ':CONSOLE' console.log").output, "");
     const std::size_t at = dom.output.find("<pre id=\"result\">");
     ASSERT_NE(at, std::string::npos) << dom.output.substr(0, 2000);

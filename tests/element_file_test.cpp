@@ -118,6 +118,35 @@ TEST(ElementFile, FirstNameLineIsKeptAsItStands)
     EXPECT_STREQ(sat_labels[1].name, "SAT-1");
 }
 
+// A name edited by hand reaches the schedule, and from there a terminal:
+// what could drive it or cut the name is shown as '?'. Only the file's first
+// bytes may be a byte-order mark; one before a later entry is part of it.
+TEST(ElementFile, NamesAreMasked)
+{
+    EXPECT_EQ(read_elements(entry("A\x1B[2J\x07", 1) + entry(std::string("B\0C", 3), 2) + entry("\xEF\xBB\xBFSAT", 3) +
+                            entry("\xE2\x80\xAE" "AO-7", 4) + entry("M\xC3\x9CNCHEN-12345\xC3\x9C", 5)),
+              "");
+    EXPECT_STREQ(sat_labels[0].name, "A?[2J?");
+    EXPECT_STREQ(sat_labels[1].name, "B?C");
+    EXPECT_STREQ(sat_labels[2].name, "?SAT");
+    EXPECT_STREQ(sat_labels[3].name, "?AO-7");
+    // The cut to 15 bytes never splits a character.
+    EXPECT_STREQ(sat_labels[4].name, "M\xC3\x9CNCHEN-12345");
+    EXPECT_EQ(sat_rows_read, 5);
+}
+
+// A file saved as UTF-16 is named for what it is.
+TEST(ElementFile, Utf16IsToldForWhatItIs)
+{
+    std::string utf16 = "\xFF\xFE";
+    for (char c : entries(1)) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(read_elements(utf16), "kepc.dat: looks like UTF-16; save it as ASCII or UTF-8");
+    EXPECT_EQ(read_elements(utf16.substr(2)), "kepc.dat: looks like UTF-16; save it as ASCII or UTF-8");
+}
+
 TEST(ElementFile, LongLabelsAreCutToTheirFields)
 {
     EXPECT_EQ(read_elements(entry("A-NAME-OF-TWENTY-ONE", 1, "A SECOND LINE OF 24 CHAR") + entry("B", 2)), "");

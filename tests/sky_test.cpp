@@ -177,8 +177,14 @@ TEST(Sky, TextOfNames)
         {"AO-7", "AO-7", "AO-7"},
         {"R&D <1> \"x\" 'y'", "R&amp;D &lt;1&gt; &quot;x&quot; &#39;y&#39;", "R&D <1> \"x\" 'y'"},
         {"M\xC3\x9CNCHEN", "M&#xDC;NCHEN", "M\xC3\x9CNCHEN"},
-        {"caf\xE9", "caf&#xE9;", "caf\xC3\xA9"}, // a Latin-1 byte
+        {"caf\xE9", "caf?", "caf?"}, // a Latin-1 byte is no UTF-8
         {"\x1B[2J\xC2\x9B", "?[2J?", "?[2J?"},
+        // An overlong "<" (E0 80 BC), a surrogate, a value above U+10FFFF:
+        // never decoded, so the calendar stays UTF-8 and the page whole.
+        {"a\xE0\x80\xBC" "b", "a???b", "a???b"},
+        {"\xED\xA0\x80\xF4\x90\x80\x80", "???????", "???????"},
+        // Bidirectional overrides and isolates, and a byte-order mark.
+        {"\xE2\x80\xAE" "AO-7\xE2\x81\xA6" "x\xE2\x81\xA9\xEF\xBB\xBF", "?AO-7?x??", "?AO-7?x??"},
         {"a,b;c\\d\ne", "a,b;c\\d?e", "a\\,b\\;c\\\\d\\ne"},
     };
     for (const Case& c : cases) {

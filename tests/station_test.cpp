@@ -136,6 +136,18 @@ TEST(StationFile, NameLine)
     }
 }
 
+TEST(StationFile, Utf16IsToldForWhatItIs)
+{
+    for (const std::string mark : {"\xFF\xFE", ""}) {
+        std::string utf16 = mark;
+        for (char c : std::string("HOME\n52 -5 20 2026 UTC0 schedule.txt\n")) {
+            utf16 += c;
+            utf16 += '\0';
+        }
+        EXPECT_EQ(read_station(utf16), "qthbbs: looks like UTF-16; save it as ASCII or UTF-8");
+    }
+}
+
 TEST(StationFile, BaseYearForms)
 {
     struct Case {
@@ -227,12 +239,25 @@ TEST(MaskedText, ControlCharactersOfEveryKind)
         {"\xC2\x80\xC2\x9F\xC2\xA0", "??\xC2\xA0"}, // U+0080, U+009F; U+00A0 is no control
         {"M\xC3\x84NCHEN", "M\xC3\x84NCHEN"},   // the 0x84 inside an umlaut is no control
         {"\xE2\x80\x94 \xF0\x9F\x9B\xB0", "\xE2\x80\x94 \xF0\x9F\x9B\xB0"},
-        {"\xC3", "\xC3"},
-        {"\xC2", "\xC2"},
+        // What is not well-formed UTF-8 is shown a '?' a byte: a lone lead
+        // byte, a Latin-1 letter, an overlong form, a surrogate, a value
+        // above U+10FFFF.
+        {"\xC3", "?"},
+        {"M\xC4NCHEN", "M?NCHEN"},
+        {"\xC0\xBC", "??"},
+        {"\xE0\x80\xBC", "???"},
+        {"\xED\xA0\x80", "???"},
+        {"\xF4\x90\x80\x80", "????"},
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"}, // U+10FFFF itself is a character
+        // Bidirectional embeddings, overrides and isolates, and a
+        // byte-order mark inside a text.
+        {"\xE2\x80\xAA\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\xA9", "????\xE2\x80\xA9"},
+        {"A\xEF\xBB\xBF" "B", "A?B"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(masked_text(c.text), c.shown) << c.text;
     }
+    EXPECT_EQ(masked_text(std::string("A\0B", 3)), "A?B"); // a NUL cuts nothing
 }
 
 TEST(StationFile, LongWordsAreKeptWhole)

@@ -9,6 +9,11 @@
 
 namespace {
 
+bool is_continuation(unsigned char c)
+{
+    return c >= 0x80 && c <= 0xBF;
+}
+
 bool is_white(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -67,11 +72,17 @@ void read_label_line(InputText* in, char* field, std::size_t max_length)
     } else {
         next = end + 1;
     }
-    std::size_t length = end - in->pos;
+    // A NUL or an escape sequence becomes '?', and a cut never splits a
+    // character.
+    const std::string line = masked_text(in->text.substr(in->pos, end - in->pos));
+    std::size_t length = line.size();
     if (length > max_length) {
         length = max_length;
+        while (length > 0 && is_continuation(static_cast<unsigned char>(line[length]))) {
+            --length;
+        }
     }
-    std::memcpy(field, in->text.data() + in->pos, length);
+    std::memcpy(field, line.data(), length);
     field[length] = '\0';
     in->pos = next;
 }
@@ -171,52 +182,70 @@ bool parse_carried(std::string_view token, std::uint16_t* value)
     return true;
 }
 
-namespace {
-
-bool is_continuation(unsigned char c)
+std::uint32_t next_character(std::string_view text, std::size_t* at)
 {
-    return c >= 0x80 && c <= 0xBF;
-}
-
-// The length of the UTF-8 sequence that starts at text[at], or 0 when none
-// does.
-std::size_t sequence_length(std::string_view text, std::size_t at)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || at + length > text.size()) {
-        return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(*at);
+    if (lead < 0x80) {
+        ++*at;
+        return lead;
     }
+    // The lead byte's sequence length and the range of its second byte
+    // (RFC 3629, table 3-7 of the Unicode standard): the narrow ranges keep
+    // out overlong forms (E0, F0), surrogates (ED) and values above
+    // U+10FFFF (F4).
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    bool whole = length > 0 && *at + length <= text.size() && byte(*at + 1) >= low && byte(*at + 1) <= high;
+    for (std::size_t i = 2; whole && i < length; ++i) {
+        whole = is_continuation(byte(*at + i));
+    }
+    if (!whole) {
+        ++*at;
+        return k_not_a_character;
+    }
+    std::uint32_t c = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
-        if (!is_continuation(static_cast<unsigned char>(text[at + i]))) {
-            return 0;
-        }
+        c = (c << 6) | (byte(*at + i) & 0x3F);
     }
-    return length;
+    *at += length;
+    return c;
 }
 
-} // namespace
+bool is_masked_character(std::uint32_t c)
+{
+    return c == k_not_a_character || c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFEFF ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 std::string masked_text(std::string_view text)
 {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        const std::size_t length = sequence_length(text, at);
-        if (length > 1) {
-            // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
-            const bool c1 = c == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
-            out += c1 ? std::string("?") : std::string(text.substr(at, length));
-            at += length;
-            continue;
-        }
-        out += (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) ? '?' : static_cast<char>(c);
-        ++at;
+        const std::size_t from = at;
+        const std::uint32_t c = next_character(text, &at);
+        out += is_masked_character(c) ? std::string("?") : std::string(text.substr(from, at - from));
     }
     return out;
+}
+
+bool looks_like_utf16(std::string_view text)
+{
+    // A mark FF FE or FE FF, or ASCII with a NUL byte beside each letter.
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+           (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'));
 }
 
 std::string quoted_token(std::string_view token)

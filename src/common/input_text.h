@@ -22,8 +22,9 @@ bool only_white_space_left(const InputText& in);
 // Skip blanks, tabs, line ends and the other white space.
 void skip_white_space(InputText* in);
 
-// Read one line and consume its line end (LF, CR LF or a lone CR); keep at most max_length characters of it in field,
-// terminated, and discard the rest of the line.
+// Read one line and consume its line end (LF, CR LF or a lone CR); keep at
+// most max_length bytes of it, masked (masked_text) and cut where a character
+// ends, in field, terminated, and discard the rest of the line.
 void read_label_line(InputText* in, char* field, std::size_t max_length);
 
 // Skip white space and take the following run of other characters; an
@@ -46,11 +47,31 @@ std::string upper_case(std::string_view text);
 // The text without the blanks, tabs and line ends around it.
 std::string_view without_blanks_around(std::string_view text);
 
-// The text with control characters shown as '?', so that a file cannot
-// drive the terminal: C0, DEL, and C1 whether a raw byte from 0x80 to 0x9F
-// or in UTF-8 (U+0080 to U+009F, one '?' for the two bytes). The rest of
-// UTF-8 stays as it is.
+// What next_character gives for a byte that starts no well-formed UTF-8.
+constexpr std::uint32_t k_not_a_character = 0xFFFFFFFF;
+
+// The character that starts at text[*at], *at moved past it: a well-formed
+// UTF-8 sequence (RFC 3629: no overlong form, no surrogate, nothing above
+// U+10FFFF) as its code point, else k_not_a_character for the one byte.
+std::uint32_t next_character(std::string_view text, std::size_t* at);
+
+// True for what no name may show: a byte of no well-formed character, the
+// C0 and C1 controls and DEL, the byte-order mark U+FEFF (the file's first
+// bytes aside, which are skipped), and the bidirectional embeddings,
+// overrides and isolates U+202A to U+202E and U+2066 to U+2069.
+bool is_masked_character(std::uint32_t c);
+
+// The text with each masked character shown as one '?', so that a file
+// cannot drive a terminal, reorder a page or break a calendar's UTF-8; the
+// rest of the text stays as it is.
 std::string masked_text(std::string_view text);
+
+// True for text in UTF-16: a mark FF FE or FE FF, or a NUL byte among the
+// first two.
+bool looks_like_utf16(std::string_view text);
+
+// What a message says of such a file.
+inline constexpr const char* k_utf16_advice = "looks like UTF-16; save it as ASCII or UTF-8";
 
 // The token in double quotes for a message: at most its first 40
 // characters (then "..."), control bytes shown as '?' so that a file cannot

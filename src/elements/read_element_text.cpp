@@ -106,6 +106,10 @@ void read_element_text(std::string_view text, std::string* problem)
     problem->clear();
     satellites = SatelliteTables{};
 
+    if (looks_like_utf16(text)) {
+        *problem = std::string(element_file_name) + ": " + k_utf16_advice;
+        return;
+    }
     InputText in{without_byte_order_mark(text), 0};
     if (only_white_space_left(in)) {
         *problem = std::string(element_file_name) +

@@ -408,7 +408,11 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options)
 {
     const std::vector<Listed> shown = shown_passes(schedule, options);
     const bool local = !options.zone.empty();
+    // The page needs nothing but its own style and drawings; the policy says
+    // so, should a name ever slip through the escaping.
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                       "style-src 'unsafe-inline'; img-src data:\">"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                        "<meta name=\"color-scheme\" content=\"light dark\"><title>Passes over " +
                        html_text(station_name) + " from " + schedule.start_text + " UT</title><style>" + k_style +

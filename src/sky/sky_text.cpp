@@ -7,42 +7,12 @@
 #include <sys/stat.h>
 
 #include "common/calendar.h"
+#include "common/input_text.h"
 #include "common/run_constants.h"
 #include "sky/sky.h"
 #include "timescale/timescale.h"
 
 namespace {
-
-// The character at text[*at] as a code point, *at moved past it: a UTF-8
-// sequence, or one byte read as Latin-1 when none starts there.
-std::uint32_t next_character(std::string_view text, std::size_t* at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(*at);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 1;
-    bool whole = *at + length <= text.size();
-    for (std::size_t i = 1; whole && i < length; ++i) {
-        whole = (byte(*at + i) & 0xC0) == 0x80;
-    }
-    if (length == 1 || !whole) {
-        ++*at;
-        return lead;
-    }
-    std::uint32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        c = (c << 6) | (byte(*at + i) & 0x3F);
-    }
-    *at += length;
-    return c;
-}
-
-bool is_control(std::uint32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
 
 void put_utf8(std::uint32_t c, std::string* out)
 {
@@ -77,7 +47,7 @@ std::string html_text(std::string_view text)
         case '"': out += "&quot;"; break;
         case '\'': out += "&#39;"; break;
         default:
-            if (is_control(c)) {
+            if (is_masked_character(c)) {
                 out += '?';
             } else if (c < 0x80) {
                 out += static_cast<char>(c);
@@ -101,7 +71,7 @@ std::string calendar_text(std::string_view text)
             out += static_cast<char>(c);
         } else if (c == '\n') {
             out += "\\n";
-        } else if (is_control(c)) {
+        } else if (is_masked_character(c)) {
             out += '?';
         } else {
             put_utf8(c, &out);

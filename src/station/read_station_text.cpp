@@ -46,6 +46,10 @@ void read_station_text(std::string_view text, std::string* problem)
 {
     problem->clear();
     station_file_warning.clear();
+    if (looks_like_utf16(text)) {
+        *problem = std::string(station_file_name) + ": " + k_utf16_advice;
+        return;
+    }
     InputText in{without_byte_order_mark(text), 0};
     read_label_line(&in, station_name, 9);
 
