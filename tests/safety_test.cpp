@@ -455,6 +455,10 @@ const ConverterCase k_converter_cases[] = {
      "tle2kepc: \"./qthbbs\" is the station file qthbbs; write the element file to another file (kepc.dat)\n"},
     {"output_would_be_a_station_file", "", "-o qthbbs amateur.tle 25544", 1,
      "tle2kepc: \"qthbbs\" is the station file qthbbs; write the element file to another file (kepc.dat)\n"},
+    // Another directory's station file: ../qthbbs from a station's subdirectory.
+    {"output_is_another_station_file", "mkdir station && printf 'HOME\\n52 -5 20 2018 UTC0 s.txt\\n' > station/qthbbs",
+     "-o station/qthbbs amateur.tle 25544", 1,
+     "tle2kepc: \"station/qthbbs\" is named as a station file is; write the element file to another file (kepc.dat)\n"},
     {"output_is_the_file_on_standard_input", "ln amateur.tle same.tle", "-o same.tle - 25544 < amateur.tle", 1,
      "tle2kepc: \"same.tle\" is the input; write the element file to another file\n"},
     {"standard_input_without_end", "", "-o kepc.dat - < /dev/zero", 1,

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -103,8 +104,17 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
                 high_passes += pass.highest >= 30.0;
             }
         }
-        EXPECT_EQ(attribute_values(sky_page(sky, high), "data-line").size(), high_passes);
+        const std::string high_page = sky_page(sky, high);
+        EXPECT_EQ(attribute_values(high_page, "data-line").size(), high_passes);
         EXPECT_LT(high_passes, lines.size());
+        // The satellites' table counts the passes the page shows.
+        const std::string heading = high_page.substr(0, high_page.find("</header>"));
+        std::size_t counted = 0;
+        const std::regex count_cell("</td><td>([0-9]+)</td></tr>");
+        for (std::sregex_iterator m(heading.begin(), heading.end(), count_cell), end; m != end; ++m) {
+            counted += std::stoul((*m)[1].str());
+        }
+        EXPECT_EQ(counted, high_passes);
         // Every track runs from AOS to LOS through MAX, above the horizon
         // within the search's half degree.
         for (const SkySatellite& sat : sky.satellites) {

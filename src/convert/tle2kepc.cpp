@@ -485,6 +485,11 @@ Replacement open_output(const std::string& path, const Options& options, const F
         refuse("\"" + path + "\" is the station file " + station_file_name +
                "; write the element file to another file (kepc.dat)");
     }
+    // Any station's file, not only this directory's: ../qthbbs from a
+    // station's subdirectory is its station file too.
+    if (path.substr(path.rfind('/') + 1) == station_file_name) {
+        refuse("\"" + path + "\" is named as a station file is; write the element file to another file (kepc.dat)");
+    }
     Replacement out;
     std::string problem;
     if (!begin_replacement(path, &out, &problem)) {

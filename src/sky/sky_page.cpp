@@ -353,8 +353,11 @@ std::string page_heading(const SkySchedule& schedule, const PageOptions& options
     }
     html += "<table><tr><th>satellite</th><th class=\"num\">elements' age, days</th><th>passes</th></tr>";
     for (const SkySatellite& sat : schedule.satellites) {
+        // The passes the page shows, not those --min-el leaves out.
+        const auto shown = std::count_if(sat.passes.begin(), sat.passes.end(),
+                                         [&](const SkyPass& p) { return p.highest >= options.min_elevation; });
         html += "<tr><td>" + html_text(sat.name) + "</td><td class=\"num\">" + format("%.1f", sat.element_age) +
-                "</td><td>" + format("%zu", sat.passes.size()) + "</td></tr>";
+                "</td><td>" + format("%zu", static_cast<std::size_t>(shown)) + "</td></tr>";
     }
     return html + "</table></header>\n";
 }
