@@ -20,17 +20,19 @@ programs:
 	cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF
 	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky
 
-# The programs, orbimond-refresh and the manual pages under $(DESTDIR)$(PREFIX);
-# what was installed is listed in $(PROGRAMS_BUILD)/install_manifest.txt.
-install: programs
-	DESTDIR="$(DESTDIR)" cmake --install $(PROGRAMS_BUILD) --prefix "$(PREFIX)"
+# DESTDIR and PREFIX reach scripts/install-tree through the environment,
+# never through a recipe's text, whatever characters they hold.
+export DESTDIR PREFIX
 
-# Remove what the last install from here put in place (give the same
-# DESTDIR; the list names the files without it).
+# The programs, orbimond-refresh and the manual pages under $(DESTDIR)$(PREFIX),
+# listed with their checksums in share/orbimond/install-manifest there.
+install: programs
+	sh scripts/install-tree install $(PROGRAMS_BUILD)
+
+# Remove what the install under $(DESTDIR)$(PREFIX) put there, as its
+# manifest lists it (give the same DESTDIR and PREFIX; make clean keeps it).
 uninstall:
-	@test -f $(PROGRAMS_BUILD)/install_manifest.txt || { echo "nothing installed from $(PROGRAMS_BUILD)"; exit 1; }
-	sed 's|^|$(DESTDIR)|' $(PROGRAMS_BUILD)/install_manifest.txt | tr '\n' '\0' | xargs -0 rm -f --
-	rm $(PROGRAMS_BUILD)/install_manifest.txt
+	sh scripts/install-tree uninstall
 
 # The Debian packages each needs, installed when missing (as root).
 test-deps:

@@ -99,3 +99,61 @@ TEST(Install, IntoADestdirAndRunFromThere)
     EXPECT_EQ(read_text_file(station + "/schedule.txt").rfind("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH ", 0), 0u);
     EXPECT_EQ(run_shell_in(station, "'" + bin + "orbisky' && head -c 15 schedule.html").output, "<!DOCTYPE html>");
 }
+
+// make install and make uninstall through scripts/install-tree: the
+// manifest lives in the destination, an uninstall removes only what the
+// install put there and is still as installed, with the folders it made,
+// and refuses a destination it did not install; paths with & and | pass
+// through as they are.
+TEST(Install, UninstallRemovesOnlyWhatItInstalled)
+{
+    const std::string top = make_scratch_dir();
+    const std::string stage = top + "/a&b|c";
+    const std::string prefix = make_scratch_dir();
+    write_text_file(prefix + "/mine", "");
+    ASSERT_EQ(run_shell_in(prefix, "mkdir bin && echo mine > bin/orbimond").status, 0);
+    const std::string tree = "'" + std::string(ORBIMOND_SOURCE_DIR) + "/scripts/install-tree'";
+    const auto run = [&](const std::string& destdir, const std::string& command) {
+        return run_shell_in(top, "CMAKE='" + std::string(CMAKE_COMMAND_PATH) + "' DESTDIR='" + destdir + "' PREFIX='" +
+                                     prefix + "' sh " + tree + " " + command + " 2>&1; echo \"status $?\"");
+    };
+    const std::string root = stage + prefix;
+    EXPECT_EQ(run(stage, "install '" + std::string(ORBIMOND_BINARY_DIR) + "'").output,
+              "install-tree: installed under " + root + " (the list is " + root +
+                  "/share/orbimond/install-manifest)\nstatus 0\n");
+    EXPECT_TRUE(file_exists(root + "/bin/orbisky"));
+    const std::string staged = run_shell_in(stage, "find . | sort").output;
+
+    // Without the DESTDIR of the install, or with another: refused, and
+    // nothing removed, the prefix's own orbimond least of all.
+    for (const std::string& destdir : {std::string(), top + "/elsewhere"}) {
+        SCOPED_TRACE(destdir);
+        EXPECT_EQ(run(destdir, "uninstall").output,
+                  "install-tree: nothing of orbimond is installed under " + destdir + prefix +
+                      " (no share/orbimond/install-manifest there); give the DESTDIR and PREFIX of the install\n"
+                      "status 1\n");
+        EXPECT_EQ(read_text_file(prefix + "/bin/orbimond"), "mine\n");
+        EXPECT_EQ(run_shell_in(stage, "find . | sort").output, staged);
+    }
+    // make passes DESTDIR and PREFIX on as they are.
+    const ProcessResult by_make = run_shell_in(
+        ORBIMOND_SOURCE_DIR, "make -s uninstall DESTDIR='" + top + "/elsewhere' PREFIX='" + prefix + "' 2>&1");
+    EXPECT_NE(by_make.status, 0);
+    EXPECT_NE(by_make.output.find("nothing of orbimond is installed under " + top + "/elsewhere" + prefix),
+              std::string::npos)
+        << by_make.output;
+
+    // A file changed since the install is kept, and so is the list.
+    write_text_file(root + "/bin/orbisky", "changed\n");
+    EXPECT_EQ(run(stage, "uninstall").output,
+              "install-tree: kept " + root + "/bin/orbisky: it is not the file installed\n"
+              "install-tree: the list stays at " + root + "/share/orbimond/install-manifest\nstatus 1\n");
+    EXPECT_EQ(read_text_file(root + "/bin/orbisky"), "changed\n");
+    EXPECT_FALSE(file_exists(root + "/bin/orbimond"));
+
+    // Once it is gone, the rest goes, with every folder the install made.
+    ASSERT_EQ(run_shell_in(root, "rm bin/orbisky").status, 0);
+    EXPECT_EQ(run(stage, "uninstall").output, "install-tree: removed what was installed under " + root + "\nstatus 0\n");
+    EXPECT_EQ(run_shell_in(top, "ls -A").output, "");
+    EXPECT_EQ(run_shell_in(prefix, "find . | sort").output, ".\n./bin\n./bin/orbimond\n./mine\n");
+}
