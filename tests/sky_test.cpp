@@ -247,6 +247,66 @@ TEST(Sky, LocalTimeAxis)
     tzset();
 }
 
+// What a zone as written is: read whole as a rule or a zone file, with or
+// without the dates of its daylight saving, or unknown, never taken in part.
+TEST(Sky, ZoneKinds)
+{
+    struct Case {
+        const char* zone;
+        ZoneKind kind;
+    } cases[] = {
+        {"UTC0", ZoneKind::fixed},
+        {"JST-9", ZoneKind::fixed},
+        {"<+0530>-5:30", ZoneKind::fixed},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", ZoneKind::ruled},
+        {"EST5EDT4,M3.2.0/2:00:00,M11.1.0/2:00:00", ZoneKind::ruled},
+        {"AAA3BBB,J60/2,300/-1", ZoneKind::ruled},
+        {"Europe/Berlin", ZoneKind::ruled},
+        {":Asia/Kolkata", ZoneKind::ruled},
+        // Daylight saving without its dates: the library's default, US dates.
+        {"CET-1CEST", ZoneKind::default_rule},
+        {"EST5EDT", ZoneKind::default_rule},
+        // Not read whole, or no zone at all.
+        {":/etc/passwd", ZoneKind::unknown},
+        {"ABC0<script>", ZoneKind::unknown},
+        {"CET-1CEST,M3.5.0", ZoneKind::unknown},
+        {"CET-1CEST,M13.5.0,M10.5.0", ZoneKind::unknown},
+        {"CET-1CEST,M3.5.0,M10.5.0/3x", ZoneKind::unknown},
+        {"ABC", ZoneKind::unknown},
+        {"XX0", ZoneKind::unknown},
+        {"Mars/Olympus", ZoneKind::unknown},
+        {"../../etc/passwd", ZoneKind::unknown},
+        {"", ZoneKind::unknown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zone_kind(c.zone), c.kind) << c.zone;
+    }
+}
+
+// Every local time with its zone's abbreviation and offset, and the hour
+// that comes twice when the clocks go back named as the first or second.
+TEST(Sky, LocalTimesSayTheirZone)
+{
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept != nullptr ? kept : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    // 28 October 2018: 00:30 UT is 02:30 CEST, 01:30 UT is 02:30 CET.
+    EXPECT_EQ(local_clock(utc_instant(2018, 10, 28, 0, 30, 0)), "02:30 CEST (first)");
+    EXPECT_EQ(local_clock(utc_instant(2018, 10, 28, 1, 30, 0)), "02:30 CET (second)");
+    EXPECT_EQ(local_clock(utc_instant(2018, 10, 28, 2, 30, 0)), "03:30 CET");
+    EXPECT_EQ(zone_mark(utc_instant(2018, 10, 27, 12, 0, 0)), "CEST, UTC+2");
+    EXPECT_EQ(zone_mark(utc_instant(2018, 10, 29, 12, 0, 0)), "CET, UTC+1");
+    setenv("TZ", "Asia/Kolkata", 1);
+    tzset();
+    EXPECT_EQ(zone_mark(utc_instant(2018, 10, 29, 12, 0, 0)), "IST, UTC+5:30");
+    setenv("TZ", "America/St_Johns", 1);
+    tzset();
+    EXPECT_EQ(zone_mark(utc_instant(2018, 12, 1, 12, 0, 0)), "NST, UTC-3:30");
+    setenv("TZ", before.c_str(), 1);
+    tzset();
+}
+
 // What the text schedule cannot say: a satellite never up, one up all
 // along, one refused.
 TEST(Sky, SatellitesWithoutPasses)
@@ -400,6 +460,13 @@ TEST(Orbisky, AnswersAndRefusals)
         {"unknown_zone", "sed -i 's/UTC0/Mars\\/Olympus/' qthbbs", "", 0,
          "orbisky: warning: the time zone \"Mars/Olympus\" of qthbbs is not one this system knows; times in UT "
          "only\n"},
+        {"zone_read_in_part", "sed -i 's/UTC0/:\\/etc\\/passwd/' qthbbs", "", 0,
+         "orbisky: warning: the time zone \":/etc/passwd\" of qthbbs is not one this system knows; times in UT "
+         "only\n"},
+        {"zone_without_dates", "sed -i 's/UTC0/CET-1CEST/' qthbbs", "", 0,
+         "orbisky: warning: the time zone \"CET-1CEST\" of qthbbs has daylight saving but no dates for it; local "
+         "times follow the system's default (posixrules: US dates on Debian), which may be an hour off; write a zone "
+         "name such as Europe/Berlin or America/New_York, or the whole rule (CET-1CEST,M3.5.0,M10.5.0/3)\n"},
         {"unknown_argument", "", "--frobnicate", 2, "orbisky: unknown argument \"--frobnicate\"; see orbisky --help\n"},
         {"min_el_out_of_range", "", "--min-el 91", 2,
          "orbisky: --min-el \"91\" is not an elevation from -90 to 90 degrees; see orbisky --help\n"},

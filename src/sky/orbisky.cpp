@@ -264,18 +264,31 @@ std::vector<std::string> run_warnings(const SkySchedule& sky)
 
 // Local times in the station's zone where the system knows it; else a
 // warning, and UT only.
-void take_zone(const std::string& zone, PageOptions* page)
+void page_warning(const std::string& note, PageOptions* page)
 {
-    if (zone_is_known(zone)) {
-        setenv("TZ", zone.c_str(), 1);
-        tzset();
-        page->zone = zone;
-        return;
-    }
-    const std::string note = "the time zone \"" + zone + "\" of " + station_file_name +
-                             " is not one this system knows; times in UT only";
     std::fprintf(stderr, "orbisky: warning: %s\n", masked_text(note).c_str());
     page->warnings.push_back(note);
+}
+
+void take_zone(const std::string& zone, PageOptions* page)
+{
+    const ZoneKind kind = zone_kind(zone);
+    if (kind == ZoneKind::unknown) {
+        page_warning("the time zone \"" + zone + "\" of " + station_file_name +
+                         " is not one this system knows; times in UT only",
+                     page);
+        return;
+    }
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+    page->zone = zone;
+    if (kind == ZoneKind::default_rule) {
+        page_warning("the time zone \"" + zone + "\" of " + station_file_name +
+                         " has daylight saving but no dates for it; local times follow the system's default "
+                         "(posixrules: US dates on Debian), which may be an hour off; write a zone name such as "
+                         "Europe/Berlin or America/New_York, or the whole rule (CET-1CEST,M3.5.0,M10.5.0/3)",
+                     page);
+    }
 }
 
 } // namespace

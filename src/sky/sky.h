@@ -63,9 +63,28 @@ bool schedule_start(std::string_view schedule_text, double year, double* start_t
 // second), on base year (years since 1900).
 std::time_t instant_of(double t, double year);
 
-// True when the system knows the zone as written: a POSIX rule such as
-// CET-1CEST,M3.5.0,M10.5.0/3 or UTC0, or a zone file such as Europe/Berlin.
+// What a zone as written is to the system:
+//   fixed         a POSIX rule without daylight saving (UTC0, <+0530>-5:30)
+//   ruled         a POSIX rule with its dates (CET-1CEST,M3.5.0,M10.5.0/3),
+//                 or a compiled zone file (Europe/Berlin)
+//   default_rule  daylight saving without its dates (CET-1CEST): the C
+//                 library takes them from posixrules, US dates on Debian
+//   unknown       anything not read whole: it would be taken in part, or
+//                 fall back to UT without a word (:/etc/passwd)
+enum class ZoneKind { unknown, fixed, ruled, default_rule };
+ZoneKind zone_kind(const std::string& zone);
+
+// True unless the zone is unknown.
 bool zone_is_known(const std::string& zone);
+
+// The zone's abbreviation and offset at an instant in the zone TZ names:
+// "CET, UTC+1", "IST, UTC+5:30".
+std::string zone_mark(std::time_t instant);
+
+// The local time of day with the zone's abbreviation, "02:30 CEST", and on
+// the night the clocks go back "(first)" or "(second)" for the hour that
+// comes twice.
+std::string local_clock(std::time_t instant);
 
 // "2026-12-21 17:53:11" in UTC, or in the zone that TZ names when local.
 std::string clock_text(std::time_t instant, bool local);
@@ -88,14 +107,15 @@ void polar_point(double azimuth, double elevation, double radius, double* x, dou
 
 // ---- Text ----
 
-// Text for HTML: markup characters as entities, control characters as '?',
-// other characters above ASCII as numeric references (a byte that is not
-// UTF-8 read as Latin-1), so that the page is ASCII.
+// Text for HTML: markup characters as entities, masked characters
+// (is_masked_character: controls, bidirectional controls, bytes of no
+// well-formed UTF-8) as '?', other characters above ASCII as numeric
+// references, so that the page is ASCII.
 std::string html_text(std::string_view text);
 
 // Text for an iCalendar value: backslash, semicolon, comma and line ends
-// escaped, control characters as '?', bytes that are not UTF-8 read as
-// Latin-1.
+// escaped, masked characters as '?', so that the calendar is well-formed
+// UTF-8.
 std::string calendar_text(std::string_view text);
 
 // An iCalendar content line folded at 75 octets (never inside a UTF-8

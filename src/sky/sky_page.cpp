@@ -33,9 +33,12 @@ std::string time_of_day(double t)
     return date_text(t).substr(8);
 }
 
-std::string local_text(double t)
+// A local time with its zone's abbreviation: "12-21 18:55 CET", or without
+// the date "18:55 CET".
+std::string local_text(double t, bool with_date = true)
 {
-    return clock_text(instant_of(t, base_year), true).substr(5, 11);
+    const std::time_t instant = instant_of(t, base_year);
+    return (with_date ? clock_text(instant, true).substr(5, 6) : std::string()) + local_clock(instant);
 }
 
 const char* elevation_class(double highest, const PageOptions& options)
@@ -172,7 +175,11 @@ std::string timeline_axes(const PageOptions& options, const Axis& axis, double r
     svg += format("<text class=\"muted\" x=\"%.0f\" y=\"%.1f\">UT</text>", 4.0, rows_bottom + 20.0);
     if (!options.zone.empty()) {
         const double y = rows_bottom + 40.0;
-        svg += format("<text class=\"muted\" x=\"%.0f\" y=\"%.1f\">", 4.0, y) + html_text(options.zone) + "</text>";
+        // The zone's abbreviation and offset, at both ends when they differ.
+        const std::string first = zone_mark(instant_of(axis.from, base_year));
+        const std::string last = zone_mark(instant_of(axis.to, base_year));
+        svg += format("<text class=\"muted\" x=\"%.0f\" y=\"%.1f\">", 4.0, y) + "local " + first +
+               (last != first ? " / " + last : std::string()) + "</text>";
         for (const LocalTick& tick : local_ticks(axis.from, axis.to, base_year)) {
             const double x = axis.x(tick.t);
             const bool midnight = tick.label.size() > 2;
@@ -322,7 +329,7 @@ std::string polar_plot(const Listed& l, bool local)
                   time_of_day(p.aos_time).c_str(), pass.track.front().azimuth, time_of_day(p.max_time).c_str(),
                   pass.at_max.elevation, time_of_day(p.los_time).c_str(), pass.track.back().azimuth);
     if (local) {
-        svg += "<br><span class=\"muted\">local " + local_text(p.aos_time) + " to " + local_text(p.los_time).substr(6) +
+        svg += "<br><span class=\"muted\">local " + local_text(p.aos_time) + " to " + local_text(p.los_time, false) +
                "</span>";
     }
     return svg + "</figcaption></figure>\n";
@@ -342,7 +349,8 @@ std::string page_heading(const SkySchedule& schedule, const PageOptions& options
                        clock_text(instant_of(schedule.start_time, base_year), false) + " UTC)";
     html += options.zone.empty() ? std::string(" &#183; times in UT")
                                  : " &#183; local time " + html_text(options.zone) + ": " +
-                                       clock_text(instant_of(schedule.start_time, base_year), true);
+                                       clock_text(instant_of(schedule.start_time, base_year), true) + " (" +
+                                       zone_mark(instant_of(schedule.start_time, base_year)) + ")";
     html += "</p>\n";
     if (!options.warnings.empty()) {
         html += "<ul class=\"warn\">";
@@ -377,8 +385,8 @@ std::string pass_table(const std::vector<Listed>& shown, bool local)
                 "</td><td>" + date_text(p.aos_time) + "</td><td>" + time_of_day(p.max_time) + "</td><td>" +
                 time_of_day(p.los_time) + "</td>";
         if (local) {
-            html += "<td>" + local_text(p.aos_time) + "</td><td>" + local_text(p.max_time).substr(6) + "</td><td>" +
-                    local_text(p.los_time).substr(6) + "</td>";
+            html += "<td>" + local_text(p.aos_time) + "</td><td>" + local_text(p.max_time, false) + "</td><td>" +
+                    local_text(p.los_time, false) + "</td>";
         }
         html += format("<td class=\"num\">%.0f&#176;</td><td>", l.pass->highest) + value_text(p) +
                 format("</td><td class=\"num\">%.0f&#176;</td><td class=\"num\">%.0f&#176;</td><td class=\"num\">%.0f"

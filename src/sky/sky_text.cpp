@@ -113,28 +113,116 @@ std::time_t instant_of(double t, double year)
     return static_cast<std::time_t>(days * 86400 + number(8, 2) * 3600 + number(10, 2) * 60 + number(12, 2));
 }
 
-bool zone_is_known(const std::string& zone)
-{
-    if (zone.empty()) {
+namespace {
+
+// A POSIX TZ rule read to its end: std offset [dst [offset] [,start[/time],end[/time]]].
+class ZoneRule {
+public:
+    explicit ZoneRule(std::string_view text) : s_(text) {}
+
+    // The rule's kind, or unknown when it is not read whole.
+    ZoneKind kind()
+    {
+        if (!name() || !offset(24)) {
+            return ZoneKind::unknown;
+        }
+        if (done()) {
+            return ZoneKind::fixed;
+        }
+        if (!name()) {
+            return ZoneKind::unknown;
+        }
+        if (!done() && s_[at_] != ',' && !offset(24)) {
+            return ZoneKind::unknown;
+        }
+        if (done()) {
+            return ZoneKind::default_rule;
+        }
+        return take(',') && change() && take(',') && change() && done() ? ZoneKind::ruled : ZoneKind::unknown;
+    }
+
+private:
+    bool done() const { return at_ == s_.size(); }
+
+    bool take(char c)
+    {
+        if (!done() && s_[at_] == c) {
+            ++at_;
+            return true;
+        }
         return false;
     }
-    // A POSIX rule: a name of three letters or more (or in <>) and an offset.
-    std::size_t at = 0;
-    if (zone[0] == '<') {
-        at = zone.find('>');
-        at = at == std::string::npos ? zone.size() : at + 1;
-    } else {
-        while (at < zone.size() && std::isalpha(static_cast<unsigned char>(zone[at]))) {
-            ++at;
+
+    // Up to most digits from at_, within [low, high].
+    bool number(std::size_t most, int low, int high)
+    {
+        std::size_t digits = 0;
+        int v = 0;
+        while (!done() && digits < most && std::isdigit(static_cast<unsigned char>(s_[at_]))) {
+            v = v * 10 + (s_[at_++] - '0');
+            ++digits;
         }
-        if (at < 3) {
-            at = zone.size();
-        }
+        return digits > 0 && v >= low && v <= high;
     }
-    if (at < zone.size() && (zone[at] == '+' || zone[at] == '-' || std::isdigit(static_cast<unsigned char>(zone[at])))) {
+
+    // Three letters or more, or <...> of letters, digits and signs; the
+    // quoted form is there for the digits and signs (<+0330>), so it holds
+    // one.
+    bool name()
+    {
+        const std::size_t from = at_;
+        if (take('<')) {
+            bool numeric = false;
+            while (!done() && (std::isalnum(static_cast<unsigned char>(s_[at_])) || s_[at_] == '+' || s_[at_] == '-')) {
+                numeric = numeric || !std::isalpha(static_cast<unsigned char>(s_[at_]));
+                ++at_;
+            }
+            return at_ - from - 1 >= 3 && numeric && take('>');
+        }
+        while (!done() && std::isalpha(static_cast<unsigned char>(s_[at_]))) {
+            ++at_;
+        }
+        return at_ - from >= 3;
+    }
+
+    // [+-]hh[:mm[:ss]], hours up to most_hours.
+    bool offset(int most_hours)
+    {
+        if (!take('+')) {
+            take('-');
+        }
+        if (!number(3, 0, most_hours)) {
+            return false;
+        }
+        for (int part = 0; part < 2 && take(':'); ++part) {
+            if (!number(2, 0, 59)) {
+                return false;
+            }
+        }
         return true;
     }
-    // A zone file.
+
+    // Jn, n or Mm.w.d, then an optional /time.
+    bool change()
+    {
+        bool date = false;
+        if (take('J')) {
+            date = number(3, 1, 365);
+        } else if (take('M')) {
+            date = number(2, 1, 12) && take('.') && number(1, 1, 5) && take('.') && number(1, 0, 6);
+        } else {
+            date = number(3, 0, 365);
+        }
+        return date && (!take('/') || offset(167));
+    }
+
+    std::string_view s_;
+    std::size_t at_ = 0;
+};
+
+// A compiled zone file begins with its magic.
+bool zone_file(const std::string& zone)
+{
     const std::string name = zone[0] == ':' ? zone.substr(1) : zone;
     if (name.empty() || name.find("..") != std::string::npos) {
         return false;
@@ -142,7 +230,71 @@ bool zone_is_known(const std::string& zone)
     const char* dir = std::getenv("TZDIR");
     const std::string path = name[0] == '/' ? name : std::string(dir != nullptr ? dir : "/usr/share/zoneinfo") + "/" + name;
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    char magic[4] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool read = f != nullptr && std::fread(magic, 1, sizeof magic, f) == sizeof magic;
+    if (f != nullptr) {
+        std::fclose(f);
+    }
+    return read && std::string_view(magic, sizeof magic) == "TZif";
+}
+
+} // namespace
+
+ZoneKind zone_kind(const std::string& zone)
+{
+    if (zone.empty()) {
+        return ZoneKind::unknown;
+    }
+    const ZoneKind rule = ZoneRule(zone).kind();
+    if (rule != ZoneKind::unknown) {
+        return rule;
+    }
+    return zone_file(zone) ? ZoneKind::ruled : ZoneKind::unknown;
+}
+
+bool zone_is_known(const std::string& zone)
+{
+    return zone_kind(zone) != ZoneKind::unknown;
+}
+
+std::string zone_mark(std::time_t instant)
+{
+    std::tm fields{};
+    localtime_r(&instant, &fields);
+    char name[16];
+    std::strftime(name, sizeof name, "%Z", &fields);
+    const long minutes = fields.tm_gmtoff / 60;
+    std::string mark = std::string(name) + ", UTC" + (minutes < 0 ? "-" : "+") + std::to_string(std::labs(minutes) / 60);
+    if (minutes % 60 != 0) {
+        char part[8];
+        std::snprintf(part, sizeof part, ":%02ld", std::labs(minutes) % 60);
+        mark += part;
+    }
+    return mark;
+}
+
+std::string local_clock(std::time_t instant)
+{
+    std::tm fields{};
+    localtime_r(&instant, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%H:%M %Z", &fields);
+    std::string out = text;
+    // The night the clocks go back an hour comes twice: the same hour an
+    // hour earlier or later, at another offset.
+    for (const int hours : {-1, 1}) {
+        const std::time_t other = instant + hours * 3600;
+        std::tm o{};
+        localtime_r(&other, &o);
+        if (o.tm_hour == fields.tm_hour && o.tm_mday == fields.tm_mday && o.tm_gmtoff != fields.tm_gmtoff) {
+            out += hours > 0 ? " (first)" : " (second)";
+        }
+    }
+    return out;
 }
 
 std::string clock_text(std::time_t instant, bool local)
