@@ -265,6 +265,11 @@ struct GapProofCase {
     double lat;
 };
 
+void PrintTo(const GapProofCase& c, std::ostream* out)
+{
+    *out << "catalogue sets " << c.first << " on at latitude " << c.lat;
+}
+
 class GapProofs : public ::testing::TestWithParam<GapProofCase> {};
 
 TEST_P(GapProofs, SameScheduleAsSteppingEveryGap)
@@ -292,7 +297,12 @@ INSTANTIATE_TEST_SUITE_P(Stations, GapProofs,
                                            GapProofCase{42, 0.0}, GapProofCase{56, 30.0}, GapProofCase{70, 60.0},
                                            GapProofCase{84, 89.0}, GapProofCase{98, 45.0}, GapProofCase{112, -45.0},
                                            // near approaches whose climb a look at their top proves clear
-                                           GapProofCase{210, -75.0}, GapProofCase{350, -15.0}));
+                                           GapProofCase{210, -75.0}, GapProofCase{350, -15.0}),
+                         [](const auto& info) {
+                             const double lat = info.param.lat;
+                             return "sets_" + std::to_string(info.param.first) + "_at_" +
+                                    std::to_string(static_cast<int>(std::fabs(lat))) + (lat < 0.0 ? "s" : "n");
+                         });
 
 // The gap proof widens its windows by the quick angle's error: the error
 // must hold all round the circle, at every scale and at the axes.

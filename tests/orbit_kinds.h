@@ -19,6 +19,12 @@ struct OrbitKind {
     bool rises;
 };
 
+// How a failing test names its kind.
+inline void PrintTo(const OrbitKind& kind, std::ostream* out)
+{
+    *out << kind.label << " (" << kind.set_name << " from " << kind.lat << ", " << kind.lon << ")";
+}
+
 inline const OrbitKind k_kinds[] = {
     {"low", "ISS (ZARYA)", 52.0, -5.0, true},
     {"fo29", "JAS-2 (FO-29)", 52.0, -5.0, true},

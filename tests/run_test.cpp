@@ -64,6 +64,11 @@ struct ReportCase {
     const char* text;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* out)
+{
+    *out << "code " << c.code;
+}
+
 class ReportThatPauses : public ::testing::TestWithParam<ReportCase> {};
 
 // Codes 1 to 4 write their message, read exactly one line and return.
@@ -82,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReportCase{1, "\n\neccentricity is between 0 and 1 including 0\n"},
                       ReportCase{2, "\n\npasses cannot occur\n"},
                       ReportCase{3, "\n\nmean motion or drag is incosistent\n"},
-                      ReportCase{4, "year must be greater than cy, see function D\n"}));
+                      ReportCase{4, "year must be greater than cy, see function D\n"}),
+    [](const auto& info) { return "code_" + std::to_string(info.param.code); });
 
 TEST(Report, PauseGoesOnAtEndOfInput)
 {

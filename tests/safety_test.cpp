@@ -52,6 +52,11 @@ struct RefusalCase {
     const char* message;  // what orbimond writes; {Y} stands for the clock's year
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 const RefusalCase k_refusals[] = {
     {"schedule_is_the_element_file", "", "kepc.dat", "",
      "the schedule file \"kepc.dat\" named in qthbbs is the input file kepc.dat; name another file\n"},
@@ -154,6 +159,11 @@ struct WarningCase {
     const char* written; // the schedule file the run writes
     const char* message; // standard error; {Y} stands for the clock's year
 };
+
+void PrintTo(const WarningCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 const WarningCase k_warnings[] = {
     {"schedule_name_with_a_blank", "printf 'HOME\\n52 -5 20 {B} UTC0 my sched.txt\\n' > qthbbs", "my",
@@ -438,6 +448,11 @@ struct ConverterCase {
     int status;
     const char* message;
 };
+
+void PrintTo(const ConverterCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
 
 const ConverterCase k_converter_cases[] = {
     {"output_is_a_fifo", "mkfifo out", "-o out amateur.tle 25544", 1,

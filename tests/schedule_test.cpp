@@ -68,6 +68,11 @@ struct StationCase {
     double lon;
 };
 
+void PrintTo(const StationCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.lat << ", " << c.lon << ")";
+}
+
 class ScheduleAgainstScan : public ::testing::TestWithParam<StationCase> {};
 
 // Every line is a real pass, listed once and in time order, with AOS and
@@ -319,7 +324,19 @@ struct HardOrbit {
     bool has_passes;
 };
 
+void PrintTo(const HardOrbit& c, std::ostream* out)
+{
+    *out << c.name << " from " << c.lat << ", " << c.lon;
+}
+
 class HardOrbits : public ::testing::TestWithParam<HardOrbit> {};
+
+std::string hard_orbit_name(const ::testing::TestParamInfo<HardOrbit>& info)
+{
+    static const char* const names[] = {"geostationary_in_view", "geostationary_out_of_view", "molniya_fairbanks",
+                                        "equatorial_from_the_pole"};
+    return names[info.index];
+}
 
 // Orbits that never rise, never set or rise once a half day end without
 // an invented line.
@@ -350,10 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, HardOrbits,
     ::testing::Values(HardOrbit{"METEOSAT-10 (MSG-3)", 0.0, 0.0, false}, HardOrbit{"METEOSAT-10 (MSG-3)", 0.0, 180.0, false},
                       HardOrbit{"MOLNIYA 3-8", 64.8, -40.0, true}, HardOrbit{"EQUATORIAL", 89.0, 0.0, false}),
-    [](const auto& info) {
-        std::string name = std::to_string(info.index);
-        return name;
-    });
+    hard_orbit_name);
 
 // Passes the rise predictor skips are found in the gaps between the passes
 // it finds: the 15-degree pass of FO-29 over Fairbanks on 23 January 2018
@@ -415,6 +429,11 @@ struct CatalogueSlice {
     double lon;
 };
 
+void PrintTo(const CatalogueSlice& c, std::ostream* out)
+{
+    *out << "catalogue sets " << c.first << " on from " << c.lat << ", " << c.lon;
+}
+
 class CatalogueAgainstScan : public ::testing::TestWithParam<CatalogueSlice> {};
 
 // Real sets of every kind, 14 at a time, a day after their epochs: every
@@ -449,7 +468,8 @@ TEST_P(CatalogueAgainstScan, EveryPassAboveOneDegree)
 
 INSTANTIATE_TEST_SUITE_P(Slices, CatalogueAgainstScan,
                          ::testing::Values(CatalogueSlice{0, -45.0, -170.0}, CatalogueSlice{14, 0.0, 60.0},
-                                           CatalogueSlice{28, 45.0, 100.0}, CatalogueSlice{42, 80.0, -20.0}));
+                                           CatalogueSlice{28, 45.0, 100.0}, CatalogueSlice{42, 80.0, -20.0}),
+                         [](const auto& info) { return "sets_" + std::to_string(info.param.first); });
 
 // The built program on CR LF input files, with the elements moved to today.
 TEST(Program, WritesScheduleSilently)
@@ -486,6 +506,11 @@ struct GapCheckCase {
     double lon;
     int hour; // of the clock on the day after the epochs
 };
+
+void PrintTo(const GapCheckCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GapCheckKeepsDescribedPasses : public ::testing::TestWithParam<GapCheckCase> {};
 

@@ -25,6 +25,11 @@ struct SetSearchFixture {
     const char* first_line; // the satellite's first pass line, exactly
 };
 
+void PrintTo(const SetSearchFixture& c, std::ostream* out)
+{
+    *out << c.label << " (" << c.catalogue << " from latitude " << c.lat << ")";
+}
+
 const SetSearchFixture k_fixtures[] = {
     // Still rising where the fallback's refinement ended: searched again.
     {"rerun_still_rising", 42804, -15.0,
