@@ -196,3 +196,8 @@ inline constexpr double k_low_start_height = 100.0;
 inline constexpr double k_newton_fixed_step = 0.8;
 inline constexpr double k_least_slope = 1.0;
 inline constexpr int k_newton_corrections = 8;
+
+// Dates carry two-digit years: a year is read as the one within this many
+// years after the base year's start (the schedule refuses a clock this far
+// from its base year).
+inline constexpr int k_two_digit_year_window = 50;

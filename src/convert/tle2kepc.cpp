@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const k_version = "tle2kepc (orbimond) 1.1\n";
+const char* const k_version = "tle2kepc (orbimond) " ORBIMOND_VERSION "\n";
 
 const char* const k_usage =
     "usage: tle2kepc [--base-year Y] [-o FILE] [--skip-missing] [--] INPUT\n"
@@ -296,9 +296,9 @@ std::string entry_name(const Chosen& c)
 std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& options, const std::string& file)
 {
     if (options.chosen.empty()) {
-        if (sets.size() > 14) {
-            refuse(file + " holds " + std::to_string(sets.size()) +
-                   " satellites; name at most 14 of them (see tle2kepc --help)");
+        if (sets.size() > static_cast<std::size_t>(k_satellite_rows)) {
+            refuse(file + " holds " + std::to_string(sets.size()) + " satellites; name at most " +
+                   std::to_string(k_satellite_rows) + " of them (see tle2kepc --help)");
         }
         std::vector<Chosen> all;
         for (const ElementSet& set : sets) {
@@ -306,8 +306,9 @@ std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& o
         }
         return all;
     }
-    if (options.chosen.size() > 14) {
-        refuse(std::to_string(options.chosen.size()) + " satellites chosen; the element file holds at most 14");
+    if (options.chosen.size() > static_cast<std::size_t>(k_satellite_rows)) {
+        refuse(std::to_string(options.chosen.size()) + " satellites chosen; the element file holds at most " +
+               std::to_string(k_satellite_rows));
     }
     std::vector<Chosen> chosen;
     for (const std::string& arg : options.chosen) {

@@ -29,7 +29,7 @@ int command_line_status(int argc, char** argv)
         return 0;
     }
     if (argc == 2 && arg == "--version") {
-        std::fputs("orbimond 1.1\n", stdout);
+        std::fputs("orbimond " ORBIMOND_VERSION "\n", stdout);
         return 0;
     }
     std::fputs("usage: orbimond [--help | --version]; it takes no other arguments\n", stderr);

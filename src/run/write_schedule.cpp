@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "common/constants.h"
 #include "common/files.h"
 #include "common/input_text.h"
 #include "common/report.h"
@@ -89,8 +90,9 @@ std::string clock_year_problem(std::time_t instant)
         return std::string(station_file_name) + ": " + years + " lies after the clock's year " +
                std::to_string(clock_year);
     }
-    if (clock_year >= base + 50) {
-        return std::string(station_file_name) + ": " + years + " lies 50 years or more before the clock's year " +
+    if (clock_year >= base + k_two_digit_year_window) {
+        return std::string(station_file_name) + ": " + years + " lies " + std::to_string(k_two_digit_year_window) +
+               " years or more before the clock's year " +
                std::to_string(clock_year) + " (dates carry two-digit years)";
     }
     return "";

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const k_version = "orbisky (orbimond) 1.1\n";
+const char* const k_version = "orbisky (orbimond) " ORBIMOND_VERSION "\n";
 
 const char* const k_usage =
     "usage: orbisky [-o FILE] [--ics FILE] [--min-el DEG] [--el-classes LOW,HIGH]\n"

@@ -61,7 +61,7 @@ std::string times_text(const SkyPass& pass)
 std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options)
 {
     std::string ics = folded_line("BEGIN:VCALENDAR") + folded_line("VERSION:2.0") +
-                      folded_line("PRODID:-//orbimond//orbisky 1.1//EN") + folded_line("CALSCALE:GREGORIAN");
+                      folded_line("PRODID:-//orbimond//orbisky " ORBIMOND_VERSION "//EN") + folded_line("CALSCALE:GREGORIAN");
     const std::string stamp = utc_stamp(schedule.start_time);
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {

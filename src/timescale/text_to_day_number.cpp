@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/calendar.h"
+#include "common/constants.h"
 #include "timescale/timescale_state.h"
 #include "timescale/timescale.h"
 
@@ -48,9 +49,9 @@ void text_to_day_number(char* date_text, double* day_number, double year)
     const int mi = two_digits(date_text + 10);
     const int ss = two_digits(date_text + 12);
 
-    // The year since 1900 that YY stands for: the one within 50 years of the
-    // base year.
-    const std::int64_t lowest = static_cast<std::int64_t>(year) - 50;
+    // The year since 1900 that YY stands for: the one within the window of
+    // two-digit years about the base year.
+    const std::int64_t lowest = static_cast<std::int64_t>(year) - k_two_digit_year_window;
     const std::int64_t years = lowest + ((yy - lowest) % 100 + 100) % 100;
     const std::int64_t calendar_year = 1900 + years;
 
