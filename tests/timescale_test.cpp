@@ -6,6 +6,8 @@
 #include <ctime>
 
 #include "common/tracking_switch.h"
+#include "run/schedule.h"
+#include "station/station.h"
 #include "schedule_support.h"
 #include "test_support.h"
 #include "timescale/timescale.h"
@@ -89,13 +91,24 @@ TEST(DateText, FormatsBaseYear89AndAfter2000)
     EXPECT_EQ(text_of(4384.0, 88), "01JAN00 000000");
 }
 
+// A time before the base year has no date text: the formatter says so and
+// does nothing else; the schedule raises its error 4 for it, switches
+// tracking off and pauses, as the described program does.
 TEST(DateText, BeforeBaseYearIsError4)
 {
     reset_program();
     set_standard_input("");
     char text[16] = "UNTOUCHED";
     testing::internal::CaptureStdout();
-    day_number_to_text(0.999, 88, text);
+    EXPECT_FALSE(day_number_to_text(0.999, 88, text));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_STREQ(text, "UNTOUCHED");
+    EXPECT_EQ(tracking_enabled, 1);
+
+    base_year = 88;
+    testing::internal::CaptureStdout();
+    schedule_date_text(0.999, text);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "year must be greater than cy, see function D\n");
     EXPECT_STREQ(text, "UNTOUCHED");

@@ -59,6 +59,12 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
 //    minutes on before the next.
 void schedule_passes(ScheduleSink& sink, const SatElements& sat, double start_time, char* time_text);
 
+// The schedule's date text of t in time_text, as the described program's
+// day_number_to_text writes it: a time before 1 January of the base year
+// has none, and then, as there, tracking_enabled is cleared and error 4
+// reported (its pause for Enter included); time_text is left as it was.
+void schedule_date_text(double t, char* time_text);
+
 // Append to at the bytes that "%<width>.0lf" writes for v: v rounded to a
 // whole number (halves to even, as the formatter rounds), right-aligned;
 // returns the end.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/constants.h"
+#include "common/report.h"
 #include "common/tracking_switch.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
@@ -59,12 +60,12 @@ void list_pass(ScheduleSink& sink, const SatElements& sat, const Pass& pass, int
     char line[1024]; // room for three numbers of any size
     char* at = line;
 
-    day_number_to_text(pass.aos_time, base_year, time_text);
+    schedule_date_text(pass.aos_time, time_text);
     at = put_text(at, time_text);
-    day_number_to_text(track_time, base_year, time_text);
+    schedule_date_text(track_time, time_text);
     at = put_text(put_text(put_text(at, "     "), time_text + 8), " ");
     track_time = pass.los_time;
-    day_number_to_text(track_time, base_year, time_text);
+    schedule_date_text(track_time, time_text);
     char los_date[8];
     std::memcpy(los_date, time_text, 7);
     los_date[7] = '\0';
@@ -78,6 +79,14 @@ void list_pass(ScheduleSink& sink, const SatElements& sat, const Pass& pass, int
 }
 
 } // namespace
+
+void schedule_date_text(double t, char* time_text)
+{
+    if (!day_number_to_text(t, base_year, time_text)) {
+        tracking_enabled = 0;
+        report_error(4, "");
+    }
+}
 
 void schedule_passes(ScheduleSink& sink, const SatElements& sat, double start_time, char* time_text)
 {

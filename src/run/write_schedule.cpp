@@ -111,7 +111,7 @@ void write_satellite_schedules(ScheduleSink& sink, double start_time, char* time
     for (sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
         const SatElements& sat = sat_elements[sat_index];
         track_time = start_time;
-        day_number_to_text(track_time, base_year, time_text);
+        schedule_date_text(track_time, time_text);
         if (sat_index >= sat_rows_read || sat_labels[sat_index].name[0] == '.') {
             continue;
         }

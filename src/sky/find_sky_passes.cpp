@@ -120,9 +120,8 @@ bool schedule_start(std::string_view schedule_text, double year, double* start_t
     char text[16] = {};
     std::memcpy(text, first.data() + at + mark.size(), 14);
     *start_text = std::string(text, 14);
-    double t = std::nan("");
-    text_to_day_number(text, &t, year);
-    if (std::isnan(t)) {
+    double t = 0.0;
+    if (!text_to_day_number(text, &t, year)) {
         return false;
     }
     *start_time = t;

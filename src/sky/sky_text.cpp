@@ -101,7 +101,9 @@ std::string folded_line(std::string_view line)
 std::time_t instant_of(double t, double year)
 {
     char text[16] = {};
-    day_number_to_text(t, year, text);
+    if (!day_number_to_text(t, year, text)) {
+        return 0; // no pass time lies before the base year: the schedule refuses such a start
+    }
     static const char* const months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
     const std::string_view month(text + 2, 3);
     const std::size_t m = std::string_view(months).find(month) / 3;

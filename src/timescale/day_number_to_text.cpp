@@ -4,8 +4,6 @@
 
 #include "common/calendar.h"
 #include "common/constants.h"
-#include "common/report.h"
-#include "common/tracking_switch.h"
 #include "timescale/timescale_state.h"
 #include "timescale/timescale.h"
 
@@ -19,15 +17,13 @@ void put_two_digits(char* at, int value)
 
 } // namespace
 
-void day_number_to_text(double t, double year, char* date_text)
+bool day_number_to_text(double t, double year, char* date_text)
 {
     // Before 1 January of the base year (or no time at all). Day numbers
     // beyond some 10^15 days have no calendar date either.
     const double n = std::floor(t);
     if (!(t >= 1.0) || n > k_largest_day_number) {
-        tracking_enabled = 0;
-        report_error(4, "");
-        return;
+        return false;
     }
 
     const std::int64_t base = 1900 + static_cast<std::int64_t>(year);
@@ -55,4 +51,5 @@ void day_number_to_text(double t, double year, char* date_text)
     put_two_digits(date_text + 12, static_cast<int>(ss));
     date_text[14] = '\0';
     date_text[15] = '\0';
+    return true;
 }

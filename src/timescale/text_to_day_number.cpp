@@ -17,7 +17,7 @@ int two_digits(const char* at)
 
 } // namespace
 
-void text_to_day_number(char* date_text, double* day_number, double year)
+bool text_to_day_number(char* date_text, double* day_number, double year)
 {
     const std::size_t length = std::strlen(date_text);
     for (std::size_t i = 2; i < length; ++i) {
@@ -28,11 +28,11 @@ void text_to_day_number(char* date_text, double* day_number, double year)
     // at 0, 1, 5, 6 and 8 to 13; position 7 may hold anything.
     for (int i = 0; i < 14; ++i) {
         if (date_text[i] == '\0') {
-            return;
+            return false;
         }
         const bool digit_place = i < 2 || i == 5 || i == 6 || i >= 8;
         if (digit_place && !std::isdigit(static_cast<unsigned char>(date_text[i]))) {
-            return;
+            return false;
         }
     }
     int m = 0;
@@ -40,7 +40,7 @@ void text_to_day_number(char* date_text, double* day_number, double year)
         ++m;
     }
     if (m == 12) {
-        return;
+        return false;
     }
 
     const int dd = two_digits(date_text);
@@ -63,4 +63,5 @@ void text_to_day_number(char* date_text, double* day_number, double year)
     const std::int64_t base = 1900 + static_cast<std::int64_t>(year);
     t = static_cast<double>(days_from_civil(calendar_year, 1, 1) - days_from_civil(base, 1, 1)) + t;
     *day_number = t;
+    return true;
 }

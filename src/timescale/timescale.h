@@ -32,22 +32,25 @@ void gmst_of_base_year(double* angle, double year);
 //    comes from t - floor(t) with 5e-07 day added and is cut, never rounded,
 //    so a fraction of 0.9999995 or more reads as hour 24 of the same date.
 // 2. YY is the year since 1900 modulo 100, always two digits.
-// 3. t below 1.0 (before the base year) clears tracking_enabled, reports
-//    error 4 and leaves date_text untouched.
-void day_number_to_text(double t, double year, char* date_text);
+// 3. t below 1.0 (before the base year), or beyond any calendar, has no
+//    date text: false, date_text untouched. The schedule reports that as
+//    its error 4 (schedule_date_text); a formatter says only that it could
+//    not.
+bool day_number_to_text(double t, double year, char* date_text);
 
 // Convert the date text to a day number.
 //
 // Given:  date_text  DDMMMYY HHMMSS (letters from position 2 on are upper-cased in place)
 //         year       base year, years since 1900
-// Returned: *day_number  the day number; untouched when the text is rejected
+// Returned: *day_number  the day number; untouched when the text is rejected,
+//           and then false
 //
 // Notes:
 // 1. The text is rejected when positions 2-4 name no month or a digit
 //    position holds anything but a digit. Fields are not range-checked.
 // 2. YY means the year since 1900 congruent to YY modulo 100 that lies in
 //    [year - 50, year + 50). Days follow the Gregorian calendar.
-void text_to_day_number(char* date_text, double* day_number, double year);
+bool text_to_day_number(char* date_text, double* day_number, double year);
 
 // Replace a blank at positions 0, 8, 10 and 12 of the date text by '0'.
 void blank_to_zero(char* date_text);
