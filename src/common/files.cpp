@@ -372,6 +372,17 @@ bool same_path(const std::string& a, const std::string& b)
     return !resolved_a.empty() && resolved_a == resolved_path(b);
 }
 
+const ReadInput* input_under(const std::string& output, const std::vector<ReadInput>& inputs)
+{
+    const FileIdentity target = identity_of(output);
+    for (const ReadInput& input : inputs) {
+        if (same_file(target, input.identity) || (!input.path.empty() && same_path(output, input.path))) {
+            return &input;
+        }
+    }
+    return nullptr;
+}
+
 bool begin_replacement(const std::string& path, Replacement* r, std::string* problem)
 {
     *r = Replacement{};

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Which file a path names, through any link: device and inode.
 struct FileIdentity {
@@ -56,6 +57,18 @@ std::string resolved_path(const std::string& path);
 
 // True when both paths lead to one place, whether a file is there or not.
 bool same_path(const std::string& a, const std::string& b);
+
+// An input a program has read: the path it was read by and the file read.
+struct ReadInput {
+    std::string path;
+    FileIdentity identity;
+};
+
+// The input that an output path would write over, known by the file's
+// identity (any link or path to it) or by the place the path leads to
+// (a file not there yet; an input without a path, standard input, by its
+// identity alone); nullptr when it names none.
+const ReadInput* input_under(const std::string& output, const std::vector<ReadInput>& inputs);
 
 // A file being replaced: its target, and the temporary file beside it
 // that takes its place when complete.

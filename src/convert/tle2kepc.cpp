@@ -478,11 +478,11 @@ void warn_about_entries(const std::vector<Chosen>& chosen, const std::vector<Sat
 // or the station file, known by identity or by path.
 Replacement open_output(const std::string& path, const Options& options, const FileIdentity& input)
 {
-    const FileIdentity output = identity_of(path);
-    if (same_file(output, input) || (options.input != "-" && same_path(path, options.input))) {
+    const std::vector<ReadInput> read = {{options.input == "-" ? std::string() : options.input, input}};
+    if (input_under(path, read) != nullptr) {
         refuse("\"" + path + "\" is the input; write the element file to another file");
     }
-    if (same_file(output, identity_of(station_file_name)) || same_path(path, station_file_name)) {
+    if (input_under(path, {{station_file_name, identity_of(station_file_name)}}) != nullptr) {
         refuse("\"" + path + "\" is the station file " + station_file_name +
                "; write the element file to another file (kepc.dat)");
     }

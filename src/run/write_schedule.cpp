@@ -38,13 +38,11 @@ std::string quoted_schedule_file()
 // recognised.
 void check_schedule_target()
 {
-    const FileIdentity target = identity_of(schedule_file_name);
-    for (const auto& [input, name] : {std::pair{input_files.station_file, station_file_name},
-                                      std::pair{input_files.element_file, element_file_name}}) {
-        if (same_file(target, input) || same_path(schedule_file_name, name)) {
-            refuse_schedule_file(quoted_schedule_file() + " named in " + station_file_name + " is the input file " +
-                                 name + "; name another file");
-        }
+    const std::vector<ReadInput> inputs = {{station_file_name, input_files.station_file},
+                                           {element_file_name, input_files.element_file}};
+    if (const ReadInput* input = input_under(schedule_file_name, inputs); input != nullptr) {
+        refuse_schedule_file(quoted_schedule_file() + " named in " + station_file_name + " is the input file " +
+                             input->path + "; name another file");
     }
 }
 

@@ -116,8 +116,7 @@ std::string read_input(const std::string& path, std::size_t limit, FileIdentity*
 }
 
 // An output is never an input, nor the other output.
-void check_outputs(const std::string& page, const std::string& calendar, const std::vector<FileIdentity>& inputs,
-                   const std::vector<std::string>& input_paths)
+void check_outputs(const std::string& page, const std::string& calendar, const std::vector<ReadInput>& inputs)
 {
     if (!calendar.empty() && page == "-" && calendar == "-") {
         refuse("the page and the calendar cannot both go to standard output; write one of them to a file");
@@ -131,11 +130,8 @@ void check_outputs(const std::string& page, const std::string& calendar, const s
         if (path->empty() || *path == "-") {
             continue;
         }
-        const FileIdentity target = identity_of(*path);
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            if (same_file(target, inputs[i]) || same_path(*path, input_paths[i])) {
-                refuse("\"" + *path + "\" is the input " + input_paths[i] + "; write " + what + " to another file");
-            }
+        if (const ReadInput* input = input_under(*path, inputs); input != nullptr) {
+            refuse("\"" + *path + "\" is the input " + input->path + "; write " + what + " to another file");
         }
     }
 }
@@ -311,9 +307,10 @@ int orbisky(int argc, char** argv)
     page.warnings = run_warnings(sky);
     take_zone(zone, &page);
 
-    const std::vector<std::string> input_paths = {station_file_name, element_file_name, schedule_name};
+    const std::vector<ReadInput> read = {
+        {station_file_name, inputs[0]}, {element_file_name, inputs[1]}, {schedule_name, inputs[2]}};
     const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
-    check_outputs(page_path, options.calendar, inputs, input_paths);
+    check_outputs(page_path, options.calendar, read);
     std::vector<Output> outputs;
     outputs.push_back({page_path, sky_page(sky, page), {}});
     if (!options.calendar.empty()) {
