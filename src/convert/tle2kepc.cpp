@@ -2,6 +2,8 @@
 // element file "kepc.dat" that orbimond reads.
 #include "convert/tle2kepc.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,50 +115,46 @@ double read_base_year(const std::string& value)
     return years_since_1900(year);
 }
 
+// The options, read with getopt_long (options and operands in any order,
+// -- ends the options); the first operand is INPUT, the rest SATELLITEs.
 Options read_options(int argc, char** argv)
 {
+    enum { base_year = 256, list, skip_missing, version };
+    static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, version},
+                                          {"list", no_argument, nullptr, list},
+                                          {"skip-missing", no_argument, nullptr, skip_missing},
+                                          {"base-year", required_argument, nullptr, base_year},
+                                          {nullptr, 0, nullptr, 0}};
     Options options;
-    bool have_input = false;
-    bool operands_only = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool option = !operands_only && arg.size() > 1 && arg[0] == '-';
-        if (!option) {
-            if (have_input) {
-                options.chosen.push_back(arg);
-            } else {
-                options.input = arg;
-                have_input = true;
-            }
-        } else if (arg == "--") {
-            operands_only = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--list") {
-            options.list = true;
-        } else if (arg == "--skip-missing") {
-            options.skip_missing = true;
-        } else if (arg.rfind("--base-year=", 0) == 0) {
+    opterr = 0;
+    optind = 0; // from the start, also when called again in one process
+    for (int c; (c = getopt_long(argc, argv, ":ho:", long_options, nullptr)) != -1;) {
+        const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+        switch (c) {
+        case 'h': options.help = true; break;
+        case version: options.version = true; break;
+        case list: options.list = true; break;
+        case skip_missing: options.skip_missing = true; break;
+        case 'o': options.output = optarg; break;
+        case base_year:
             options.has_base_year = true;
-            options.base_year = read_base_year(arg.substr(12));
-        } else if (arg == "--base-year" || arg == "-o") {
-            if (i + 1 >= argc) {
-                usage_error(arg + " needs a value");
-            }
-            const std::string value = argv[++i];
-            if (arg == "-o") {
-                options.output = value;
-            } else {
-                options.has_base_year = true;
-                options.base_year = read_base_year(value);
-            }
-        } else {
-            usage_error("unknown option \"" + arg + "\"");
+            options.base_year = read_base_year(optarg);
+            break;
+        case ':': usage_error((optopt == 'o' ? std::string("-o") : given) + " needs a value");
+        default:
+            usage_error("unknown option \"" + (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given) +
+                        "\"");
         }
     }
-    if (!options.help && !options.version && !have_input) {
+    for (int i = optind; i < argc; ++i) {
+        if (i == optind) {
+            options.input = argv[i];
+        } else {
+            options.chosen.push_back(argv[i]);
+        }
+    }
+    if (!options.help && !options.version && optind >= argc) {
         usage_error("no INPUT given");
     }
     if (options.list && !options.chosen.empty()) {

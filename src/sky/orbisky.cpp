@@ -1,4 +1,6 @@
 // orbisky: the page and the calendar file of a station's schedule.
+#include <getopt.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,30 +69,32 @@ double degrees_option(const std::string& name, const std::string& value)
     return v;
 }
 
+// The options, read with getopt_long; orbisky takes no operand.
 Options read_options(int argc, char** argv, bool* answered)
 {
+    enum { ics = 256, min_el, el_classes, version };
+    static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, version},
+                                          {"ics", required_argument, nullptr, ics},
+                                          {"min-el", required_argument, nullptr, min_el},
+                                          {"el-classes", required_argument, nullptr, el_classes},
+                                          {nullptr, 0, nullptr, 0}};
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "--version") {
-            std::fputs(arg == "--version" ? k_version : k_usage, stdout);
+    opterr = 0;
+    optind = 0; // from the start, also when called again in one process
+    for (int c; (c = getopt_long(argc, argv, ":ho:", long_options, nullptr)) != -1;) {
+        const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+        switch (c) {
+        case 'h':
+        case version:
+            std::fputs(c == version ? k_version : k_usage, stdout);
             *answered = true;
             return options;
-        }
-        if (arg != "-o" && arg != "--ics" && arg != "--min-el" && arg != "--el-classes") {
-            usage_error("unknown argument \"" + arg + "\"");
-        }
-        if (i + 1 >= argc) {
-            usage_error(arg + " needs a value");
-        }
-        const std::string value = argv[++i];
-        if (arg == "-o") {
-            options.page = value;
-        } else if (arg == "--ics") {
-            options.calendar = value;
-        } else if (arg == "--min-el") {
-            options.page_options.min_elevation = degrees_option(arg, value);
-        } else {
+        case 'o': options.page = optarg; break;
+        case ics: options.calendar = optarg; break;
+        case min_el: options.page_options.min_elevation = degrees_option("--min-el", optarg); break;
+        case el_classes: {
+            const std::string value = optarg;
             const std::size_t comma = value.find(',');
             double low = 0.0;
             double high = 0.0;
@@ -100,7 +104,16 @@ Options read_options(int argc, char** argv, bool* answered)
             }
             options.page_options.low_class = low;
             options.page_options.high_class = high;
+            break;
         }
+        case ':': usage_error((optopt == 'o' ? std::string("-o") : given) + " needs a value");
+        default:
+            usage_error("unknown argument \"" +
+                        (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given) + "\"");
+        }
+    }
+    if (optind < argc) {
+        usage_error("unknown argument \"" + std::string(argv[optind]) + "\"");
     }
     return options;
 }
