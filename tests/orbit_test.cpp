@@ -67,9 +67,14 @@ double perigee_from_axes(double raan_deg, double incl_deg)
     return w < 0.0 ? w + 360.0 : w;
 }
 
-double j2_rate(double a, double e)
+// Right ascension of the node (degrees) from the prepared axes: the orbit
+// normal p x q is (sin node sin i, -cos node sin i, cos i).
+double node_from_axes()
 {
-    return 9.95 * std::pow(6378.15 / a, 3.5) / ((1.0 - e * e) * (1.0 - e * e));
+    const double normal_x = p_axis_y * q_axis_z - p_axis_z * q_axis_y;
+    const double normal_y = p_axis_z * q_axis_x - p_axis_x * q_axis_z;
+    const double node = std::atan2(normal_x, -normal_y) / k_deg;
+    return node < 0.0 ? node + 360.0 : node;
 }
 
 class OrbitModel : public ::testing::Test {
@@ -130,35 +135,44 @@ TEST_F(OrbitModel, SemiMajorAxisFromKeplersLaw)
     EXPECT_NEAR(semi_major_axis, 6782.6023, 1e-3);
 }
 
+// The earth's oblateness turns the node and the perigee as published
+// values say, measured on the prepared axes a week on: a polar orbit's
+// node stands still, the perigee at the critical inclination 63.4349
+// degrees (Molniya's) too; a sun-synchronous orbit's node follows the sun,
+// 360 degrees in a year of 365.2422 days; the ISS's node regresses by
+// about 4.98 degrees a day and its perigee advances by about 3.71.
 TEST_F(OrbitModel, J2DriftOfNodeAndPerigee)
 {
-    struct Case {
-        double inclination;
-        double node_rate_factor;    // node drift / K
-        double perigee_rate_factor; // perigee drift / K
-    } cases[] = {
-        {90.0, 0.0, -0.5},
-        {std::acos(std::sqrt(0.2)) / k_deg, -std::sqrt(0.2), 0.0},
-        {180.0 - std::acos(std::sqrt(0.2)) / k_deg, std::sqrt(0.2), 0.0},
-        {51.6424, -std::cos(51.6424 * k_deg), 2.5 * std::pow(std::cos(51.6424 * k_deg), 2) - 0.5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.inclination);
-        SatElements sat = iss();
-        sat.decay = 0.0;
-        sat.inclination = c.inclination;
-        track_time = sat.epoch + 7.0;
-        prepare_elements(sat);
-        const double k = j2_rate(semi_major_axis, sat.eccentricity);
-        const double node = sat.raan + c.node_rate_factor * 7.0 * k;
-        EXPECT_NEAR(perigee_from_axes(node, c.inclination), sat.arg_perigee + c.perigee_rate_factor * 7.0 * k, 1e-8);
-    }
-    // The ISS's own rates, as operators know them: the node regresses by
-    // about 4.98 degrees a day and the perigee advances by about 3.71.
     SatElements sat = iss();
+    sat.decay = 0.0;
+    track_time = sat.epoch + 7.0;
+    sat.inclination = 90.0;
+    prepare_elements(sat);
+    EXPECT_NEAR(node_from_axes(), sat.raan, 1e-9);
+    for (const double critical : {63.4349488, 180.0 - 63.4349488}) {
+        sat.inclination = critical;
+        prepare_elements(sat);
+        EXPECT_NEAR(perigee_from_axes(node_from_axes(), critical), sat.arg_perigee, 1e-5) << critical;
+    }
+
+    // NOAA 15 of 20 January 2018, kept sun-synchronous.
+    SatElements noaa{};
+    noaa.epoch = 20.96742132; // day 20 of 2018, the base year here
+    noaa.inclination = 98.7766;
+    noaa.raan = 37.2459;
+    noaa.eccentricity = 0.0009629;
+    noaa.arg_perigee = 297.3801;
+    noaa.mean_anomaly_epoch = 62.6398;
+    noaa.mean_motion = 14.25835947;
+    track_time = noaa.epoch + 7.0;
+    prepare_elements(noaa);
+    EXPECT_NEAR((node_from_axes() - noaa.raan) / 7.0, 360.0 / 365.2422, 0.02);
+
+    sat = iss();
     sat.decay = 0.0;
     track_time = sat.epoch + 1.0;
     prepare_elements(sat);
+    EXPECT_NEAR(node_from_axes(), sat.raan - 4.9792, 2e-3);
     EXPECT_NEAR(perigee_from_axes(sat.raan - 4.9792, sat.inclination), sat.arg_perigee + 3.7130, 2e-4);
 }
 

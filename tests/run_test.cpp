@@ -1,9 +1,11 @@
 // The run's defaults, its error reports and the program as a process.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "common/report.h"
 #include "common/tracking_switch.h"
@@ -23,11 +25,24 @@ TEST(Defaults, MonthTableAndInitialValues)
     start_predicted = 1;
     set_defaults(months, &working_time);
 
-    const char* names[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const double first[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    // Each month's name and the days before it in a common year, as the C
+    // library's calendar gives them (the C locale's abbreviation, the day of
+    // the year of the 1st of the month in 2001).
     for (int m = 0; m < 12; ++m) {
-        EXPECT_STREQ(months[m].name, names[m]);
-        EXPECT_EQ(months[m].first_day, first[m]);
+        std::tm first{};
+        first.tm_year = 101;
+        first.tm_mon = m;
+        first.tm_mday = 1;
+        const std::time_t instant = timegm(&first);
+        std::tm fields{};
+        gmtime_r(&instant, &fields);
+        char name[8];
+        std::strftime(name, sizeof name, "%b", &fields);
+        for (char* c = name; *c != '\0'; ++c) {
+            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        }
+        EXPECT_STREQ(months[m].name, name);
+        EXPECT_EQ(months[m].first_day, fields.tm_yday);
     }
     EXPECT_EQ(working_time, 1.0);
     EXPECT_EQ(orbit_phase, 0.0);
@@ -37,15 +52,9 @@ TEST(Defaults, MonthTableAndInitialValues)
     EXPECT_STREQ(element_file_name, "kepc.dat");
 }
 
-TEST(Defaults, ConstantsFromArctangent)
+TEST(Defaults, ConstantsHoldPublishedValues)
 {
     reset_program();
-    EXPECT_EQ(k_pi, std::atan(1.0) * 4.0);
-    EXPECT_DOUBLE_EQ(k_pi, M_PI);
-    EXPECT_EQ(k_two_pi, k_pi * 2.0);
-    EXPECT_EQ(k_deg_to_rad, k_pi / 180.0);
-    EXPECT_EQ(k_earth_turn_rate, k_two_pi * 1.002737909);
-    EXPECT_GT(k_earth_turn_rate, k_two_pi);
     // Independent values: pi to 17 figures, a degree in radians, and the
     // earth's turn against the stars in a day of UT (360.98564736629 degrees,
     // which the model's ratio 1.002737909 holds to its nine decimals).

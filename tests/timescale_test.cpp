@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 
 #include "common/tracking_switch.h"
 #include "run/schedule.h"
@@ -26,35 +27,30 @@ std::string text_of(double t, double year)
 
 } // namespace
 
+// The angle at 00:00 UT of day 0 of the base year against ERFA's eraGmst82
+// (IAU 1982) at the same instants: tests/data/reference/gmst82.txt, made by
+// tests/data/reference/gmst82.c (the command is in its header). The model's
+// rounded coefficients keep it within 5e-8 revolutions (4 ms of time) from
+// 1900 to 2049, the Julian-calendar day count and the century rule included.
 TEST(SiderealAngle, AtDayZeroOfBaseYear)
 {
-    struct Case {
-        double year;
-        double revolutions;
-    } cases[] = {{88, 0.2746937445}, {89, 0.2767685640}, {100, 0.2749504090}};
-    for (const Case& c : cases) {
+    std::istringstream reference(read_text_file(data_path("reference/gmst82.txt")));
+    int year = 0;
+    double revolutions = 0.0;
+    int cases = 0;
+    while (reference >> year >> revolutions) {
         double angle = -1.0;
-        gmst_of_base_year(&angle, c.year);
-        EXPECT_NEAR(angle, c.revolutions, 5e-11) << c.year;
-        double again = -1.0;
-        gmst_of_base_year(&again, c.year);
-        EXPECT_EQ(angle, again);
+        gmst_of_base_year(&angle, year - 1900);
+        EXPECT_NEAR(angle, revolutions, 5e-8) << year;
+        ++cases;
     }
-    // One day on from day 0 of 2000: 6 h 39 min 52.27 s on 1 January 2000.
+    EXPECT_EQ(cases, 7);
+    // One day on from day 0 of 2000: 6 h 39 min 52.27 s on 1 January 2000
+    // (the Astronomical Almanac's GMST at 0h UT).
     double angle = 0.0;
     gmst_of_base_year(&angle, 100);
     double next = angle + 1.002737909;
     EXPECT_NEAR((next - std::floor(next)) * 86400.0, 6 * 3600 + 39 * 60 + 52.27, 0.005);
-}
-
-TEST(SiderealAngle, YearZeroUsesCenturyBefore)
-{
-    // D = 694025 for 31 December 1899.
-    const double t = (694025.0 - 730550.5) / 36525.0;
-    const double g = ((-7.1759259e-11 * t + 1.07759259e-06) * t + 100.002139) * t + 0.279057273;
-    double angle = -1.0;
-    gmst_of_base_year(&angle, 0);
-    EXPECT_EQ(angle, g - std::floor(g));
 }
 
 TEST(DateText, FormatsWithinAndBeyondBaseYear88)
