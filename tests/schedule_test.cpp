@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
@@ -611,6 +612,85 @@ TEST(PassLine, RoundedNumbersAreTheFormattersBytes)
             char written[400];
             *put_rounded(written, v, width) = '\0';
             EXPECT_STREQ(written, expected) << v;
+        }
+    }
+}
+
+// The schedule against an outside model once: the passes of the ISS,
+// FO-29, SO-50 and AO-73 over Munich for three days from 21 January 2018
+// 00:00 UT as SGP4 finds them (tests/data/reference/sgp4_passes.txt, made
+// by tests/data/reference/sgp4_passes.py with Debian's python3-sgp4; the
+// command is in its header). The model is a Kepler ellipse with secular
+// J2 rates where SGP4 carries the periodic terms and drag too, and its
+// search stops within half a degree of the horizon: the rise and set
+// differ from SGP4's by the model's known difference, within 30 s (14 s at
+// most on these 79 passes).
+// Every pass that climbs above 3 degrees is listed; none is invented.
+TEST(ScheduleAgainstSgp4, EveryPassWithinTheModelsDifference)
+{
+    const std::vector<std::string> names = {"ISS (ZARYA)", "JAS-2 (FO-29)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"};
+    const std::vector<long> numbers = {25544, 24278, 27607, 39444};
+    std::vector<ElementSet> sets;
+    for (long number : numbers) {
+        for (const ElementSet& set : amateur_sets()) {
+            if (set.catalogue == number) {
+                sets.push_back(set);
+            }
+        }
+    }
+    ASSERT_EQ(sets.size(), 4u);
+    reset_program();
+    load_rows(sets, k_year_2018);
+    const double start = 21.0; // 21 January 2018 00:00 UT
+    const auto listed = parse_schedule(
+        schedule_for(48.1, -11.6, k_year_2018, utc_instant(2018, 1, 21, 0, 0, 0), 520.0), k_year_2018);
+    ASSERT_EQ(listed.size(), 4u);
+
+    std::istringstream reference(read_text_file(data_path("reference/sgp4_passes.txt")));
+    long number = 0;
+    double aos = 0.0;
+    double los = 0.0;
+    double highest = 0.0;
+    std::vector<int> matched(4, 0);
+    double largest_difference = 0.0;
+    int compared = 0;
+    while (reference >> number >> aos >> los >> highest) {
+        const std::size_t row = static_cast<std::size_t>(std::find(numbers.begin(), numbers.end(), number) - numbers.begin());
+        ASSERT_LT(row, 4u);
+        const double ref_aos = start + aos / 86400.0;
+        const double ref_los = start + los / 86400.0;
+        const ListedPass* found = nullptr;
+        for (const ListedPass& pass : listed[row].passes) {
+            if (pass.aos < ref_los && pass.los > ref_aos) {
+                found = &pass;
+            }
+        }
+        if (highest < 3.0 || ref_aos >= start + 3.0) {
+            continue; // a grazing pass (either model may see it or not), or one after the three days
+        }
+        ++compared;
+        ASSERT_NE(found, nullptr) << names[row] << " at " << aos << " s, up to " << highest << " degrees";
+        ++matched[row];
+        const double difference = std::max(std::fabs(found->aos - ref_aos), std::fabs(found->los - ref_los)) * 86400.0;
+        largest_difference = std::max(largest_difference, difference);
+        EXPECT_LT(difference, 30.0) << names[row] << " " << found->line;
+    }
+    EXPECT_GT(compared, 40);
+    std::cout << "passes compared with SGP4: " << compared << ", largest AOS/LOS difference " << largest_difference
+              << " s\n";
+    // Nothing invented: every listed pass overlaps one of SGP4's.
+    reference.clear();
+    reference.str(read_text_file(data_path("reference/sgp4_passes.txt")));
+    std::vector<std::vector<std::pair<double, double>>> spans(4);
+    while (reference >> number >> aos >> los >> highest) {
+        const auto row = std::find(numbers.begin(), numbers.end(), number) - numbers.begin();
+        spans[static_cast<std::size_t>(row)].emplace_back(start + aos / 86400.0, start + los / 86400.0);
+    }
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (const ListedPass& pass : listed[row].passes) {
+            const bool real = std::any_of(spans[row].begin(), spans[row].end(),
+                                          [&](const auto& s) { return pass.aos < s.second && pass.los > s.first; });
+            EXPECT_TRUE(real) << names[row] << " " << pass.line;
         }
     }
 }
