@@ -12,7 +12,7 @@
 #include "orbit/orbit.h"
 #include "orbit/tracking_state.h"
 #include "run/run.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "search/pass_search.h"
 #include "search/search.h"
 #include "search/search_state.h"

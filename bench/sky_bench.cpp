@@ -7,7 +7,7 @@
 
 #include "bench_support.h"
 #include "run/run.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
 

@@ -18,7 +18,7 @@
 
 #include "elements/satellites.h"
 #include "run/run.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "search/pass_search.h"
 #include "sky/sky.h"
 #include "station/station.h"

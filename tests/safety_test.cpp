@@ -14,7 +14,7 @@
 
 #include "common/files.h"
 #include "run/run.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "schedule_support.h"
 #include "station/station.h"
 #include "test_support.h"

@@ -13,7 +13,7 @@
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
 #include "orbit/tracking_state.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "schedule_support.h"
 #include "search/pass_search.h"
 #include "test_support.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "elements/satellites.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "schedule_support.h"
 #include "sky/sky.h"
 #include "station/station.h"

@@ -24,6 +24,7 @@
 void reset_program()
 {
     start_run();
+    input_files = InputFiles{};
 }
 
 void place_station(double lat, double lon, double height_m, double year)

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/tracking_switch.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "station/station.h"
 #include "schedule_support.h"
 #include "test_support.h"

@@ -1,5 +1,5 @@
 #include "common/report.h"
-#include "run/schedule_sink.h"
+#include "run/run.h"
 
 void FileSink::heading(int, std::string_view lines)
 {

@@ -1,9 +1,12 @@
-// The run: defaults, the input files, the schedule.
+// orbimond's program: its input files, its schedule file and its console,
+// over the schedule (schedule/schedule.h).
 #pragma once
 
+#include <cstdio>
+
 #include "common/files.h"
-#include "common/run_constants.h"
-#include "timescale/timescale_state.h"
+#include "schedule/schedule.h"
+#include "schedule/schedule_sink.h"
 
 // The input files as read, so that the schedule is never written over them.
 // Owner: read_input_files.
@@ -13,21 +16,6 @@ struct InputFiles {
 };
 
 inline InputFiles input_files{};
-
-// Fill the month table, the constants and the initial values.
-//
-// Returned: months[12]     JAN (0 days before it) to DEC (334)
-//           *working_time  1.0
-//
-// Notes:
-// 1. The tracking, orbit and search state start afresh: orbit_phase and
-//    epoch_phase 0, orbit_count 1, every search flag 0. k_pi, k_two_pi,
-//    k_deg_to_rad and k_earth_turn_rate come from atan(1.0).
-void set_defaults(MonthEntry* months, double* working_time);
-
-// The state a run starts from: set_defaults, with tracking on. The program,
-// the tests, the benchmarks and the fuzz targets all begin here.
-void start_run();
 
 // Read the station file and then the element file.
 //
@@ -52,6 +40,24 @@ void write_schedule();
 
 // The whole run: defaults, input files, station, schedule.
 void run_orbimond();
+
+// The program's sink: the schedule file, and the console (age notes on
+// standard error, refusals through report_error).
+class FileSink : public ScheduleSink {
+public:
+    explicit FileSink(std::FILE* out) : out_(out) {}
+    void heading(int row, std::string_view lines) override;
+    void age_note(int row, const std::string& note) override;
+    void refusal(int row, int code, const std::string& message) override;
+    void pass(const SatElements& sat, const SchedulePass& pass, std::string_view line) override;
+
+private:
+    std::FILE* out_;
+};
+
+// The schedule loop through the program's sink: the schedule to out, the
+// notes and refusals to the console.
+void write_satellite_schedules(std::FILE* out, double start_time, char* time_text);
 
 // The command line: -1 when there is none and the run goes on; else the
 // exit status after --help or -h (the usage on standard output), --version

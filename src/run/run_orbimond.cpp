@@ -4,6 +4,7 @@
 void run_orbimond()
 {
     start_run();
+    input_files = InputFiles{};
     read_input_files();
     setup_station();
     write_schedule();

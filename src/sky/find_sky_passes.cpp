@@ -7,7 +7,7 @@
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"

@@ -12,8 +12,7 @@
 #include "common/files.h"
 #include "common/input_text.h"
 #include "elements/satellites.h"
-#include "run/run.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/schedule_sink.h"
+#include "schedule/schedule_sink.h"
 
 // A point of a pass's track: time (day number) and look angles (degrees).
 struct TrackPoint {

@@ -45,16 +45,3 @@ public:
     //    orbit and tracking state before it returns.
     virtual void pass(const SatElements& sat, const SchedulePass& pass, std::string_view line) = 0;
 };
-
-// The program's sink: the schedule file, and the console.
-class FileSink : public ScheduleSink {
-public:
-    explicit FileSink(std::FILE* out) : out_(out) {}
-    void heading(int row, std::string_view lines) override;
-    void age_note(int row, const std::string& note) override;
-    void refusal(int row, int code, const std::string& message) override;
-    void pass(const SatElements& sat, const SchedulePass& pass, std::string_view line) override;
-
-private:
-    std::FILE* out_;
-};

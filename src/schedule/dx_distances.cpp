@@ -2,7 +2,7 @@
 
 #include "common/constants.h"
 #include "common/run_constants.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 
 double coverage_width(double radius)
 {

@@ -8,7 +8,7 @@
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
-#include "run/schedule.h"
+#include "schedule/schedule.h"
 #include "search/pass_search.h"
 #include "station/station.h"
 #include "timescale/timescale.h"

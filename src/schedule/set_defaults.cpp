@@ -6,7 +6,7 @@
 #include "elements/satellites.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
-#include "run/run.h"
+#include "schedule/schedule.h"
 #include "search/search_state.h"
 
 void set_defaults(MonthEntry* months, double* working_time)

@@ -1,5 +1,7 @@
-// The pieces of the schedule loop: the passes of one satellite and the DX
-// distances.
+// The schedule: the state a run starts from, the loop over the satellite
+// rows, the passes of one satellite with their lines, and the DX
+// distances. orbimond writes it to its file, orbisky draws it, the tests
+// read it, through a ScheduleSink.
 #pragma once
 
 #include <cstdio>
@@ -8,8 +10,26 @@
 
 #include <cstdint>
 
+#include "common/run_constants.h"
 #include "elements/satellites.h"
-#include "run/schedule_sink.h"
+#include "schedule/schedule_sink.h"
+#include "timescale/timescale_state.h"
+
+// Fill the month table, the constants and the initial values.
+//
+// Returned: months[12]     JAN (0 days before it) to DEC (334)
+//           *working_time  1.0
+//
+// Notes:
+// 1. The tracking, orbit and search state start afresh: orbit_phase and
+//    epoch_phase 0, orbit_count 1, every search flag 0. k_pi, k_two_pi,
+//    k_deg_to_rad and k_earth_turn_rate come from atan(1.0).
+void set_defaults(MonthEntry* months, double* working_time);
+
+// The state a run starts from: set_defaults, with tracking on. The program,
+// the tests, the benchmarks and the fuzz targets all begin here.
+void start_run();
+
 
 // The satellite row the schedule loop is working on, 0 to 13.
 //
@@ -41,9 +61,6 @@ double read_start_time(std::time_t instant, char* time_text);
 // the sink, from start_time on.
 void write_satellite_schedules(ScheduleSink& sink, double start_time, char* time_text);
 
-// The same through the program's sink: the schedule to out, the notes and
-// refusals to the console.
-void write_satellite_schedules(std::FILE* out, double start_time, char* time_text);
 
 // Hand one pass with its line to the sink for every pass of the prepared
 // and located satellite from track_time on, while the rise search starts
