@@ -34,15 +34,20 @@ int elements_refusal(const SatElements& sat, double start_time, std::string* rea
         *reason = text;
         return 1;
     }
-    // The searches reach up to 2.5 days before the start and 5 days after
-    // it, and further for slow orbits: a search may run 1.5 periods from
-    // where it began. The mean motion must stay above half its value at the
-    // start over that reach (so that a period never more than doubles), be
-    // that of an earth satellite, and the phase must keep its fraction. The
-    // mean motion is linear in time: its ends decide.
+    // How far the searches reach from the start: back, a rise search's
+    // reach and a set search's after it (2.5 days); on, the span, a day for
+    // the last pass and a set search's reach (5 days); and for slow orbits,
+    // where two searches may each run k_search_reach_periods (1.5 periods),
+    // the same with those periods instead. The mean motion must stay above
+    // half its value at the start over that reach (so that a period never
+    // more than doubles), be that of an earth satellite, and the phase must
+    // keep its fraction. The mean motion is linear in time: its ends decide.
     const double n_start = mean_motion_at(sat, start_time);
-    const double reach = n_start > 0.0 ? 3.0 / n_start : 0.0;
-    for (double t : {start_time - std::max(2.5, 1.5 + reach), start_time + std::max(5.0, 4.0 + reach)}) {
+    const double periods = n_start > 0.0 ? 2.0 * k_search_reach_periods / n_start : 0.0;
+    const double back = std::max(k_rise_search_reach + k_set_search_reach, k_rise_search_reach + periods);
+    const double on = std::max(k_schedule_span + k_last_pass_reach + k_set_search_reach,
+                               k_schedule_span + k_last_pass_reach + periods);
+    for (double t : {start_time - back, start_time + on}) {
         const double n = mean_motion_at(sat, t);
         const double phase = phase_at(sat, t);
         if (!(n > 0.0)) {

@@ -15,16 +15,19 @@
 // 1. A rise search from below the horizon runs predict_next_rise first; from
 //    above it steps back to the rise of the pass in progress. A set search
 //    from above steps forward, from below back to the last set.
-// 2. Coarse steps of 4 degrees of motion relative to the turning earth
-//    (15 degrees when the start is rough) on the sign of horizon_dot, then
-//    steps halved each cycle until the elevation is within 0.5 degrees.
+// 2. Coarse steps of k_fine_arc degrees of motion relative to the turning
+//    earth (k_rough_arc when the start is rough) on the sign of
+//    horizon_dot, then steps halved each cycle until the elevation is
+//    within k_crossing_precision degrees.
 // 3. Every search ends. It gives up, with search_gave_up 1 and the state as
-//    it stands, when a rise search passes 4 days after search_span_start
-//    (the schedule's span and one day for the last pass), when a backward
-//    rise search lies more than max(1.5 days, 1.5 periods) before where its
-//    coarse stage began, when a set search lies more than max(1 day, 1.5
-//    periods) after where its coarse stage began, or when the halving takes
-//    more than 100 cycles or 100000 steps.
+//    it stands, when a rise search passes k_schedule_span +
+//    k_last_pass_reach days after search_span_start, when a backward rise
+//    search lies more than max(k_rise_search_reach days,
+//    k_search_reach_periods periods) before where its coarse stage began,
+//    when a set search lies more than max(k_set_search_reach days,
+//    k_search_reach_periods periods) after where its coarse stage began, or
+//    when the halving takes more than k_refinement_cycles cycles or
+//    k_refinement_steps steps (common/constants.h gives the values).
 // 4. search_fell_back tells whether a set search went on from
 //    track_time_saved.
 void find_horizon_crossing(const SatElements& sat);
