@@ -17,6 +17,7 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/input_text.h"
+#include "common/program_messages.h"
 #include "convert/choose_sets.h"
 #include "convert/element_sets.h"
 #include "station/station.h"
@@ -89,21 +90,21 @@ struct Options {
     std::vector<std::string> chosen;
 };
 
+constexpr const char* k_program = "tle2kepc";
+
 [[noreturn]] void refuse(const std::string& message)
 {
-    std::fprintf(stderr, "tle2kepc: %s\n", masked_text(message).c_str());
-    std::exit(1);
+    program_failure(k_program, message);
 }
 
 [[noreturn]] void usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "tle2kepc: %s; see tle2kepc --help\n", masked_text(message).c_str());
-    std::exit(2);
+    usage_failure(k_program, message);
 }
 
 void warn(const std::string& message)
 {
-    std::fprintf(stderr, "tle2kepc: warning: %s\n", masked_text(message).c_str());
+    program_warning(k_program, message);
 }
 
 double read_base_year(const std::string& value)

@@ -11,6 +11,7 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/input_text.h"
+#include "common/program_messages.h"
 #include "elements/satellites.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
@@ -47,16 +48,16 @@ struct Options {
     PageOptions page_options;
 };
 
+constexpr const char* k_program = "orbisky";
+
 [[noreturn]] void refuse(const std::string& message)
 {
-    std::fprintf(stderr, "orbisky: %s\n", masked_text(message).c_str());
-    std::exit(1);
+    program_failure(k_program, message);
 }
 
 [[noreturn]] void usage_error(const std::string& message)
 {
-    std::fprintf(stderr, "orbisky: %s; see orbisky --help\n", masked_text(message).c_str());
-    std::exit(2);
+    usage_failure(k_program, message);
 }
 
 double degrees_option(const std::string& name, const std::string& value)
@@ -274,7 +275,7 @@ std::vector<std::string> run_warnings(const SkySchedule& sky)
 // warning, and UT only.
 void page_warning(const std::string& note, PageOptions* page)
 {
-    std::fprintf(stderr, "orbisky: warning: %s\n", masked_text(note).c_str());
+    program_warning(k_program, note);
     page->warnings.push_back(note);
 }
 
