@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/constants.h"
 #include "common/report.h"
@@ -15,9 +16,16 @@
 
 namespace {
 
-// Move to the MAX moment of the pass and form the DX/EL value in elevation;
-// returns the case (0 apogee, 1 rise or set, 2 middle of the pass).
-int locate_max_moment(const SatElements& sat, const Pass& pass)
+// The MAX moment of a pass: its case (0 apogee, 1 rise or set, 2 middle of
+// the pass) and the DX/EL value there: a distance in km for the first two,
+// the elevation in degrees for the third.
+struct MaxMoment {
+    int max_case;
+    double value;
+};
+
+// Move to the MAX moment of the pass and find its value.
+MaxMoment locate_max_moment(const SatElements& sat, const Pass& pass)
 {
     if (sat.eccentricity > k_eccentric_orbit && mean_motion_now < k_slow_mean_motion) {
         // The apogee of the revolution in which the set falls.
@@ -25,17 +33,15 @@ int locate_max_moment(const SatElements& sat, const Pass& pass)
         if (pass.aos_time <= t_apo && t_apo <= pass.los_time) {
             track_time = t_apo;
             locate_here(sat);
-            elevation = far_edge_distance(elevation, slant_range, orbit_radius);
-            return 0;
+            return {0, far_edge_distance(elevation, slant_range, orbit_radius)};
         }
         track_time = pass.los_range > pass.aos_range ? pass.los_time : pass.aos_time;
         locate_here(sat);
-        elevation = coverage_width(orbit_radius);
-        return 1;
+        return {1, coverage_width(orbit_radius)};
     }
     track_time = (pass.aos_time + pass.los_time) / 2.0;
     locate_here(sat);
-    return 2;
+    return {2, elevation};
 }
 
 // Append a text.
@@ -46,36 +52,32 @@ char* put_text(char* at, const char* text)
     return at + length;
 }
 
-// Hand the pass to the sink with its 73-character line: the bytes of its
-// five pieces,
+// The pass's 73-character line: the bytes of its five pieces,
 // "%s" (the rise), "     %s " (the time of the MAX moment),
 // "    %s %s   %6.0lf" (the time and date of the set, the DX/EL value), the
 // marker and "  %6.0lf    %5.0lf\n" (azimuth, orbit number).
-void list_pass(ScheduleSink& sink, const SatElements& sat, const Pass& pass, int max_case, char* time_text)
+std::string pass_line(const SatElements& sat, const Pass& pass, double max_time, const MaxMoment& max,
+                      char* time_text)
 {
     static const char* const markers[3] = {"   ", " * ", " EL"};
-    const double value = elevation;
-    const SchedulePass listed{sat_index,   pass.aos_time, track_time,           pass.los_time, value,
-                            max_case,    azimuth,       sat.epoch_orbit + orbit_count};
     char line[1024]; // room for three numbers of any size
     char* at = line;
 
     schedule_date_text(pass.aos_time, time_text);
     at = put_text(at, time_text);
-    schedule_date_text(track_time, time_text);
+    schedule_date_text(max_time, time_text);
     at = put_text(put_text(put_text(at, "     "), time_text + 8), " ");
-    track_time = pass.los_time;
-    schedule_date_text(track_time, time_text);
+    schedule_date_text(pass.los_time, time_text);
     char los_date[8];
     std::memcpy(los_date, time_text, 7);
     los_date[7] = '\0';
     at = put_text(put_text(put_text(put_text(at, "    "), time_text + 8), " "), los_date);
-    at = put_rounded(put_text(at, "   "), value, 6);
-    at = put_text(at, markers[max_case]);
+    at = put_rounded(put_text(at, "   "), max.value, 6);
+    at = put_text(at, markers[max.max_case]);
     at = put_rounded(put_text(at, "  "), azimuth, 6);
     at = put_rounded(put_text(at, "    "), sat.epoch_orbit + orbit_count, 5);
     *at++ = '\n';
-    sink.pass(sat, listed, std::string_view(line, static_cast<std::size_t>(at - line)));
+    return std::string(line, static_cast<std::size_t>(at - line));
 }
 
 } // namespace
@@ -94,13 +96,18 @@ void schedule_passes(ScheduleSink& sink, const SatElements& sat, double start_ti
     begin_pass_search(start_time, &progress);
     Pass pass{};
     while (find_next_pass(sat, &progress, &pass)) {
-        const int max_case = locate_max_moment(sat, pass);
-        // A pass whose value at MAX is not positive gets no line, and the
-        // 15-minute step below then starts from MAX, where track_time was
-        // left, not from LOS: the loop steps on from wherever writing the
-        // line leaves the time, and only a written line moves it to LOS.
-        if (elevation > 0.0) {
-            list_pass(sink, sat, pass, max_case, time_text);
+        const MaxMoment max = locate_max_moment(sat, pass);
+        // A pass whose value at MAX is not positive gets no line.
+        if (max.value > 0.0) {
+            const double max_time = track_time;
+            const std::string line = pass_line(sat, pass, max_time, max, time_text);
+            // The next search starts from LOS when a line was listed; from
+            // MAX, where track_time was left, when none was (the 15-minute
+            // step below then starts there).
+            track_time = pass.los_time;
+            const SchedulePass listed{sat_index, pass.aos_time, max_time, pass.los_time, max.value,
+                                      max.max_case, azimuth, sat.epoch_orbit + orbit_count};
+            sink.pass(sat, listed, line);
         }
         if (tracking_enabled == 0) {
             return;
