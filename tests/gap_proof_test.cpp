@@ -24,6 +24,7 @@
 #include "schedule_support.h"
 #include "search/pass_search.h"
 #include "search/search_state.h"
+#include "station/station.h"
 #include "test_support.h"
 
 using namespace gap_proof;
@@ -230,7 +231,7 @@ TEST_P(GapMargins, HoldTheStepsElementsPreparedLater)
     for (double t0 = k_start; t0 < k_start + 1.0; t0 += 0.137) {
         const Prepared proof = prepared_at(sat, fixed, t0);
         const double period = 1.0 / proof.n;
-        const double longest = k_fine_arc * proof.a * step_scale(fixed.cos_i, proof.n, proof.a) *
+        const double longest = k_fine_arc * proof.a * step_scale(fixed.cos_i, proof.n, proof.a, station_lat) *
                                (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
         const Bounds bounds = bounds_of(sat, fixed, proof, proof.n, proof.n, longest);
         for (const double span : {longest, 0.5 * period, 1.4 * period}) {

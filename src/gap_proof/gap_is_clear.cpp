@@ -4,6 +4,7 @@
 #include "common/constants.h"
 #include "gap_proof/gap_parts.h"
 #include "gap_proof/gap_proof.h"
+#include "station/station.h"
 
 using namespace gap_proof;
 
@@ -150,7 +151,7 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
         first.a * (1.0 + 2.0 / 3.0 * (first.n / slowest - 1.0)) * (1.0 + sat.eccentricity) * k_rounding_factor;
     // The shortest and the longest step: a 4-degree arc at perigee and at
     // apogee.
-    const double arc = k_fine_arc * first.a * step_scale(fixed.cos_i, first.n, first.a);
+    const double arc = k_fine_arc * first.a * step_scale(fixed.cos_i, first.n, first.a, station_lat);
     const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
     const Bounds bounds = bounds_of(sat, fixed, first, fastest, slowest, longest);
     const double shortest = arc * (1.0 - sat.eccentricity) * (1.0 - k_steady_step);

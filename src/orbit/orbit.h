@@ -2,26 +2,43 @@
 // time and whose node and perigee drift at the secular J2 rates.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "elements/satellites.h"
+#include "orbit/orbit_state.h"
 
-// Prepare the elements of one satellite at track_time.
+// The elements of one satellite prepared for a time.
 //
-// Given:  sat  the element record (epoch, inclination, node, eccentricity,
-//              argument of perigee, mean anomaly, mean motion, decay)
-//         track_time, station_lat, k_deg_to_rad, tracking_enabled
+// Given:  sat          the element record (epoch, inclination, node,
+//                      eccentricity, argument of perigee, mean anomaly,
+//                      mean motion, decay)
+//         t            the time, day number
+//         station_lat  the station's latitude, degrees (for the step scale)
 // Returned: mean_motion_now (rev/day), semi_major_axis (km), one_minus_e2,
-//           sqrt_one_minus_e2, epoch_phase (rev), search_step_scale
-//           (days per km and degree), p_axis_*, q_axis_* (inertial unit vectors)
+//           sqrt_one_minus_e2, epoch_phase (rev), search_step_scale (days
+//           per km and degree), p_axis_*, q_axis_* (inertial unit vectors)
 //
 // Notes:
 // 1. The mean motion grows by 2 x decay per day; the semi-major axis follows
 //    from Kepler's third law with 7.5369793e13 km^3 rev^2/day^2.
 // 2. Node and perigee drift at K = 9.95 (6378.15 / a)^3.5 / (1 - e^2)^2
 //    degrees per day, times -cos i and 2.5 cos^2 i - 0.5.
-// 3. Nothing changes while tracking_enabled is 0.
+OrbitState prepared_orbit(const SatElements& sat, double t, double station_lat);
+
+// Prepare the elements of one satellite at track_time: the orbit state
+// (orbit_state.h) becomes prepared_orbit(sat, track_time, station_lat).
+// Nothing changes while tracking_enabled is 0.
 void prepare_elements(const SatElements& sat);
+
+// The rule of when the elements are prepared again: at the first step of
+// each revolution, the step after which the phase has passed into another
+// revolution than the one it lay in before (the phase before the step, the
+// whole revolutions after it).
+inline bool revolution_began(double phase_before, double revolutions_now)
+{
+    return std::floor(phase_before) != revolutions_now;
+}
 
 // The orbit's axes in inertial equatorial axes, dt days after the epoch.
 struct OrbitAxes {
@@ -35,9 +52,10 @@ struct OrbitAxes {
 OrbitAxes orbit_axes(const SatElements& sat, double dt, double a, double one_minus_e2, double sin_i, double cos_i);
 
 // The search's step scale, days per km and degree, for the cosine of the
-// inclination, mean motion n (rev/day) and semi-major axis a (km): the
-// satellite's motion relative to the station's turn about the earth's axis.
-double step_scale(double cos_i, double n, double a);
+// inclination, mean motion n (rev/day), semi-major axis a (km) and the
+// station's latitude (degrees): the satellite's motion relative to the
+// station's turn about the earth's axis.
+double step_scale(double cos_i, double n, double a, double station_lat_deg);
 
 // Move track_time on by time_step and compute where the satellite is and how
 // the station sees it.

@@ -34,10 +34,37 @@ OrbitAxes orbit_axes(const SatElements& sat, double dt, double a, double one_min
     return axes;
 }
 
-double step_scale(double cos_i, double n, double a)
+double step_scale(double cos_i, double n, double a, double station_lat_deg)
 {
-    const double relative = std::fabs(1.0 - std::sqrt(std::fabs(cos_i * std::cos(station_lat * k_deg_to_rad))) / n);
+    const double relative = std::fabs(1.0 - std::sqrt(std::fabs(cos_i * std::cos(station_lat_deg * k_deg_to_rad))) / n);
     return 1.0 / ((relative < k_least_relative_motion ? k_least_relative_motion : relative) * a * n * 360.0);
+}
+
+OrbitState prepared_orbit(const SatElements& sat, double t, double station_lat_deg)
+{
+    const double dt = t - sat.epoch;
+    OrbitState o{};
+    o.mean_motion_now = sat.mean_motion + 2.0 * sat.decay * dt;
+    const double n = o.mean_motion_now;
+    o.semi_major_axis = std::pow(k_kepler_constant / (n * n), k_one_third);
+    const double a = o.semi_major_axis;
+    o.one_minus_e2 = 1.0 - sat.eccentricity * sat.eccentricity;
+    o.sqrt_one_minus_e2 = std::sqrt(o.one_minus_e2);
+    o.epoch_phase = sat.mean_anomaly_epoch / 360.0;
+
+    const double incl = sat.inclination * k_deg_to_rad;
+    const double sin_i = std::sin(incl);
+    const double cos_i = std::cos(incl);
+    o.search_step_scale = step_scale(cos_i, n, a, station_lat_deg);
+
+    const OrbitAxes axes = orbit_axes(sat, dt, a, o.one_minus_e2, sin_i, cos_i);
+    o.p_axis_x = axes.p_x;
+    o.p_axis_y = axes.p_y;
+    o.p_axis_z = axes.p_z;
+    o.q_axis_x = axes.q_x;
+    o.q_axis_y = axes.q_y;
+    o.q_axis_z = axes.q_z;
+    return o;
 }
 
 void prepare_elements(const SatElements& sat)
@@ -46,26 +73,5 @@ void prepare_elements(const SatElements& sat)
     if (tracking_enabled == 0) {
         return;
     }
-    const double dt = track_time - sat.epoch;
-
-    mean_motion_now = sat.mean_motion + 2.0 * sat.decay * dt;
-    const double n = mean_motion_now;
-    semi_major_axis = std::pow(k_kepler_constant / (n * n), k_one_third);
-    const double a = semi_major_axis;
-    one_minus_e2 = 1.0 - sat.eccentricity * sat.eccentricity;
-    sqrt_one_minus_e2 = std::sqrt(one_minus_e2);
-    epoch_phase = sat.mean_anomaly_epoch / 360.0;
-
-    const double incl = sat.inclination * k_deg_to_rad;
-    const double sin_i = std::sin(incl);
-    const double cos_i = std::cos(incl);
-    search_step_scale = step_scale(cos_i, n, a);
-
-    const OrbitAxes axes = orbit_axes(sat, dt, a, one_minus_e2, sin_i, cos_i);
-    p_axis_x = axes.p_x;
-    p_axis_y = axes.p_y;
-    p_axis_z = axes.p_z;
-    q_axis_x = axes.q_x;
-    q_axis_y = axes.q_y;
-    q_axis_z = axes.q_z;
+    orbit = prepared_orbit(sat, track_time, station_lat);
 }

@@ -52,7 +52,7 @@ bool coarse_stage(const SatElements& sat, double arc, double* coarse_began)
     *coarse_began = track_time;
     while (side * horizon_dot > 0.0 && tracking_enabled != 0) {
         set_coarse_step(arc);
-        if (std::floor(orbit_phase_prev) != orbit_count) {
+        if (revolution_began(orbit_phase_prev, orbit_count)) {
             prepare_elements(sat);
         }
         locate_satellite(sat, LOCATE_HORIZON);

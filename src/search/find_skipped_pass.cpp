@@ -65,7 +65,7 @@ HorizonRun horizon_run(const SatElements& sat, double from, double to, bool open
     bool below_seen = open_start || horizon_dot < 0.0;
     while (track_time < to) {
         time_step = k_fine_arc * orbit_radius * search_step_scale;
-        if (std::floor(orbit_phase_prev) != orbit_count) {
+        if (revolution_began(orbit_phase_prev, orbit_count)) {
             prepare_elements(sat);
         }
         if (below_seen && !run.open && clearance.whole && track_time >= clearance.hole_to) {
