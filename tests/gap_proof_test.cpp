@@ -96,7 +96,7 @@ TEST_P(GapBoundsOnTheModel, HoldAndAreNotLoose)
     const SatElements& sat = sat_elements[0];
     const Fixed fixed = fixed_of(sat);
     const Prepared elements = prepared_at(sat, fixed, k_start);
-    const Bounds bounds = bounds_of(sat, fixed, elements, elements.n, elements.n, 0.0);
+    const Bounds bounds = bounds_of(sat, fixed, elements, elements.n, elements.n, 0.0, 0.0);
     const double period = 1.0 / elements.n;
     const double dt = period / 2000.0;
     double curvature_share = 0.0;
@@ -233,7 +233,8 @@ TEST_P(GapMargins, HoldTheStepsElementsPreparedLater)
         const double period = 1.0 / proof.n;
         const double longest = k_fine_arc * proof.a * step_scale(fixed.cos_i, proof.n, proof.a, station_lat) *
                                (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
-        const Bounds bounds = bounds_of(sat, fixed, proof, proof.n, proof.n, longest);
+        const Bounds bounds =
+            bounds_of(sat, fixed, proof, proof.n, proof.n, longest, std::fabs(t0 - sat.epoch) + 1.4 * period + longest);
         for (const double span : {longest, 0.5 * period, 1.4 * period}) {
             const double allowed = bounds.margin + bounds.margin_growth * span;
             for (const double lag : {0.0, 0.5 * span, span}) {

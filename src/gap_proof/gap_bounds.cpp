@@ -7,7 +7,7 @@
 namespace gap_proof {
 
 Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double fastest, double slowest,
-                 double apart)
+                 double apart, double age)
 {
     const double e = sat.eccentricity;
     const double a = elements.a;
@@ -23,20 +23,24 @@ Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double curvature =
         acceleration + 2.0 * speed * turn * cos_psi + a * (1.0 + e) * turn * turn * cos_psi;
 
-    // Elements prepared `apart` days from the proof's: node and perigee
-    // turned, the semi-major axis grown with the decay, the two solutions of
-    // Kepler's equation, and the rounding.
+    // Point 2: elements prepared `apart` days from the proof's: node and
+    // perigee turned, the semi-major axis grown with the decay, the two
+    // solutions of Kepler's equation, and the rounding. The turn is K D
+    // (1 + 7/3 x 2 |decay| age / n): the rates K themselves grow with the
+    // mean motion (K ~ n^(7/3)), over the `age` days since the epoch at
+    // which the turned angles are taken.
     const double cos_i = fixed.cos_i;
     const double ratio = k_earth_radius / a;
     const double j2 = k_j2_rate * ratio * ratio * ratio * std::sqrt(ratio) /
                       (fixed.one_minus_e2 * fixed.one_minus_e2);
     const double drift = (std::fabs(cos_i) + std::fabs(2.5 * cos_i * cos_i - 0.5)) * j2;
-    const double turned = drift * apart * k_deg_to_rad;
+    const double drift_between = drift * (1.0 + 7.0 / 3.0 * std::fabs(2.0 * sat.decay) * age / slowest);
+    const double turned = drift_between * apart * k_deg_to_rad;
     const double grown = 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay * apart) / slowest;
     const double kepler = 2.0 * k_kepler_tolerance * a / (1.0 - e);
     const double margin = (a * (1.0 + e) * turned + grown * (1.0 + e) + kepler + k_margin_floor) * k_bound_factor;
     const double margin_growth =
-        (a * (1.0 + e) * drift * k_deg_to_rad + 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay) / slowest * (1.0 + e)) *
+        (a * (1.0 + e) * drift_between * k_deg_to_rad + 2.0 / 3.0 * a * std::fabs(2.0 * sat.decay) / slowest * (1.0 + e)) *
         k_bound_factor;
 
     // The orbit plane turns with the node; the steps' planes lag the look's

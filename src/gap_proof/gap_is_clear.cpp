@@ -153,7 +153,10 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
     // apogee.
     const double arc = k_fine_arc * first.a * step_scale(fixed.cos_i, first.n, first.a, station_lat);
     const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
-    const Bounds bounds = bounds_of(sat, fixed, first, fastest, slowest, longest);
+    // Every preparation of the gap lies within it or a period and a step
+    // after its end (the overhang).
+    const double age = std::fmax(std::fabs(from - sat.epoch), std::fabs(to - sat.epoch)) + 1.0 / slowest + longest;
+    const Bounds bounds = bounds_of(sat, fixed, first, fastest, slowest, longest, age);
     const double shortest = arc * (1.0 - sat.eccentricity) * (1.0 - k_steady_step);
     const Gap g{sat, fixed, bounds, farthest, slowest, shortest, longest, 2.0 * bounds.margin / shortest};
 

@@ -151,9 +151,10 @@ Stretch stretch_at(const SatElements& sat, const Fixed& fixed, double t, double 
 
 // Bounds for a gap between mean motions fastest and slowest (rev/day), from
 // the elements prepared at its start, for steps whose elements are prepared
-// up to `apart` days from the proof's.
+// up to `apart` days from the proof's, and no preparation more than `age`
+// days from the epoch.
 Bounds bounds_of(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double fastest, double slowest,
-                 double apart);
+                 double apart, double age);
 
 // How long the height surely stays below -margin after a look at height h
 // and rate, bent at most by curvature: the positive root of

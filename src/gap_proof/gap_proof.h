@@ -39,13 +39,17 @@ struct GapClearance {
 //    revolution's start.
 //
 // 2. The margin. Elements prepared D days apart move a point of the orbit
-//    by at most a (1 + e) K D (node and perigee turn at most K rad/day
-//    together) plus (1 + e) times the change of a (2/3 a 2 |decay| D / n,
-//    as a = (k / n^2)^(1/3)); the two solutions of Kepler's equation, each
-//    to a residual of 5e-7 rad, move it by at most 2 x 5e-7 a / (1 - e)
-//    (|dr/dE| <= a, |dE| <= residual / (1 - e)); 1 km covers rounding. So
-//    |h - h_s| <= margin(D), linear in D: m = margin(L), and
-//    w = m + growth x period for D up to a period and a step.
+//    by at most a (1 + e) K' D plus (1 + e) times the change of a
+//    (2/3 a 2 |decay| D / n, as a = (k / n^2)^(1/3)). Node and perigee turn
+//    at most K rad/day together, and K ~ a^(-3.5) ~ n^(7/3) grows with the
+//    mean motion: the angles, taken T = t - epoch days from the epoch,
+//    differ by K D + T dK <= K D (1 + 7/3 x 2 |decay| T / n) = K' D, T at
+//    most the gap's farthest time from the epoch, a period and a step. The
+//    two solutions of Kepler's equation, each to a residual of 5e-7 rad,
+//    move it by at most 2 x 5e-7 a / (1 - e) (|dr/dE| <= a, |dE| <=
+//    residual / (1 - e)); 1 km covers rounding. So |h - h_s| <= margin(D),
+//    linear in D: m = margin(L), and w = m + growth x period for D up to a
+//    period and a step.
 //
 // 3. The zones of a stretch [q, next + L), next the start of the
 //    following revolution. From 1: steps in [q + L, next) have D <= L;
