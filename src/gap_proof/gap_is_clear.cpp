@@ -22,16 +22,17 @@ struct Gap {
     double sinking;  // the tail's least sinking rate, 2 margin / shortest, km/day
 };
 
-// The margin that holds over [t0, t1] on a stretch: the narrow one in its
-// middle zone, the wide one where the lead or the overhang is touched.
+// The margin that holds over [t0, t1] on a stretch (points 2 and 3): the
+// narrow one in its middle zone, the wide one where the lead or the
+// overhang is touched.
 double margin_over(const Gap& g, const Stretch& s, double t0, double t1)
 {
     return t0 >= s.lead_end && t1 <= s.next ? g.bounds.margin : g.bounds.wide_margin;
 }
 
-// How far from a look at t the height's bound keeps every step below the
-// plane: zone by zone of the stretch, each while the bound stays below its
-// margin (for the narrow one `tight` days).
+// How far from a look at t the height's bound (point 5) keeps every step
+// below the plane: zone by zone of the stretch (point 3), each while the
+// bound stays below its margin (for the narrow one `tight` days).
 double height_reach(const Gap& g, const Stretch& s, const Height& now, double t, double tight)
 {
     const double wide = time_below(now.h, now.rate, g.bounds.curvature, g.bounds.wide_margin);
@@ -51,8 +52,8 @@ double height_reach(const Gap& g, const Stretch& s, const Height& now, double t,
     return reach;
 }
 
-// The end at once: a look there on the stretch's elements, and the bound
-// between it and the look at t. The end when that keeps every step below,
+// The end at once (point 9): a look there on the stretch's elements, and
+// the bound between it and the look at t. The end when that keeps every step below,
 // else t.
 double end_from_look(const Gap& g, const Stretch& s, const Height& now, double t, double end)
 {
@@ -70,8 +71,9 @@ double end_before(const Gap& g, const Stretch& s, double end, double margin, dou
     return std::fmax(end - clear_before(last, g.bounds.curvature, margin), floor);
 }
 
-// The reach of a look below the margin: the height's bound, the geometry
-// beyond it, or the end at once.
+// The reach of a look below the margin: the height's bound (point 5), the
+// geometry beyond it (points 6 and 7), or the end at once (point 9); the
+// largest becomes the next clear_to (point 4).
 double reach_below(const Gap& g, const Stretch& s, const Height& now, double t, double end, int* end_looks)
 {
     const double step = time_below(now.h, now.rate, g.bounds.curvature, g.bounds.margin);
@@ -85,8 +87,8 @@ double reach_below(const Gap& g, const Stretch& s, const Height& now, double t, 
     return reach;
 }
 
-// The reach of a look in the tail of the pass before, in the stretch's
-// middle zone: on while the height surely sinks so fast that the steps'
+// The reach of a look in the tail of the pass before (point 8), in the
+// stretch's middle zone: on while the height surely sinks so fast that the steps'
 // heights fall from each step to the next; once the bound has it below
 // twice the margin, on while it stays there. Beyond that the geometry;
 // *tail cleared where the tail is over.
@@ -108,8 +110,8 @@ double reach_in_tail(const Gap& g, const Stretch& s, const Height& now, double t
     return t + far;
 }
 
-// The switch to the stretch of the revolution that t lies in, with the
-// looks at the end it allows: on the stretch left behind, when t jumped
+// The switch to the stretch of the revolution that t lies in (points 1
+// and 3), with the looks at the end it allows (point 9): on the stretch left behind, when t jumped
 // past it, with the margin grown for elements prepared up to end - start
 // later; and on the new stretch, when the end lies within it.
 Stretch next_stretch(const Gap& g, const Stretch& left, double t, double* end, int* end_looks)

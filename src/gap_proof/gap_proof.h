@@ -28,13 +28,32 @@ struct GapClearance {
 //
 // The argument.
 //
+// Symbols, each in one sense:
+//   h(t)    the proof's height of the satellite above the station's horizon
+//           plane, km; h_s(t) the height the steps see
+//   p(t)    the time the steps' elements were prepared at; q a stretch's
+//   r_j     the start of revolution j; L the longest step, S the shortest
+//   D       days between two preparations; T days from the epoch
+//   K       the turn of node and perigee together, rad/day; K' with its
+//           growth (point 2)
+//   m, W    the margin for elements a step apart, and a period and a step
+//           apart (the wide margin)
+//   u       the station's unit vertical; R the station's distance from the
+//           earth's centre; psi the station's latitude from the centre
+//   omega   the earth's turn, rad/day; C the bound of |h''|
+//   beta    the station's angle from the orbit plane; lambda the station's
+//           right ascension from the orbit normal's
+//   alpha   the satellite's angle along the orbit from the station's
+//           projection on the plane
+//   a, e, n the semi-major axis, eccentricity and mean motion
+//
 // 1. The heights. The steps see the satellite's height above the
 //    station's horizon plane h_s(t) = horizon_dot / |station| on elements
 //    prepared at p(t): at `from`, and then at the first step of each
-//    revolution, for the steps after it. So a step in revolution R that is
-//    not its first has p in [r_R, r_R + L) (r_R the revolution's start, L
-//    the longest step), and R's first step, which lies within L after r_R,
-//    has p of revolution R - 1 (or `from`). The proof's height h(t) is
+//    revolution (revolution_began), for the steps after it. So a step in
+//    revolution j that is not its first has p in [r_j, r_j + L), and j's
+//    first step, which lies within L after r_j, has p of revolution j - 1
+//    (or `from`). The proof's height h(t) is
 //    taken on elements prepared at the start q of a stretch: `from`, or a
 //    revolution's start.
 //
@@ -48,14 +67,14 @@ struct GapClearance {
 //    two solutions of Kepler's equation, each to a residual of 5e-7 rad,
 //    move it by at most 2 x 5e-7 a / (1 - e) (|dr/dE| <= a, |dE| <=
 //    residual / (1 - e)); 1 km covers rounding. So |h - h_s| <= margin(D),
-//    linear in D: m = margin(L), and w = m + growth x period for D up to a
+//    linear in D: m = margin(L), and W = m + growth x period for D up to a
 //    period and a step.
 //
 // 3. The zones of a stretch [q, next + L), next the start of the
 //    following revolution. From 1: steps in [q + L, next) have D <= L;
 //    steps in the lead [q, q + L) (none when q = `from`) and in the
 //    overhang [next, next + L) have D <= period + L. So h < -m in the
-//    first and h < -w in the others keeps every step there below the plane.
+//    first and h < -W in the others keeps every step there below the plane.
 //    Past next + L the proof takes the next stretch.
 //
 // 4. The invariant. clear_to = t holds at every look: every step before t
@@ -70,8 +89,7 @@ struct GapClearance {
 //
 // 5. The height's bound. In inertial axes h = u.r - R with u the station's
 //    unit vertical turning with the earth, so h'' = u.r'' + 2 u'.r' + u''.r
-//    with |u'| = w cos(psi), |u''| = w^2 cos(psi) (psi the station's
-//    latitude from the centre, w the earth's turn): |h''| <= C, with |r''|
+//    with |u'| = omega cos(psi), |u''| = omega^2 cos(psi): |h''| <= C, with |r''|
 //    at most gravity at perigee n^2 a / (1 - e)^2 plus the decay's
 //    4 pi |decay| a sqrt((1 + e) / (1 - e)), |r'| the perigee speed and
 //    |r| the apogee distance. Then h(t + s) <= h + h' s + C s^2 / 2, below
@@ -80,10 +98,10 @@ struct GapClearance {
 //
 // 6. The station far from the orbit plane. A point of the orbit is at most
 //    r_max cos(beta) - R above the horizon plane, beta the station's angle
-//    from the orbit plane; with a fixed inclination sin(beta) = A cos(u) + B
-//    (A the product of the equatorial parts of the vertical and the orbit's
-//    normal, B of their polar parts, u the station's right ascension from
-//    the normal's), and u turns no faster than the earth and the node.
+//    from the orbit plane; with a fixed inclination sin(beta) =
+//    A cos(lambda) + B (A the product of the equatorial parts of the
+//    vertical and the orbit's normal, B of their polar parts), and lambda
+//    turns no faster than the earth and the node.
 //    The steps' planes lag by at most 1.5 periods of node turn.
 //
 // 7. The window along the orbit. With alpha the satellite's angle along the

@@ -8,6 +8,7 @@
 
 namespace gap_proof {
 
+// Point 6 of the argument (gap_proof.h).
 PlaneView plane_view(const Height& look, const Fixed& fixed, const OrbitAxes& axes)
 {
     const double ux = fixed.ux;
@@ -24,6 +25,7 @@ PlaneView plane_view(const Height& look, const Fixed& fixed, const OrbitAxes& ax
     return v;
 }
 
+// Point 6 of the argument (gap_proof.h).
 double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& bounds)
 {
     const double reach = (view.r_station - bounds.margin) / farthest;
@@ -49,6 +51,7 @@ double far_from_the_plane(const PlaneView& view, double farthest, const Bounds& 
     return std::fmax(0.0, to_go) / bounds.plane_spin;
 }
 
+// Point 7 of the argument (gap_proof.h).
 OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double farthest, double slowest,
                               const Bounds& bounds)
 {
@@ -112,6 +115,7 @@ OutOfWindow out_of_the_window(const PlaneView& view, const Height& look, double 
     return {0.0, std::fmin(time, horizon)};
 }
 
+// Points 6 and 7 of the argument (gap_proof.h).
 double clear_beyond(double covered, const Height& look, const Fixed& fixed, const OrbitAxes& axes, double farthest,
                     double slowest, const Bounds& bounds)
 {
