@@ -10,31 +10,136 @@
 #include "station/station.h"
 #include "timescale/timescale_state.h"
 
-void locate_on_orbit(const SatElements& sat, double* cos_anomaly, double* sin_anomaly)
+namespace {
+
+// The bodies of the value functions below, in this file so that the
+// located-state path of locate_satellite takes them inline: as fast as
+// when it computed into the state directly.
+inline OnOrbit on_orbit(const SatElements& sat, const OrbitState& prepared, double t)
 {
-    track_time = track_time + time_step;
-    update_orbit_phase(sat);
+    OnOrbit o{};
+    const double dt = t - sat.epoch;
+    o.orbit_phase = (sat.decay * dt + sat.mean_motion) * dt + prepared.epoch_phase;
+    o.orbit_count = std::floor(o.orbit_phase);
+    o.mean_anomaly = (o.orbit_phase - o.orbit_count) * k_two_pi;
 
     // Kepler's equation M = E - e sin E. The sine and cosine used are those
     // of the iterate whose residual passed the test.
     const double e = sat.eccentricity;
-    const double m = mean_anomaly;
+    const double m = o.mean_anomaly;
     double ecc = m + e * (std::sin(m) + 0.5 * e * std::sin(2.0 * m));
     double sin_e = std::sin(ecc);
     double cos_e = std::cos(ecc);
     for (int i = 0; i < k_kepler_iterations; ++i) {
         const double f = ecc - e * sin_e - m;
-        ecc_anomaly = ecc - f / (1.0 - e * cos_e);
+        o.ecc_anomaly = ecc - f / (1.0 - e * cos_e);
         if (std::fabs(f) <= k_kepler_tolerance) {
             break;
         }
-        ecc = ecc_anomaly;
+        ecc = o.ecc_anomaly;
         sin_e = std::sin(ecc);
         cos_e = std::cos(ecc);
     }
-    orbit_radius = semi_major_axis * (1.0 - e * cos_e);
-    *cos_anomaly = cos_e;
-    *sin_anomaly = sin_e;
+    o.orbit_radius = prepared.semi_major_axis * (1.0 - e * cos_e);
+    o.cos_anomaly = cos_e;
+    o.sin_anomaly = sin_e;
+    return o;
+}
+
+inline Position position(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
+                         double gmst_at_day_0, const StationState& place)
+{
+    Position p{};
+    const double e = sat.eccentricity;
+    const double a = prepared.semi_major_axis;
+    const double x = a * (on.cos_anomaly - e);
+    const double y = a * prepared.sqrt_one_minus_e2 * on.sin_anomaly;
+
+    const double big_x = prepared.p_axis_x * x + prepared.q_axis_x * y;
+    const double big_y = prepared.p_axis_y * x + prepared.q_axis_y * y;
+    const double big_z = prepared.p_axis_z * x + prepared.q_axis_z * y;
+
+    // The earth's rotation from the sidereal angle at day 0.
+    const double v = t * k_sidereal_rate + gmst_at_day_0;
+    p.gmst_angle = (v - std::floor(v)) * k_sidereal_turn;
+    p.gmst_cos = std::cos(p.gmst_angle);
+    p.gmst_sin = std::sin(p.gmst_angle);
+    p.sat_pos_x = big_x * p.gmst_cos + big_y * p.gmst_sin;
+    p.sat_pos_y = -big_x * p.gmst_sin + big_y * p.gmst_cos;
+    p.sat_pos_z = big_z;
+
+    p.range_x = p.sat_pos_x - place.station_pos_x;
+    p.range_y = p.sat_pos_y - place.station_pos_y;
+    p.range_z = p.sat_pos_z - place.station_pos_z;
+    p.horizon_dot = p.range_x * place.station_pos_x + p.range_y * place.station_pos_y + p.range_z * place.station_pos_z;
+    return p;
+}
+
+inline LookAngles look_angles(double range_x, double range_y, double range_z, const StationState& place)
+{
+    LookAngles l{};
+    l.slant_range = std::sqrt(range_x * range_x + range_y * range_y + range_z * range_z);
+
+    const double up_x = place.station_cos_lat * place.station_cos_lon;
+    const double up_y = place.station_cos_lat * place.station_neg_sin_lon;
+    const double up_z = place.station_sin_lat;
+    double s = (range_x * up_x + range_y * up_y + range_z * up_z) / l.slant_range;
+    // Rounding can carry s just past 1 at the zenith or nadir.
+    s = s > 1.0 ? 1.0 : (s < -1.0 ? -1.0 : s);
+    l.elevation = std::asin(s) / k_deg_to_rad;
+
+    l.north_comp = range_x * (-place.station_sin_lat * place.station_cos_lon) +
+                   range_y * (-place.station_sin_lat * place.station_neg_sin_lon) + range_z * place.station_cos_lat;
+    l.east_comp = range_x * (-place.station_neg_sin_lon) + range_y * place.station_cos_lon;
+    l.azimuth = std::atan2(l.east_comp, l.north_comp) / k_deg_to_rad;
+    if (l.azimuth < 0.0) {
+        l.azimuth = l.azimuth + 360.0;
+    }
+    return l;
+}
+
+} // namespace
+
+OnOrbit on_orbit_at(const SatElements& sat, const OrbitState& prepared, double t)
+{
+    return on_orbit(sat, prepared, t);
+}
+
+Position position_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
+                     double gmst_at_day_0, const StationState& place)
+{
+    return position(sat, prepared, on, t, gmst_at_day_0, place);
+}
+
+LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place)
+{
+    return look_angles(range_x, range_y, range_z, place);
+}
+
+namespace {
+
+// Move track_time on by time_step and keep where the satellite is on its
+// orbit there in the tracking state.
+OnOrbit advance_on_orbit(const SatElements& sat)
+{
+    track_time = track_time + time_step;
+    orbit_phase_prev = orbit_phase;
+    const OnOrbit on = on_orbit(sat, orbit, track_time);
+    orbit_phase = on.orbit_phase;
+    orbit_count = on.orbit_count;
+    mean_anomaly = on.mean_anomaly;
+    ecc_anomaly = on.ecc_anomaly;
+    orbit_radius = on.orbit_radius;
+    return on;
+}
+
+} // namespace
+
+void locate_on_orbit(const SatElements& sat, double* cos_anomaly, double* sin_anomaly)
+{
+    const OnOrbit on = advance_on_orbit(sat);
+    *cos_anomaly = on.cos_anomaly;
+    *sin_anomaly = on.sin_anomaly;
 }
 
 namespace {
@@ -43,56 +148,40 @@ namespace {
 // earth-fixed axes, and the range vector and horizon test.
 void locate_position(const SatElements& sat)
 {
-    double cos_e = 0.0;
-    double sin_e = 0.0;
-    locate_on_orbit(sat, &cos_e, &sin_e);
-    const double e = sat.eccentricity;
-    const double a = semi_major_axis;
-    const double x = a * (cos_e - e);
-    const double y = a * sqrt_one_minus_e2 * sin_e;
-
-    const double big_x = p_axis_x * x + q_axis_x * y;
-    const double big_y = p_axis_y * x + q_axis_y * y;
-    const double big_z = p_axis_z * x + q_axis_z * y;
-
-    // The earth's rotation from the sidereal angle at day 0.
-    const double v = track_time * k_sidereal_rate + gmst_at_base;
-    gmst_angle = (v - std::floor(v)) * k_sidereal_turn;
-    gmst_cos = std::cos(gmst_angle);
-    gmst_sin = std::sin(gmst_angle);
-    sat_pos_x = big_x * gmst_cos + big_y * gmst_sin;
-    sat_pos_y = -big_x * gmst_sin + big_y * gmst_cos;
-    sat_pos_z = big_z;
-
-    range_x = sat_pos_x - station_pos_x;
-    range_y = sat_pos_y - station_pos_y;
-    range_z = sat_pos_z - station_pos_z;
-    horizon_dot = range_x * station_pos_x + range_y * station_pos_y + range_z * station_pos_z;
+    const OnOrbit on = advance_on_orbit(sat);
+    const Position p = position(sat, orbit, on, track_time, gmst_at_base, station);
+    gmst_angle = p.gmst_angle;
+    gmst_cos = p.gmst_cos;
+    gmst_sin = p.gmst_sin;
+    sat_pos_x = p.sat_pos_x;
+    sat_pos_y = p.sat_pos_y;
+    sat_pos_z = p.sat_pos_z;
+    range_x = p.range_x;
+    range_y = p.range_y;
+    range_z = p.range_z;
+    horizon_dot = p.horizon_dot;
 }
 
 // Slant range, elevation and azimuth of the kept range vector.
 void locate_look_angles()
 {
-    slant_range = std::sqrt(range_x * range_x + range_y * range_y + range_z * range_z);
-
-    const double up_x = station_cos_lat * station_cos_lon;
-    const double up_y = station_cos_lat * station_neg_sin_lon;
-    const double up_z = station_sin_lat;
-    double s = (range_x * up_x + range_y * up_y + range_z * up_z) / slant_range;
-    // Rounding can carry s just past 1 at the zenith or nadir.
-    s = s > 1.0 ? 1.0 : (s < -1.0 ? -1.0 : s);
-    elevation = std::asin(s) / k_deg_to_rad;
-
-    north_comp = range_x * (-station_sin_lat * station_cos_lon) + range_y * (-station_sin_lat * station_neg_sin_lon) +
-                 range_z * station_cos_lat;
-    east_comp = range_x * (-station_neg_sin_lon) + range_y * station_cos_lon;
-    azimuth = std::atan2(east_comp, north_comp) / k_deg_to_rad;
-    if (azimuth < 0.0) {
-        azimuth = azimuth + 360.0;
-    }
+    const LookAngles l = look_angles(range_x, range_y, range_z, station);
+    slant_range = l.slant_range;
+    elevation = l.elevation;
+    north_comp = l.north_comp;
+    east_comp = l.east_comp;
+    azimuth = l.azimuth;
 }
 
 } // namespace
+
+LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
+                     const StationState& place)
+{
+    const OnOrbit on = on_orbit(sat, prepared, t);
+    const Position p = position(sat, prepared, on, t, gmst_at_day_0, place);
+    return look_angles(p.range_x, p.range_y, p.range_z, place);
+}
 
 void locate_satellite(const SatElements& sat, int mode)
 {

@@ -7,6 +7,7 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit_state.h"
+#include "station/station.h"
 
 // The elements of one satellite prepared for a time.
 //
@@ -57,8 +58,56 @@ OrbitAxes orbit_axes(const SatElements& sat, double dt, double a, double one_min
 // station's turn about the earth's axis.
 double step_scale(double cos_i, double n, double a, double station_lat_deg);
 
+// ---- The satellite located as values ----
+
+// Where the satellite is on its orbit at a time.
+struct OnOrbit {
+    double orbit_phase;  // revolutions since epoch plus epoch_phase
+    double orbit_count;  // floor(orbit_phase)
+    double mean_anomaly; // radians, [0, 2 pi)
+    double ecc_anomaly;  // radians, the last Newton iterate of Kepler's equation
+    double orbit_radius; // km
+    double cos_anomaly;  // of the eccentric anomaly whose residual passed Kepler's test
+    double sin_anomaly;
+};
+
+// The satellite's earth-fixed position and the station's range vector.
+struct Position {
+    double gmst_angle, gmst_cos, gmst_sin; // the sidereal angle, radians
+    double sat_pos_x, sat_pos_y, sat_pos_z; // km
+    double range_x, range_y, range_z;       // station to satellite, km
+    double horizon_dot;                     // range . station position, km^2; > 0 above the horizon plane
+};
+
+// How the station sees a range vector.
+struct LookAngles {
+    double slant_range; // km
+    double elevation;   // degrees
+    double north_comp;  // range vector along the local north and east, km
+    double east_comp;
+    double azimuth;     // degrees from north through east, [0, 360)
+};
+
+// The phase and Kepler's equation at t on the prepared orbit (note 1 of
+// locate_satellite).
+OnOrbit on_orbit_at(const SatElements& sat, const OrbitState& prepared, double t);
+
+// The position at t from the orbit found there, turned by the sidereal
+// angle (gmst_at_day_0, revolutions, at day number 0), and the range vector
+// from the station.
+Position position_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
+                     double gmst_at_day_0, const StationState& place);
+
+// The slant range, elevation and azimuth of a range vector at the station.
+LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place);
+
+// The three above at once: how the station sees the satellite at t on the
+// prepared orbit. The model's state is neither read nor written.
+LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
+                     const StationState& place);
+
 // Move track_time on by time_step and compute where the satellite is and how
-// the station sees it.
+// the station sees it (through the functions above).
 //
 // Given:  sat   the element record
 //         mode  LOCATE_LOOK_ANGLES, LOCATE_HORIZON, or anything else for LOCATE_FULL

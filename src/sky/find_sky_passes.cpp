@@ -6,11 +6,11 @@
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
+#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -18,18 +18,12 @@ constexpr double k_sample_step = 20.0 / 86400.0; // days
 constexpr int k_least_samples = 40;
 constexpr int k_most_samples = 600;
 
-// The look angles at t, the model moved there and back: the orbit and
-// tracking state are as they were when it returns.
+// The look angles at t on the orbit as the search has it prepared: values
+// of the model, which moves nothing.
 TrackPoint look_at(const SatElements& sat, double t)
 {
-    const TrackingState kept_tracking = tracking;
-    const OrbitState kept_orbit = orbit;
-    track_time = t;
-    locate_here(sat);
-    const TrackPoint point{t, azimuth, elevation};
-    tracking = kept_tracking;
-    orbit = kept_orbit;
-    return point;
+    const LookAngles look = look_from(sat, orbit, t, gmst_at_base, station);
+    return {t, look.azimuth, look.elevation};
 }
 
 // Collects what the schedule loop finds.
@@ -98,13 +92,13 @@ void find_sky_passes(double start_time, SkySchedule* schedule)
         if (!sat.passes.empty() || !sat.refusal.empty()) {
             continue;
         }
-        tracking_enabled = 1;
-        track_time = start_time;
-        time_step = 0.0;
-        prepare_elements(sat_elements[sat.row]);
-        locate_here(sat_elements[sat.row]);
-        sat.at_start = {start_time, azimuth, elevation};
-        sat.above_all_along = horizon_dot > 0.0;
+        const SatElements& elements = sat_elements[sat.row];
+        const OrbitState prepared = prepared_orbit(elements, start_time, station_lat);
+        const OnOrbit on = on_orbit_at(elements, prepared, start_time);
+        const Position p = position_at(elements, prepared, on, start_time, gmst_at_base, station);
+        const LookAngles look = look_angles_of(p.range_x, p.range_y, p.range_z, station);
+        sat.at_start = {start_time, look.azimuth, look.elevation};
+        sat.above_all_along = p.horizon_dot > 0.0;
     }
 }
 
