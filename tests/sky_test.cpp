@@ -150,6 +150,7 @@ TEST(Sky, StationPositionInWords)
         reset_program();
         place_station(c.lat, c.lon, 520.0, k_year_2018);
         SkySchedule sky;
+        sky.station = station; // the page draws the station it is given
         sky.start_time = 21.0;
         sky.start_text = "21JAN18 000000";
         EXPECT_NE(sky_page(sky, PageOptions{}).find(c.words), std::string::npos) << c.words;

@@ -1,7 +1,7 @@
 #include "common/report.h"
 #include "run/run.h"
 
-void FileSink::heading(int, std::string_view lines)
+void FileSink::heading(int, const SatLabel&, const SatElements&, std::string_view lines)
 {
     std::fwrite(lines.data(), 1, lines.size(), out_);
 }
@@ -16,7 +16,7 @@ void FileSink::refusal(int, int code, const std::string& message)
     report_error(code, message.c_str());
 }
 
-void FileSink::pass(const SatElements&, const SchedulePass&, std::string_view line)
+void FileSink::pass(const SatElements&, const OrbitState&, const SchedulePass&, std::string_view line)
 {
     std::fwrite(line.data(), 1, line.size(), out_);
 }

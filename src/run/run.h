@@ -46,10 +46,12 @@ void run_orbimond();
 class FileSink : public ScheduleSink {
 public:
     explicit FileSink(std::FILE* out) : out_(out) {}
-    void heading(int row, std::string_view lines) override;
+    void begin(const StationState&, double) override {}
+    void heading(int row, const SatLabel& label, const SatElements& sat, std::string_view lines) override;
     void age_note(int row, const std::string& note) override;
     void refusal(int row, int code, const std::string& message) override;
-    void pass(const SatElements& sat, const SchedulePass& pass, std::string_view line) override;
+    void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& pass,
+              std::string_view line) override;
 
 private:
     std::FILE* out_;

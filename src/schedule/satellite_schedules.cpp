@@ -56,6 +56,7 @@ double read_start_time(std::time_t instant, char* time_text)
 
 void write_satellite_schedules(ScheduleSink& sink, double start_time, char* time_text)
 {
+    sink.begin(station, start_time);
     for (sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
         const SatElements& sat = sat_elements[sat_index];
         track_time = start_time;
@@ -63,7 +64,7 @@ void write_satellite_schedules(ScheduleSink& sink, double start_time, char* time
         if (sat_index >= sat_rows_read || sat_labels[sat_index].name[0] == '.') {
             continue;
         }
-        sink.heading(sat_index, "SCHEDULE FOR SATELLITE " + std::string(sat_labels[sat_index].name) + " FROM EPOCH " +
+        sink.heading(sat_index, sat_labels[sat_index], sat, "SCHEDULE FOR SATELLITE " + std::string(sat_labels[sat_index].name) + " FROM EPOCH " +
                                     time_text +
                                     "\n  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n");
         const std::string age = element_age_note(start_time - sat.epoch, true);

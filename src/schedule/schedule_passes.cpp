@@ -107,7 +107,7 @@ void schedule_passes(ScheduleSink& sink, const SatElements& sat, double start_ti
             track_time = pass.los_time;
             const SchedulePass listed{sat_index, pass.aos_time, max_time, pass.los_time, max.value,
                                       max.max_case, azimuth, sat.epoch_orbit + orbit_count};
-            sink.pass(sat, listed, line);
+            sink.pass(sat, orbit, listed, line);
         }
         if (tracking_enabled == 0) {
             return;

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "elements/satellites.h"
+#include "orbit/orbit_state.h"
+#include "station/station.h"
 
 // One pass as the schedule loop lists it.
 struct SchedulePass {
@@ -26,8 +28,14 @@ class ScheduleSink {
 public:
     virtual ~ScheduleSink() = default;
 
-    // The two heading lines of a satellite row, with their line ends.
-    virtual void heading(int row, std::string_view lines) = 0;
+    // The schedule begins: the station it is made for, as values (its
+    // file's values and its geometry), and the start, day number. Before
+    // any heading.
+    virtual void begin(const StationState& station, double start_time) = 0;
+
+    // The two heading lines of a satellite row, with their line ends, and
+    // the row's label and elements as values.
+    virtual void heading(int row, const SatLabel& label, const SatElements& sat, std::string_view lines) = 0;
 
     // The age note of the row's elements ("kepc.dat: entry 1 (ISS):
     // its elements are ..."), given only when there is one.
@@ -37,11 +45,8 @@ public:
     // message naming the entry. The row gets no pass.
     virtual void refusal(int row, int code, const std::string& message) = 0;
 
-    // A listed pass and its line (with its line end).
-    //
-    // Notes:
-    // 1. The satellite is prepared as the search has it, the tracking state
-    //    as the line left it; a sink that moves the model must restore the
-    //    orbit and tracking state before it returns.
-    virtual void pass(const SatElements& sat, const SchedulePass& pass, std::string_view line) = 0;
+    // A listed pass and its line (with its line end), with the satellite's
+    // elements and the orbit as the search had them prepared for it.
+    virtual void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& pass,
+                      std::string_view line) = 0;
 };

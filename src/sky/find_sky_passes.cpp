@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/tracking_switch.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
 #include "orbit/orbit_state.h"
@@ -20,9 +19,10 @@ constexpr int k_most_samples = 600;
 
 // The look angles at t on the orbit as the search has it prepared: values
 // of the model, which moves nothing.
-TrackPoint look_at(const SatElements& sat, double t)
+TrackPoint look_at(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
+                   const StationState& place)
 {
-    const LookAngles look = look_from(sat, orbit, t, gmst_at_base, station);
+    const LookAngles look = look_from(sat, prepared, t, gmst_at_day_0, place);
     return {t, look.azimuth, look.elevation};
 }
 
@@ -31,12 +31,20 @@ class SkySink : public ScheduleSink {
 public:
     explicit SkySink(SkySchedule* schedule) : schedule_(schedule) {}
 
-    void heading(int row, std::string_view lines) override
+    void begin(const StationState& station, double start_time) override
+    {
+        schedule_->station = station;
+        schedule_->start_time = start_time;
+        gmst_of_base_year(&gmst_at_day_0_, station.base_year);
+    }
+
+    void heading(int row, const SatLabel& label, const SatElements& elements, std::string_view lines) override
     {
         SkySatellite sat;
         sat.row = row;
-        sat.name = sat_labels[row].name;
-        sat.element_age = schedule_->start_time - sat_elements[row].epoch;
+        sat.name = label.name;
+        sat.elements = elements;
+        sat.element_age = schedule_->start_time - elements.epoch;
         schedule_->satellites.push_back(sat);
         schedule_->text.append(lines);
     }
@@ -45,7 +53,8 @@ public:
 
     void refusal(int, int, const std::string& message) override { schedule_->satellites.back().refusal = message; }
 
-    void pass(const SatElements& sat, const SchedulePass& listed, std::string_view line) override
+    void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& listed,
+              std::string_view line) override
     {
         schedule_->text.append(line);
         SkyPass pass;
@@ -58,13 +67,13 @@ public:
         for (int i = 0; i <= steps; ++i) {
             const double t = i == steps ? listed.los_time : listed.aos_time + span * i / steps;
             if (!max_placed && t >= listed.max_time) {
-                pass.at_max = look_at(sat, listed.max_time);
+                pass.at_max = look_at(sat, prepared, listed.max_time, gmst_at_day_0_, schedule_->station);
                 max_placed = true;
                 if (t > listed.max_time) {
                     pass.track.push_back(pass.at_max);
                 }
             }
-            pass.track.push_back(look_at(sat, t));
+            pass.track.push_back(look_at(sat, prepared, t, gmst_at_day_0_, schedule_->station));
         }
         pass.highest = pass.track.front().elevation;
         for (const TrackPoint& p : pass.track) {
@@ -75,6 +84,7 @@ public:
 
 private:
     SkySchedule* schedule_;
+    double gmst_at_day_0_ = 0.0; // the sidereal angle at day 0 of the station's base year
 };
 
 } // namespace
@@ -92,11 +102,13 @@ void find_sky_passes(double start_time, SkySchedule* schedule)
         if (!sat.passes.empty() || !sat.refusal.empty()) {
             continue;
         }
-        const SatElements& elements = sat_elements[sat.row];
-        const OrbitState prepared = prepared_orbit(elements, start_time, station_lat);
-        const OnOrbit on = on_orbit_at(elements, prepared, start_time);
-        const Position p = position_at(elements, prepared, on, start_time, gmst_at_base, station);
-        const LookAngles look = look_angles_of(p.range_x, p.range_y, p.range_z, station);
+        const StationState& place = schedule->station;
+        double gmst_at_day_0 = 0.0;
+        gmst_of_base_year(&gmst_at_day_0, place.base_year);
+        const OrbitState prepared = prepared_orbit(sat.elements, start_time, place.station_lat);
+        const OnOrbit on = on_orbit_at(sat.elements, prepared, start_time);
+        const Position p = position_at(sat.elements, prepared, on, start_time, gmst_at_day_0, place);
+        const LookAngles look = look_angles_of(p.range_x, p.range_y, p.range_z, place);
         sat.at_start = {start_time, look.azimuth, look.elevation};
         sat.above_all_along = p.horizon_dot > 0.0;
     }

@@ -28,6 +28,7 @@ struct SkyPass {
 struct SkySatellite {
     int row = 0;
     std::string name;
+    SatElements elements{};       // the row's elements, as the schedule had them
     double element_age = 0.0;     // days from the epoch to the start
     std::string age_note;         // orbimond's word on the age, or empty
     std::string refusal;          // why the elements cannot be carried, or empty
@@ -37,6 +38,7 @@ struct SkySatellite {
 };
 
 struct SkySchedule {
+    StationState station{};       // the station the schedule is made for
     double start_time = 0.0;      // day number
     std::string start_text;       // as the headings give it, "21DEC26 175311"
     std::string text;             // headings and lines, as the schedule file holds them

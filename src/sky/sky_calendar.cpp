@@ -10,9 +10,9 @@
 
 namespace {
 
-std::string utc_stamp(double t)
+std::string utc_stamp(double t, double year)
 {
-    const std::time_t instant = instant_of(t, base_year);
+    const std::time_t instant = instant_of(t, year);
     std::tm fields{};
     gmtime_r(&instant, &fields);
     char text[24];
@@ -26,7 +26,7 @@ std::string utc_stamp(double t)
 // other characters as hexadecimal.
 std::string pass_uid(const SkySatellite& sat, const SchedulePass& p)
 {
-    const double phase = phase_at(sat_elements[sat.row], p.max_time);
+    const double phase = phase_at(sat.elements, p.max_time);
     const int tenth = static_cast<int>(std::floor((phase - std::floor(phase)) * 10.0));
     char orbit[48];
     std::snprintf(orbit, sizeof orbit, "%.0f.%d-", p.orbit_number, tenth);
@@ -43,14 +43,14 @@ std::string pass_uid(const SkySatellite& sat, const SchedulePass& p)
     return uid + "@orbisky";
 }
 
-std::string times_text(const SkyPass& pass)
+std::string times_text(const SkyPass& pass, double year)
 {
     char text[16] = {};
     std::string out;
     const char* const names[3] = {"AOS", "MAX", "LOS"};
     const double times[3] = {pass.listed.aos_time, pass.listed.max_time, pass.listed.los_time};
     for (int i = 0; i < 3; ++i) {
-        day_number_to_text(times[i], base_year, text);
+        day_number_to_text(times[i], year, text);
         out += std::string(i == 0 ? "" : "\n") + names[i] + " " + text + " UT";
     }
     return out;
@@ -62,7 +62,7 @@ std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options
 {
     std::string ics = folded_line("BEGIN:VCALENDAR") + folded_line("VERSION:2.0") +
                       folded_line("PRODID:-//orbimond//orbisky " ORBIMOND_VERSION "//EN") + folded_line("CALSCALE:GREGORIAN");
-    const std::string stamp = utc_stamp(schedule.start_time);
+    const std::string stamp = utc_stamp(schedule.start_time, schedule.station.base_year);
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
             if (pass.highest < options.min_elevation) {
@@ -75,10 +75,10 @@ std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options
             char orbit[32];
             std::snprintf(orbit, sizeof orbit, "\norbit %.0f", p.orbit_number);
             ics += folded_line("BEGIN:VEVENT") + folded_line("UID:" + pass_uid(sat, p)) +
-                   folded_line("DTSTAMP:" + stamp) + folded_line("DTSTART:" + utc_stamp(p.aos_time)) +
-                   folded_line("DTEND:" + utc_stamp(p.los_time)) +
+                   folded_line("DTSTAMP:" + stamp) + folded_line("DTSTART:" + utc_stamp(p.aos_time, schedule.station.base_year)) +
+                   folded_line("DTEND:" + utc_stamp(p.los_time, schedule.station.base_year)) +
                    folded_line("SUMMARY:" + calendar_text(sat.name + summary)) +
-                   folded_line("DESCRIPTION:" + calendar_text(times_text(pass) + orbit + "\nschedule line: " + pass.line)) +
+                   folded_line("DESCRIPTION:" + calendar_text(times_text(pass, schedule.station.base_year) + orbit + "\nschedule line: " + pass.line)) +
                    folded_line("TRANSP:TRANSPARENT") + folded_line("END:VEVENT");
         }
     }

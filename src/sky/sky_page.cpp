@@ -20,24 +20,24 @@ std::string format(const char* pattern, ...)
     return text;
 }
 
-std::string date_text(double t)
+std::string date_text(double t, double year)
 {
     char text[16] = {};
-    day_number_to_text(t, base_year, text);
+    day_number_to_text(t, year, text);
     return text;
 }
 
 // The schedule's time of day, "212655".
-std::string time_of_day(double t)
+std::string time_of_day(double t, double year)
 {
-    return date_text(t).substr(8);
+    return date_text(t, year).substr(8);
 }
 
 // A local time with its zone's abbreviation: "12-21 18:55 CET", or without
 // the date "18:55 CET".
-std::string local_text(double t, bool with_date = true)
+std::string local_text(double t, double year, bool with_date = true)
 {
-    const std::time_t instant = instant_of(t, base_year);
+    const std::time_t instant = instant_of(t, year);
     return (with_date ? clock_text(instant, true).substr(5, 6) : std::string()) + local_clock(instant);
 }
 
@@ -58,7 +58,8 @@ std::string value_text(const SchedulePass& p)
 struct Listed {
     const SkySatellite* sat;
     const SkyPass* pass;
-    int number; // in time order, from 1
+    int number;  // in time order, from 1
+    double year; // the base year of its day numbers
 };
 
 std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions& options)
@@ -67,7 +68,7 @@ std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions&
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
             if (pass.highest >= options.min_elevation) {
-                shown.push_back({&sat, &pass, 0});
+                shown.push_back({&sat, &pass, 0, schedule.station.base_year});
             }
         }
     }
@@ -109,6 +110,7 @@ constexpr double k_row = 22.0;
 struct Axis {
     double from;
     double to;
+    double year; // the base year of the day numbers
     double x(double t) const { return k_left + (t - from) / (to - from) * (k_right - k_left); }
 };
 
@@ -145,8 +147,8 @@ std::string timeline_rows(const SkySchedule& schedule, const PageOptions& option
         svg += format("<a href=\"#pass-%d\"><rect class=\"bar %s\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"14\" "
                       "data-aos=\"%.8f\" data-los=\"%.8f\" data-line=\"",
                       l.number, elevation_class(l.pass->highest, options), x0, y, x1 - x0, p.aos_time, p.los_time) +
-               html_text(l.pass->line) + "\"><title>" + html_text(l.sat->name) + " " + date_text(p.aos_time) +
-               " to " + time_of_day(p.los_time) + format(" UT, highest %.0f&#176;", l.pass->highest) +
+               html_text(l.pass->line) + "\"><title>" + html_text(l.sat->name) + " " + date_text(p.aos_time, l.year) +
+               " to " + time_of_day(p.los_time, l.year) + format(" UT, highest %.0f&#176;", l.pass->highest) +
                (cut ? ", in progress at the start" : "") + "</title></rect></a>";
         if (cut) {
             svg += format("<path class=\"cut\" d=\"M%.1f %.1fl6 7l-6 7z\"/>", x0, y);
@@ -166,7 +168,7 @@ std::string timeline_axes(const PageOptions& options, const Axis& axis, double r
                       x, k_top, rows_bottom + (midnight ? 6.0 : 3.0));
         if (midnight) {
             svg += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", x, rows_bottom + 20.0) +
-                   date_text(q).substr(0, 7) + "</text>";
+                   date_text(q, axis.year).substr(0, 7) + "</text>";
         } else {
             svg += format("<text class=\"muted\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%02.0f</text>", x,
                           rows_bottom + 20.0, (q - std::floor(q)) * 24.0);
@@ -176,11 +178,11 @@ std::string timeline_axes(const PageOptions& options, const Axis& axis, double r
     if (!options.zone.empty()) {
         const double y = rows_bottom + 40.0;
         // The zone's abbreviation and offset, at both ends when they differ.
-        const std::string first = zone_mark(instant_of(axis.from, base_year));
-        const std::string last = zone_mark(instant_of(axis.to, base_year));
+        const std::string first = zone_mark(instant_of(axis.from, axis.year));
+        const std::string last = zone_mark(instant_of(axis.to, axis.year));
         svg += format("<text class=\"muted\" x=\"%.0f\" y=\"%.1f\">", 4.0, y) + "local " + first +
                (last != first ? " / " + last : std::string()) + "</text>";
-        for (const LocalTick& tick : local_ticks(axis.from, axis.to, base_year)) {
+        for (const LocalTick& tick : local_ticks(axis.from, axis.to, axis.year)) {
             const double x = axis.x(tick.t);
             const bool midnight = tick.label.size() > 2;
             svg += format("<line class=\"grid\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.1f\" y2=\"%.1f\"/>", x, x, y - 16.0,
@@ -200,7 +202,7 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
             end = std::max(end, pass.listed.los_time);
         }
     }
-    const Axis axis{schedule.start_time, end};
+    const Axis axis{schedule.start_time, end, schedule.station.base_year};
     const double rows_bottom = k_top + k_row * static_cast<double>(schedule.satellites.size());
     const double height = rows_bottom + (options.zone.empty() ? 30.0 : 50.0);
     const double span_end = axis.x(schedule.start_time + 3.0);
@@ -324,12 +326,13 @@ std::string polar_plot(const Listed& l, bool local)
     svg += minute_ticks(pass);
     svg += polar_mark("aos", pass.track.front(), "circle") + polar_mark("los", pass.track.back(), "square") +
            polar_mark("max", pass.at_max, "diamond");
-    svg += "</svg><figcaption><b>" + html_text(l.sat->name) + "</b> " + date_text(p.aos_time).substr(0, 7) + "<br>" +
+    svg += "</svg><figcaption><b>" + html_text(l.sat->name) + "</b> " + date_text(p.aos_time, l.year).substr(0, 7) + "<br>" +
            format("AOS %s az %.0f&#176; &#183; MAX %s el %.0f&#176; &#183; LOS %s az %.0f&#176; UT",
-                  time_of_day(p.aos_time).c_str(), pass.track.front().azimuth, time_of_day(p.max_time).c_str(),
-                  pass.at_max.elevation, time_of_day(p.los_time).c_str(), pass.track.back().azimuth);
+                  time_of_day(p.aos_time, l.year).c_str(), pass.track.front().azimuth,
+                  time_of_day(p.max_time, l.year).c_str(), pass.at_max.elevation, time_of_day(p.los_time, l.year).c_str(),
+                  pass.track.back().azimuth);
     if (local) {
-        svg += "<br><span class=\"muted\">local " + local_text(p.aos_time) + " to " + local_text(p.los_time, false) +
+        svg += "<br><span class=\"muted\">local " + local_text(p.aos_time, l.year) + " to " + local_text(p.los_time, l.year, false) +
                "</span>";
     }
     return svg + "</figcaption></figure>\n";
@@ -340,17 +343,19 @@ std::string polar_plot(const Listed& l, bool local)
 std::string page_heading(const SkySchedule& schedule, const PageOptions& options)
 {
     // West positive, brought into (-180, 180]: 200 west is 160 east.
-    double west = std::fmod(station_lon, 360.0);
+    const StationState& st = schedule.station;
+    const double year = st.base_year;
+    double west = std::fmod(st.station_lon, 360.0);
     west = west > 180.0 ? west - 360.0 : west <= -180.0 ? west + 360.0 : west;
-    std::string html = "<header><h1>Passes over " + html_text(station_name) + "</h1>\n<p>" +
-                       format("%.4g&#176; %s, %.4g&#176; %s, %.0f m", std::fabs(station_lat), station_lat < 0.0 ? "S" : "N",
-                              std::fabs(west), west > 0.0 ? "W" : "E", station_height) +
+    std::string html = "<header><h1>Passes over " + html_text(st.station_name) + "</h1>\n<p>" +
+                       format("%.4g&#176; %s, %.4g&#176; %s, %.0f m", std::fabs(st.station_lat), st.station_lat < 0.0 ? "S" : "N",
+                              std::fabs(west), west > 0.0 ? "W" : "E", st.station_height) +
                        " &#183; from " + schedule.start_text + " UT (" +
-                       clock_text(instant_of(schedule.start_time, base_year), false) + " UTC)";
+                       clock_text(instant_of(schedule.start_time, year), false) + " UTC)";
     html += options.zone.empty() ? std::string(" &#183; times in UT")
                                  : " &#183; local time " + html_text(options.zone) + ": " +
-                                       clock_text(instant_of(schedule.start_time, base_year), true) + " (" +
-                                       zone_mark(instant_of(schedule.start_time, base_year)) + ")";
+                                       clock_text(instant_of(schedule.start_time, year), true) + " (" +
+                                       zone_mark(instant_of(schedule.start_time, year)) + ")";
     html += "</p>\n";
     if (!options.warnings.empty()) {
         html += "<ul class=\"warn\">";
@@ -382,11 +387,11 @@ std::string pass_table(const std::vector<Listed>& shown, bool local)
     for (const Listed& l : shown) {
         const SchedulePass& p = l.pass->listed;
         html += format("<tr><td><a href=\"#pass-%d\">%d</a></td><td>", l.number, l.number) + html_text(l.sat->name) +
-                "</td><td>" + date_text(p.aos_time) + "</td><td>" + time_of_day(p.max_time) + "</td><td>" +
-                time_of_day(p.los_time) + "</td>";
+                "</td><td>" + date_text(p.aos_time, l.year) + "</td><td>" + time_of_day(p.max_time, l.year) +
+                "</td><td>" + time_of_day(p.los_time, l.year) + "</td>";
         if (local) {
-            html += "<td>" + local_text(p.aos_time) + "</td><td>" + local_text(p.max_time, false) + "</td><td>" +
-                    local_text(p.los_time, false) + "</td>";
+            html += "<td>" + local_text(p.aos_time, l.year) + "</td><td>" + local_text(p.max_time, l.year, false) +
+                    "</td><td>" + local_text(p.los_time, l.year, false) + "</td>";
         }
         html += format("<td class=\"num\">%.0f&#176;</td><td>", l.pass->highest) + value_text(p) +
                 format("</td><td class=\"num\">%.0f&#176;</td><td class=\"num\">%.0f&#176;</td><td class=\"num\">%.0f"
@@ -426,7 +431,7 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options)
                        "style-src 'unsafe-inline'; img-src data:\">"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                        "<meta name=\"color-scheme\" content=\"light dark\"><title>Passes over " +
-                       html_text(station_name) + " from " + schedule.start_text + " UT</title><style>" + k_style +
+                       html_text(schedule.station.station_name) + " from " + schedule.start_text + " UT</title><style>" + k_style +
                        "</style></head>\n<body>\n";
     html += page_heading(schedule, options);
     html += "<section id=\"timeline\"><h2>Three days</h2>\n" + timeline(schedule, options, shown) +
