@@ -1,9 +1,19 @@
 #include "common/program_messages.h"
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/input_text.h"
+
+std::string option_as_written(int argc, char** argv)
+{
+    if (optopt > 0 && optopt < 256) {
+        return std::string("-") + static_cast<char>(optopt);
+    }
+    return optind > 0 && optind <= argc ? argv[optind - 1] : "";
+}
 
 void program_warning(const char* program, const std::string& message)
 {

@@ -5,6 +5,11 @@
 
 #include <string>
 
+// The option getopt_long stopped at (it returned '?' or ':'), as the user
+// wrote it: "-x" for a short one, the argument itself ("--frobnicate") for a
+// long one (whose optopt is 0 or a value past the characters).
+std::string option_as_written(int argc, char** argv);
+
 // "PROGRAM: warning: message"; the run goes on.
 void program_warning(const char* program, const std::string& message);
 

@@ -131,7 +131,6 @@ Options read_options(int argc, char** argv)
     opterr = 0;
     optind = 0; // from the start, also when called again in one process
     for (int c; (c = getopt_long(argc, argv, ":ho:", long_options, nullptr)) != -1;) {
-        const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
         switch (c) {
         case 'h': options.help = true; break;
         case version: options.version = true; break;
@@ -142,10 +141,9 @@ Options read_options(int argc, char** argv)
             options.has_base_year = true;
             options.base_year = read_base_year(optarg);
             break;
-        case ':': usage_error((optopt == 'o' ? std::string("-o") : given) + " needs a value");
+        case ':': usage_error(option_as_written(argc, argv) + " needs a value");
         default:
-            usage_error("unknown option \"" + (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given) +
-                        "\"");
+            usage_error("unknown option \"" + option_as_written(argc, argv) + "\"");
         }
     }
     for (int i = optind; i < argc; ++i) {

@@ -83,7 +83,6 @@ Options read_options(int argc, char** argv, bool* answered)
     opterr = 0;
     optind = 0; // from the start, also when called again in one process
     for (int c; (c = getopt_long(argc, argv, ":ho:", long_options, nullptr)) != -1;) {
-        const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
         switch (c) {
         case 'h':
         case version:
@@ -106,10 +105,9 @@ Options read_options(int argc, char** argv, bool* answered)
             options.page_options.high_class = high;
             break;
         }
-        case ':': usage_error((optopt == 'o' ? std::string("-o") : given) + " needs a value");
+        case ':': usage_error(option_as_written(argc, argv) + " needs a value");
         default:
-            usage_error("unknown argument \"" +
-                        (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given) + "\"");
+            usage_error("unknown argument \"" + option_as_written(argc, argv) + "\"");
         }
     }
     if (optind < argc) {
