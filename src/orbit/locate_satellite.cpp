@@ -18,8 +18,7 @@ namespace {
 inline OnOrbit on_orbit(const SatElements& sat, const OrbitState& prepared, double t)
 {
     OnOrbit o{};
-    const double dt = t - sat.epoch;
-    o.orbit_phase = (sat.decay * dt + sat.mean_motion) * dt + prepared.epoch_phase;
+    o.orbit_phase = phase_from(sat, prepared.epoch_phase, t);
     o.orbit_count = std::floor(o.orbit_phase);
     o.mean_anomaly = (o.orbit_phase - o.orbit_count) * k_two_pi;
 

@@ -162,12 +162,20 @@ inline double mean_motion_at(const SatElements& sat, double t)
     return sat.mean_motion + 2.0 * sat.decay * (t - sat.epoch);
 }
 
+// The orbit's phase at time t: the revolutions since the epoch, from the
+// epoch mean motion and the decay, plus epoch_phase (the mean anomaly at
+// the epoch in revolutions). The one formula of the phase.
+inline double phase_from(const SatElements& sat, double epoch_phase, double t)
+{
+    const double dt = t - sat.epoch;
+    return (sat.decay * dt + sat.mean_motion) * dt + epoch_phase;
+}
+
 // The orbit's phase at time t, revolutions since the epoch plus the mean
 // anomaly at the epoch, as update_orbit_phase has it.
 inline double phase_at(const SatElements& sat, double t)
 {
-    const double dt = t - sat.epoch;
-    return (sat.decay * dt + sat.mean_motion) * dt + sat.mean_anomaly_epoch / 360.0;
+    return phase_from(sat, sat.mean_anomaly_epoch / 360.0, t);
 }
 
 // locate_satellite in LOCATE_FULL at the present track_time (time_step set

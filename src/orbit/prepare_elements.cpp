@@ -44,7 +44,7 @@ OrbitState prepared_orbit(const SatElements& sat, double t, double station_lat_d
 {
     const double dt = t - sat.epoch;
     OrbitState o{};
-    o.mean_motion_now = sat.mean_motion + 2.0 * sat.decay * dt;
+    o.mean_motion_now = mean_motion_at(sat, t);
     const double n = o.mean_motion_now;
     o.semi_major_axis = std::pow(k_kepler_constant / (n * n), k_one_third);
     const double a = o.semi_major_axis;

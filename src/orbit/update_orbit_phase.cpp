@@ -8,8 +8,7 @@
 void update_orbit_phase(const SatElements& sat)
 {
     orbit_phase_prev = orbit_phase;
-    const double dt = track_time - sat.epoch;
-    orbit_phase = (sat.decay * dt + sat.mean_motion) * dt + epoch_phase;
+    orbit_phase = phase_from(sat, epoch_phase, track_time);
     orbit_count = std::floor(orbit_phase);
     mean_anomaly = (orbit_phase - orbit_count) * k_two_pi;
 }
