@@ -17,15 +17,17 @@ void set_up_bundled_schedule()
     ElementSetFile file;
     read_element_sets(text, "amateur-2018.tle", &file);
     const std::vector<ElementSet>& sets = file.sets;
-    start_run();
-    sat_rows_read = 14;
+    satellites = SatelliteTables{};
+    satellites.sat_rows_read = 14;
     for (int row = 0; row < 14; ++row) {
-        element_set_to_entry(sets[static_cast<std::size_t>(row)], 118, &sat_elements[row], &sat_labels[row]);
+        element_set_to_entry(sets[static_cast<std::size_t>(row)], 118, &satellites.sat_elements[row],
+                             &satellites.sat_labels[row]);
     }
-    station_lat = 52.0;
-    station_lon = -5.0;
-    station_height = 0.0;
-    base_year = 118;
-    station_tz = "UTC0";
+    station = StationState{};
+    station.station_lat = 52.0;
+    station.station_lon = -5.0;
+    station.station_height = 0.0;
+    station.base_year = 118;
+    station.station_tz = "UTC0";
     setup_station();
 }

@@ -2,35 +2,34 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 
 // The ISS, half a day after its epoch.
-const SatElements& set_up()
+Tracker set_up()
 {
     set_up_bundled_schedule();
-    gmst_of_base_year(&gmst_at_base, base_year);
-    const SatElements& sat = sat_elements[0];
-    track_time = sat.epoch + 0.5;
-    time_step = 0.0;
-    prepare_elements(sat);
-    locate_satellite(sat, LOCATE_FULL);
-    return sat;
+    double gmst_at_day_0 = 0.0;
+    gmst_of_base_year(&gmst_at_day_0, station.base_year);
+    const SatElements& sat = satellites.sat_elements[0];
+    Tracker track = tracker_for(sat, station, gmst_at_day_0);
+    track.track_time = sat.epoch + 0.5;
+    prepare_elements(track);
+    locate_satellite(track, LOCATE_FULL);
+    return track;
 }
 
 void locate_in_mode(benchmark::State& state, int mode)
 {
-    const SatElements& sat = set_up();
-    time_step = 1e-5;
+    Tracker track = set_up();
+    track.time_step = 1e-5;
     for (auto _ : state) {
-        locate_satellite(sat, mode);
-        benchmark::DoNotOptimize(horizon_dot);
+        locate_satellite(track, mode);
+        benchmark::DoNotOptimize(track.horizon_dot);
     }
 }
 
@@ -51,10 +50,10 @@ void BM_LocateLookAngles(benchmark::State& state)
 
 void BM_PrepareElements(benchmark::State& state)
 {
-    const SatElements& sat = set_up();
+    Tracker track = set_up();
     for (auto _ : state) {
-        prepare_elements(sat);
-        benchmark::DoNotOptimize(search_step_scale);
+        prepare_elements(track);
+        benchmark::DoNotOptimize(track.search_step_scale);
     }
 }
 

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "common/tracking_switch.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "schedule/schedule.h"
 #include "search/pass_search.h"
@@ -18,7 +16,6 @@
 #include "search/search_state.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -34,8 +31,8 @@ void run_schedule(benchmark::State& state)
     std::FILE* const out = std::fopen("/dev/null", "w");
     char time_text[16] = {};
     for (auto _ : state) {
-        start_run();
-        write_satellite_schedules(out, read_start_time(start_of_21_january_2018(), time_text), time_text);
+        write_satellite_schedules(out, read_start_time(start_of_21_january_2018(), station.base_year, time_text),
+                                  time_text);
     }
     std::fclose(out);
 }
@@ -65,17 +62,19 @@ void BM_WholeScheduleWithoutGapCheck(benchmark::State& state)
 void BM_RiseSearch(benchmark::State& state)
 {
     set_up_bundled_schedule();
-    const SatElements& iss = sat_elements[0];
-    gmst_of_base_year(&gmst_at_base, base_year);
+    const SatElements& iss = satellites.sat_elements[0];
+    double gmst_at_day_0 = 0.0;
+    gmst_of_base_year(&gmst_at_day_0, station.base_year);
+    SearchWork s{};
     for (auto _ : state) {
-        tracking_enabled = 1;
-        track_time = 21.0;
-        prepare_elements(iss);
-        locate_here(iss);
+        static_cast<Tracker&>(s) = tracker_for(iss, station, gmst_at_day_0);
+        s.track_time = 21.0;
+        prepare_elements(s);
+        locate_here(s);
         PassProgress progress{};
-        begin_pass_search(track_time, &progress);
-        find_horizon_crossing(iss);
-        benchmark::DoNotOptimize(track_time);
+        begin_pass_search(s, s.track_time, &progress);
+        find_horizon_crossing(s);
+        benchmark::DoNotOptimize(s.track_time);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "elements/satellites.h"
 #include "run/run.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
@@ -16,8 +17,7 @@ namespace {
 double start_time()
 {
     char time_text[16] = {};
-    start_run();
-    return read_start_time(1516492800, time_text); // 2018-01-21 00:00:00 UTC
+    return read_start_time(1516492800, station.base_year, time_text); // 2018-01-21 00:00:00 UTC
 }
 
 void BM_SkyPasses(benchmark::State& state)
@@ -26,8 +26,7 @@ void BM_SkyPasses(benchmark::State& state)
     const double start = start_time();
     SkySchedule sky;
     for (auto _ : state) {
-        start_run();
-        find_sky_passes(start, &sky);
+        find_sky_passes(station, satellites, start, &sky);
         benchmark::DoNotOptimize(sky.text.data());
     }
 }
@@ -37,7 +36,7 @@ void BM_SkyPageAndCalendar(benchmark::State& state)
     set_up_bundled_schedule();
     const double start = start_time();
     SkySchedule sky;
-    find_sky_passes(start, &sky);
+    find_sky_passes(station, satellites, start, &sky);
     const PageOptions options;
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static bool quiet = std::freopen("/dev/null", "r", stdin) != nullptr;
     (void)quiet;
-    start_run();
     char text[16] = {};
     std::memcpy(text, data, size < 15 ? size : 15);
     const double year = size > 15 ? data[15] : 126;

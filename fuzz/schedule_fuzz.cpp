@@ -42,35 +42,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 5) {
         return 0;
     }
-    start_run();
     std::string problem;
     read_element_text(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5), &problem);
     if (!problem.empty()) {
         return 0;
     }
-    station_lat = static_cast<double>(data[0]) * (180.0 / 255.0) - 90.0;
-    station_lon = static_cast<double>(data[1]) * (360.0 / 255.0) - 180.0;
-    station_height = 0.0;
+    station = StationState{};
+    station.station_lat = static_cast<double>(data[0]) * (180.0 / 255.0) - 90.0;
+    station.station_lon = static_cast<double>(data[1]) * (360.0 / 255.0) - 180.0;
+    station.station_height = 0.0;
     const int base = 1957 + data[2];
-    base_year = base - 1900;
-    station_tz = "UTC0";
+    station.base_year = base - 1900;
+    station.station_tz = "UTC0";
     setup_station();
     const std::time_t instant = utc_midnight(base + data[3] - 100, data[4] + 1);
     // The program refuses such a clock before it writes anything.
-    if (!clock_year_problem(instant).empty()) {
+    if (!clock_year_problem(station, instant).empty()) {
         return 0;
     }
     // The schedule with the proofs and with every gap stepped, from the same
     // start of the run.
     std::string texts[2];
     for (int pass = 0; pass < 2; ++pass) {
-        start_run();
         skipped_pass_check = pass == 0 ? find_skipped_pass : find_skipped_pass_by_steps;
         char* text = nullptr;
         std::size_t length = 0;
         std::FILE* out = open_memstream(&text, &length);
         char time_text[16] = {};
-        write_satellite_schedules(out, read_start_time(instant, time_text), time_text);
+        write_satellite_schedules(out, read_start_time(instant, station.base_year, time_text), time_text);
         std::fclose(out);
         texts[pass].assign(text, length);
         std::free(text);
@@ -79,10 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (texts[0] != texts[1]) {
         std::abort();
     }
-    start_run();
     char time_text[16] = {};
     SkySchedule sky;
-    find_sky_passes(read_start_time(instant, time_text), &sky);
+    find_sky_passes(station, satellites, read_start_time(instant, station.base_year, time_text), &sky);
     if (sky.text != texts[0]) {
         std::abort();
     }

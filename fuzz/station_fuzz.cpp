@@ -9,7 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    start_run();
     std::string problem;
     read_station_text(std::string_view(reinterpret_cast<const char*>(data), size), &problem);
     return 0;

@@ -124,17 +124,17 @@ TEST(ElementSets, ConvertAndReadBack)
         reset_program();
         read_element_text(crlf(file), &problem);
         ASSERT_EQ(problem, "");
-        ASSERT_EQ(sat_rows_read, 14);
+        ASSERT_EQ(satellites.sat_rows_read, 14);
         for (int i = 0; i < 14; ++i) {
             SCOPED_TRACE(labels[i].name);
-            EXPECT_STREQ(sat_labels[i].name, labels[i].name);
-            EXPECT_STREQ(sat_labels[i].second_line, labels[i].second_line);
-            const double got[11] = {sat_elements[i].epoch,       sat_elements[i].inclination,
-                                    sat_elements[i].raan,        sat_elements[i].eccentricity,
-                                    sat_elements[i].arg_perigee, sat_elements[i].mean_anomaly_epoch,
-                                    sat_elements[i].mean_motion, sat_elements[i].decay,
-                                    sat_elements[i].spare_1,     sat_elements[i].spare_2,
-                                    sat_elements[i].spare_3};
+            EXPECT_STREQ(satellites.sat_labels[i].name, labels[i].name);
+            EXPECT_STREQ(satellites.sat_labels[i].second_line, labels[i].second_line);
+            const double got[11] = {satellites.sat_elements[i].epoch,       satellites.sat_elements[i].inclination,
+                                    satellites.sat_elements[i].raan,        satellites.sat_elements[i].eccentricity,
+                                    satellites.sat_elements[i].arg_perigee, satellites.sat_elements[i].mean_anomaly_epoch,
+                                    satellites.sat_elements[i].mean_motion, satellites.sat_elements[i].decay,
+                                    satellites.sat_elements[i].spare_1,     satellites.sat_elements[i].spare_2,
+                                    satellites.sat_elements[i].spare_3};
             const double want[11] = {expected[i].epoch,       expected[i].inclination,        expected[i].raan,
                                      expected[i].eccentricity, expected[i].arg_perigee,       expected[i].mean_anomaly_epoch,
                                      expected[i].mean_motion, expected[i].decay,              expected[i].spare_1,
@@ -142,10 +142,10 @@ TEST(ElementSets, ConvertAndReadBack)
             for (int k = 0; k < 11; ++k) {
                 EXPECT_EQ(got[k], want[k]) << k;
             }
-            EXPECT_EQ(sat_elements[i].epoch_orbit, expected[i].epoch_orbit);
-            EXPECT_STREQ(sat_elements[i].extra_text, expected[i].extra_text);
-            EXPECT_EQ(sat_elements[i].extra_word_1, expected[i].extra_word_1);
-            EXPECT_EQ(sat_elements[i].extra_word_2, 2018);
+            EXPECT_EQ(satellites.sat_elements[i].epoch_orbit, expected[i].epoch_orbit);
+            EXPECT_STREQ(satellites.sat_elements[i].extra_text, expected[i].extra_text);
+            EXPECT_EQ(satellites.sat_elements[i].extra_word_1, expected[i].extra_word_1);
+            EXPECT_EQ(satellites.sat_elements[i].extra_word_2, 2018);
         }
     }
 }
@@ -280,8 +280,8 @@ protected:
         read_element_text(text, &problem);
         EXPECT_EQ(problem, "");
         std::vector<std::string> names;
-        for (int i = 0; i < sat_rows_read; ++i) {
-            names.push_back(sat_labels[i].name);
+        for (int i = 0; i < satellites.sat_rows_read; ++i) {
+            names.push_back(satellites.sat_labels[i].name);
         }
         return names;
     }
@@ -319,7 +319,7 @@ TEST_F(Converter, ChoosesByNumberNameOrEitherPartInOrder)
     EXPECT_EQ(names_in(read_text_file(dir + "/kepc.dat")),
               (std::vector<std::string>{"JAS-2 (FO-29)", "ISS (ZARYA)", "MOLNIYA 3-8", "AO-73", "SO-50",
                                         "UOSAT 2 (UO-11)"}));
-    EXPECT_EQ(sat_elements[1].epoch, 20.89808844);
+    EXPECT_EQ(satellites.sat_elements[1].epoch, 20.89808844);
 }
 
 // When nothing fits a choice as written, names fit it that are equal to it
@@ -422,7 +422,7 @@ TEST_F(Converter, NewestEpochOfADuplicateAndTheBaseYear)
     const ProcessResult run = run_converter_in(dir, "two.tle");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(names_in(run.output), std::vector<std::string>{"NEW ISS"});
-    EXPECT_EQ(sat_elements[0].epoch, 2.5); // base year 2019, the newest epoch's
+    EXPECT_EQ(satellites.sat_elements[0].epoch, 2.5); // base year 2019, the newest epoch's
 
     for (const char* given : {"--base-year 18", "--base-year=2018", "--base-year=118"}) {
         SCOPED_TRACE(given);
@@ -430,7 +430,7 @@ TEST_F(Converter, NewestEpochOfADuplicateAndTheBaseYear)
         EXPECT_EQ(based.status, 0);
         EXPECT_EQ(without_age_warnings(based.errors), "");
         names_in(based.output);
-        EXPECT_EQ(sat_elements[0].epoch, 367.5);
+        EXPECT_EQ(satellites.sat_elements[0].epoch, 367.5);
     }
 
     // With a station file, its base year; another given is refused.
@@ -439,7 +439,7 @@ TEST_F(Converter, NewestEpochOfADuplicateAndTheBaseYear)
     EXPECT_EQ(station.status, 0);
     EXPECT_EQ(without_age_warnings(station.errors), "");
     names_in(station.output);
-    EXPECT_EQ(sat_elements[0].epoch, 732.5);
+    EXPECT_EQ(satellites.sat_elements[0].epoch, 732.5);
     for (const char* output : {"", "-o kepc.dat "}) {
         const ProcessResult differs = run_converter_in(dir, std::string("--base-year 2019 ") + output + "two.tle");
         EXPECT_EQ(differs.status, 1);

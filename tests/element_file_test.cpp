@@ -38,12 +38,12 @@ std::string read_elements(const std::string& text)
 TEST(ElementFile, FourteenEntriesAndNoMore)
 {
     EXPECT_EQ(read_elements(entries(15)), "");
-    EXPECT_EQ(sat_rows_read, 14);
+    EXPECT_EQ(satellites.sat_rows_read, 14);
     for (int row = 0; row < 14; ++row) {
-        EXPECT_EQ(sat_labels[row].name, "SAT-" + std::to_string(row + 1));
-        EXPECT_EQ(sat_elements[row].epoch, row + 1.5);
+        EXPECT_EQ(satellites.sat_labels[row].name, "SAT-" + std::to_string(row + 1));
+        EXPECT_EQ(satellites.sat_elements[row].epoch, row + 1.5);
     }
-    const SatElements& e = sat_elements[13];
+    const SatElements& e = satellites.sat_elements[13];
     EXPECT_EQ(e.inclination, 51.6424);
     EXPECT_EQ(e.raan, 32.9776);
     EXPECT_EQ(e.eccentricity, 0.0003646);
@@ -56,7 +56,7 @@ TEST(ElementFile, FourteenEntriesAndNoMore)
     EXPECT_STREQ(e.extra_text, "ISS");
     EXPECT_EQ(e.extra_word_1, 9992);
     EXPECT_EQ(e.extra_word_2, 25544);
-    EXPECT_STREQ(sat_labels[13].second_line, "1998-067A");
+    EXPECT_STREQ(satellites.sat_labels[13].second_line, "1998-067A");
 }
 
 // The entries after the 14th are counted for the warning, one that is not
@@ -75,17 +75,17 @@ TEST(ElementFile, EntriesAfterTheFourteenthAreCounted)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_elements(c.text), "");
-        EXPECT_EQ(sat_rows_read, 14);
-        EXPECT_EQ(sat_entries_beyond, c.beyond);
-        EXPECT_STREQ(sat_labels[13].name, "SAT-14");
+        EXPECT_EQ(satellites.sat_rows_read, 14);
+        EXPECT_EQ(satellites.sat_entries_beyond, c.beyond);
+        EXPECT_STREQ(satellites.sat_labels[13].name, "SAT-14");
     }
 }
 
 TEST(ElementFile, ByteOrderMarkIsNotPartOfTheFirstName)
 {
     EXPECT_EQ(read_elements("\xEF\xBB\xBF" + entries(2)), "");
-    EXPECT_STREQ(sat_labels[0].name, "SAT-1");
-    EXPECT_EQ(sat_rows_read, 2);
+    EXPECT_STREQ(satellites.sat_labels[0].name, "SAT-1");
+    EXPECT_EQ(satellites.sat_rows_read, 2);
 }
 
 TEST(ElementFile, LayoutDoesNotMatter)
@@ -95,27 +95,27 @@ TEST(ElementFile, LayoutDoesNotMatter)
         "\n\n   FO-29\r\n\r\n1.5\t2 3 0.1\n5\n6 7 8 9 10 11 -12\nword\n13\n14\r\n\r\n"
         "AO-27\rline\r1.5 2 3 0.1 5 6 7 8 9 10 11 -12 word 13 14\r";
     EXPECT_EQ(read_elements(gathered), "");
-    EXPECT_EQ(sat_rows_read, 3);
-    EXPECT_STREQ(sat_labels[0].name, "AO-07");
-    EXPECT_STREQ(sat_labels[0].second_line, "second");
+    EXPECT_EQ(satellites.sat_rows_read, 3);
+    EXPECT_STREQ(satellites.sat_labels[0].name, "AO-07");
+    EXPECT_STREQ(satellites.sat_labels[0].second_line, "second");
     // Leading blanks of later name lines go; an empty second line stays empty.
-    EXPECT_STREQ(sat_labels[1].name, "FO-29");
-    EXPECT_STREQ(sat_labels[1].second_line, "");
+    EXPECT_STREQ(satellites.sat_labels[1].name, "FO-29");
+    EXPECT_STREQ(satellites.sat_labels[1].second_line, "");
     // A lone CR ends a line too.
-    EXPECT_STREQ(sat_labels[2].name, "AO-27");
-    EXPECT_STREQ(sat_labels[2].second_line, "line");
+    EXPECT_STREQ(satellites.sat_labels[2].name, "AO-27");
+    EXPECT_STREQ(satellites.sat_labels[2].second_line, "line");
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(sat_elements[row].mean_motion, 7.0);
-        EXPECT_EQ(sat_elements[row].epoch_orbit, -12);
-        EXPECT_EQ(sat_elements[row].extra_word_2, 14);
+        EXPECT_EQ(satellites.sat_elements[row].mean_motion, 7.0);
+        EXPECT_EQ(satellites.sat_elements[row].epoch_orbit, -12);
+        EXPECT_EQ(satellites.sat_elements[row].extra_word_2, 14);
     }
 }
 
 TEST(ElementFile, FirstNameLineIsKeptAsItStands)
 {
     EXPECT_EQ(read_elements("  .HIDDEN\n\n1.5 2 3 0.1 5 6 7 8 9 10 11 12 w 1 1\n" + entries(1)), "");
-    EXPECT_STREQ(sat_labels[0].name, "  .HIDDEN");
-    EXPECT_STREQ(sat_labels[1].name, "SAT-1");
+    EXPECT_STREQ(satellites.sat_labels[0].name, "  .HIDDEN");
+    EXPECT_STREQ(satellites.sat_labels[1].name, "SAT-1");
 }
 
 // A name edited by hand reaches the schedule, and from there a terminal:
@@ -126,13 +126,13 @@ TEST(ElementFile, NamesAreMasked)
     EXPECT_EQ(read_elements(entry("A\x1B[2J\x07", 1) + entry(std::string("B\0C", 3), 2) + entry("\xEF\xBB\xBFSAT", 3) +
                             entry("\xE2\x80\xAE" "AO-7", 4) + entry("M\xC3\x9CNCHEN-12345\xC3\x9C", 5)),
               "");
-    EXPECT_STREQ(sat_labels[0].name, "A?[2J?");
-    EXPECT_STREQ(sat_labels[1].name, "B?C");
-    EXPECT_STREQ(sat_labels[2].name, "?SAT");
-    EXPECT_STREQ(sat_labels[3].name, "?AO-7");
+    EXPECT_STREQ(satellites.sat_labels[0].name, "A?[2J?");
+    EXPECT_STREQ(satellites.sat_labels[1].name, "B?C");
+    EXPECT_STREQ(satellites.sat_labels[2].name, "?SAT");
+    EXPECT_STREQ(satellites.sat_labels[3].name, "?AO-7");
     // The cut to 15 bytes never splits a character.
-    EXPECT_STREQ(sat_labels[4].name, "M\xC3\x9CNCHEN-12345");
-    EXPECT_EQ(sat_rows_read, 5);
+    EXPECT_STREQ(satellites.sat_labels[4].name, "M\xC3\x9CNCHEN-12345");
+    EXPECT_EQ(satellites.sat_rows_read, 5);
 }
 
 // A file saved as UTF-16 is named for what it is.
@@ -150,19 +150,19 @@ TEST(ElementFile, Utf16IsToldForWhatItIs)
 TEST(ElementFile, LongLabelsAreCutToTheirFields)
 {
     EXPECT_EQ(read_elements(entry("A-NAME-OF-TWENTY-ONE", 1, "A SECOND LINE OF 24 CHAR") + entry("B", 2)), "");
-    EXPECT_STREQ(sat_labels[0].name, "A-NAME-OF-TWENT");
-    EXPECT_STREQ(sat_labels[0].second_line, "A SECOND LINE OF 2");
-    EXPECT_EQ(sat_elements[0].epoch, 1.5);
-    EXPECT_STREQ(sat_labels[1].name, "B");
+    EXPECT_STREQ(satellites.sat_labels[0].name, "A-NAME-OF-TWENT");
+    EXPECT_STREQ(satellites.sat_labels[0].second_line, "A SECOND LINE OF 2");
+    EXPECT_EQ(satellites.sat_elements[0].epoch, 1.5);
+    EXPECT_STREQ(satellites.sat_labels[1].name, "B");
 }
 
 TEST(ElementFile, FewerEntriesLeaveRowsEmpty)
 {
     read_elements(entries(14));
     EXPECT_EQ(read_elements(entries(3) + "\n\n"), "");
-    EXPECT_EQ(sat_rows_read, 3);
-    EXPECT_STREQ(sat_labels[3].name, "");
-    EXPECT_EQ(sat_elements[13].mean_motion, 0.0);
+    EXPECT_EQ(satellites.sat_rows_read, 3);
+    EXPECT_STREQ(satellites.sat_labels[3].name, "");
+    EXPECT_EQ(satellites.sat_elements[13].mean_motion, 0.0);
 
 }
 
@@ -173,18 +173,18 @@ TEST(ElementFile, NoEntryAtAll)
     for (const char* text : {"", " \r\n\n", "\xEF\xBB\xBF"}) {
         EXPECT_EQ(read_elements(text),
                   "kepc.dat: the file holds no entry (a failed conversion leaves such a file); write it again");
-        EXPECT_EQ(sat_rows_read, 0);
+        EXPECT_EQ(satellites.sat_rows_read, 0);
     }
     EXPECT_EQ(read_elements(entry(".AO-07", 1)), "");
-    EXPECT_EQ(sat_rows_read, 1);
+    EXPECT_EQ(satellites.sat_rows_read, 1);
 }
 
 TEST(ElementFile, FullStopOnlyMattersFirst)
 {
     EXPECT_EQ(read_elements(entry(".AO-07", 1) + entry("AO.27", 2)), "");
-    EXPECT_EQ(sat_labels[0].name[0], '.');
-    EXPECT_EQ(sat_elements[0].epoch, 1.5);
-    EXPECT_STREQ(sat_labels[1].name, "AO.27");
+    EXPECT_EQ(satellites.sat_labels[0].name[0], '.');
+    EXPECT_EQ(satellites.sat_elements[0].epoch, 1.5);
+    EXPECT_STREQ(satellites.sat_labels[1].name, "AO.27");
 }
 
 TEST(ElementFile, EntriesThatDoNotParse)
@@ -229,19 +229,19 @@ TEST(ElementFile, EntriesThatDoNotParse)
 TEST(ElementFile, BoundaryNumbersConvert)
 {
     EXPECT_EQ(read_elements("A\n\n1 2 3 0.1 5 6 7 8 9 10 11 -2147483648 w 0 65535\n"), "");
-    EXPECT_EQ(sat_elements[0].epoch_orbit, -2147483647 - 1);
-    EXPECT_EQ(sat_elements[0].extra_word_2, 65535);
+    EXPECT_EQ(satellites.sat_elements[0].epoch_orbit, -2147483647 - 1);
+    EXPECT_EQ(satellites.sat_elements[0].extra_word_2, 65535);
     EXPECT_EQ(read_elements("A\n\n+1 .5 3. 1e-1 5E+0 -6 7 8 9 10 11 +12 w 0 0\n"), "");
-    EXPECT_EQ(sat_elements[0].inclination, 0.5);
-    EXPECT_EQ(sat_elements[0].eccentricity, 0.1);
-    EXPECT_EQ(sat_elements[0].epoch_orbit, 12);
+    EXPECT_EQ(satellites.sat_elements[0].inclination, 0.5);
+    EXPECT_EQ(satellites.sat_elements[0].eccentricity, 0.1);
+    EXPECT_EQ(satellites.sat_elements[0].epoch_orbit, 12);
 }
 
 TEST(ElementFile, LongWordIsCut)
 {
     EXPECT_EQ(read_elements("A\n\n1 2 3 0.1 5 6 7 8 9 10 11 12 " + std::string(50, 'w') + " 1 2\n"), "");
-    EXPECT_EQ(std::string(sat_elements[0].extra_text), std::string(39, 'w'));
-    EXPECT_EQ(sat_elements[0].extra_word_1, 1);
+    EXPECT_EQ(std::string(satellites.sat_elements[0].extra_text), std::string(39, 'w'));
+    EXPECT_EQ(satellites.sat_elements[0].extra_word_1, 1);
 }
 
 // A bad element file ends the run with its message; no schedule is written.

@@ -93,8 +93,8 @@ class GapBoundsOnTheModel : public ::testing::TestWithParam<OrbitKind> {};
 TEST_P(GapBoundsOnTheModel, HoldAndAreNotLoose)
 {
     load_kind(GetParam());
-    const SatElements& sat = sat_elements[0];
-    const Fixed fixed = fixed_of(sat);
+    const SatElements& sat = satellites.sat_elements[0];
+    const Fixed fixed = fixed_of(sat, station, tracker_of(sat).gmst_at_base);
     const Prepared elements = prepared_at(sat, fixed, k_start);
     const Bounds bounds = bounds_of(sat, fixed, elements, elements.n, elements.n, 0.0, 0.0);
     const double period = 1.0 / elements.n;
@@ -163,11 +163,11 @@ class GapProperty : public ::testing::TestWithParam<OrbitKind> {};
 TEST_P(GapProperty, RandomGapsAgreeWithTheSteps)
 {
     load_kind(GetParam());
-    const SatElements& sat = sat_elements[0];
-    track_time = k_start;
-    prepare_elements(sat);
-    locate_here(sat);
-    const double period = 1.0 / mean_motion_now;
+    SearchWork s = search_of(0);
+    s.track_time = k_start;
+    prepare_elements(s);
+    locate_here(s);
+    const double period = 1.0 / s.mean_motion_now;
     std::mt19937_64 draw(20180121);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int cleared = 0;
@@ -177,34 +177,30 @@ TEST_P(GapProperty, RandomGapsAgreeWithTheSteps)
         const double to = from + period * (i % 3 == 0 ? 0.2 : 3.0) * unit(draw);
         const bool open_end = unit(draw) < 0.3;
         const bool open_start = unit(draw) < 0.3;
-        const TrackingState tracking_before = tracking;
-        const OrbitState orbit_before = orbit;
-        const SearchState search_before = search;
+        const SearchWork before = s;
 
         double up_steps = -1.0;
-        const bool by_steps = find_skipped_pass_by_steps(sat, from, to, open_end, open_start, &up_steps);
-        const TrackingState tracking_steps = tracking;
-        const OrbitState orbit_steps = orbit;
-        tracking = tracking_before;
-        orbit = orbit_before;
-        search = search_before;
+        SearchWork stepped = before;
+        const bool by_steps = find_skipped_pass_by_steps(stepped, from, to, open_end, open_start, &up_steps);
 
         GapClearance clearance{};
-        const bool clear = from < to && gap_is_clear(sat, from, to, open_end, open_start, &clearance);
+        const bool clear = from < to && gap_is_clear(before, from, to, open_end, open_start, &clearance);
         EXPECT_FALSE(clear && by_steps) << "gap " << i << " from " << from << " to " << to;
         double up = -1.0;
-        const bool with_proof = find_skipped_pass(sat, from, to, open_end, open_start, &up);
+        SearchWork proved = before;
+        const bool with_proof = find_skipped_pass(proved, from, to, open_end, open_start, &up);
         EXPECT_EQ(with_proof, by_steps) << "gap " << i << " from " << from << " to " << to;
         if (by_steps) {
             EXPECT_TRUE(same_bits(&up, &up_steps, sizeof up)) << "gap " << i;
         }
-        EXPECT_TRUE(same_bits(&tracking, &tracking_steps, sizeof tracking)) << "gap " << i;
-        EXPECT_TRUE(same_bits(&orbit, &orbit_steps, sizeof orbit)) << "gap " << i;
+        const TrackingState& tracking_proved = proved;
+        const TrackingState& tracking_stepped = stepped;
+        const OrbitState& orbit_proved = proved;
+        const OrbitState& orbit_stepped = stepped;
+        EXPECT_TRUE(same_bits(&tracking_proved, &tracking_stepped, sizeof(TrackingState))) << "gap " << i;
+        EXPECT_TRUE(same_bits(&orbit_proved, &orbit_stepped, sizeof(OrbitState))) << "gap " << i;
         cleared += clear ? 1 : 0;
         found += by_steps ? 1 : 0;
-        tracking = tracking_before;
-        orbit = orbit_before;
-        search = search_before;
     }
     // Both sides of the property are exercised.
     EXPECT_GT(cleared, 10);
@@ -224,28 +220,28 @@ class GapMargins : public ::testing::TestWithParam<OrbitKind> {};
 TEST_P(GapMargins, HoldTheStepsElementsPreparedLater)
 {
     load_kind(GetParam());
-    const SatElements& sat = sat_elements[0];
-    const Fixed fixed = fixed_of(sat);
+    const SatElements& sat = satellites.sat_elements[0];
+    const Fixed fixed = fixed_of(sat, station, tracker_of(sat).gmst_at_base);
     const double r_station = fixed.r_station;
     double worst_share = 0.0;
     for (double t0 = k_start; t0 < k_start + 1.0; t0 += 0.137) {
         const Prepared proof = prepared_at(sat, fixed, t0);
         const double period = 1.0 / proof.n;
-        const double longest = k_fine_arc * proof.a * step_scale(fixed.cos_i, proof.n, proof.a, station_lat) *
+        const double longest = k_fine_arc * proof.a * step_scale(fixed.cos_i, proof.n, proof.a, station.station_lat) *
                                (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
         const Bounds bounds =
             bounds_of(sat, fixed, proof, proof.n, proof.n, longest, std::fabs(t0 - sat.epoch) + 1.4 * period + longest);
         for (const double span : {longest, 0.5 * period, 1.4 * period}) {
             const double allowed = bounds.margin + bounds.margin_growth * span;
             for (const double lag : {0.0, 0.5 * span, span}) {
-                track_time = t0 + lag;
-                time_step = 0.0;
-                prepare_elements(sat);
+                Tracker track = tracker_of(sat);
+                track.track_time = t0 + lag;
+                prepare_elements(track);
                 for (int i = 0; i <= 8; ++i) {
                     const double t = t0 + lag + (span - lag) * i / 8.0;
-                    track_time = t;
-                    locate_satellite(sat, LOCATE_HORIZON);
-                    const double steps = horizon_dot / r_station;
+                    track.track_time = t;
+                    locate_satellite(track, LOCATE_HORIZON);
+                    const double steps = track.horizon_dot / r_station;
                     const double difference = std::fabs(height_at(sat, fixed, proof, t).h - steps);
                     EXPECT_LE(difference, allowed) << "t0 " << t0 << " span " << span << " lag " << lag;
                     worst_share = std::fmax(worst_share, difference / allowed);
@@ -280,7 +276,7 @@ TEST_P(GapProofs, SameScheduleAsSteppingEveryGap)
     const std::vector<ElementSet> all = element_sets_from("catalogue-2018.tle");
     const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
     const std::time_t clock = utc_instant(2018, 1, 22, 0, 0, 0);
-    auto schedule = [&](bool (*check)(const SatElements&, double, double, bool, bool, double*)) {
+    auto schedule = [&](bool (*check)(SearchWork&, double, double, bool, bool, double*)) {
         skipped_pass_check = check;
         reset_program();
         load_rows(sets, 118);
@@ -334,7 +330,7 @@ TEST(GapFixture, PassJustAfterARevolutionStartIsKept)
 {
     const std::string entry = "TIMED\n2001-055B\n20.92321046 74.0708 241.8401 0.0001978 236.9857 123.1134 14.87984473\n"
                               "8.6e-07 0 1.3435e-05 0 87381\n26998 999 2018\n";
-    auto schedule = [&](bool (*check)(const SatElements&, double, double, bool, bool, double*)) {
+    auto schedule = [&](bool (*check)(SearchWork&, double, double, bool, bool, double*)) {
         skipped_pass_check = check;
         reset_program();
         std::string problem;

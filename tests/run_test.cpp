@@ -7,23 +7,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/constants.h"
 #include "common/report.h"
-#include "common/tracking_switch.h"
 #include "elements/satellites.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
 #include "search/search_state.h"
 #include "test_support.h"
+#include "timescale/timescale_state.h"
 
 TEST(Defaults, MonthTableAndInitialValues)
 {
-    MonthEntry months[12] = {};
-    double working_time = -5.0;
-    orbit_phase = 3.0;
-    orbit_count = 7.0;
-    start_predicted = 1;
-    set_defaults(months, &working_time);
+    const MonthEntry* months = month_table;
 
     // Each month's name and the days before it in a common year, as the C
     // library's calendar gives them (the C locale's abbreviation, the day of
@@ -44,28 +38,30 @@ TEST(Defaults, MonthTableAndInitialValues)
         EXPECT_STREQ(months[m].name, name);
         EXPECT_EQ(months[m].first_day, fields.tm_yday);
     }
-    EXPECT_EQ(working_time, 1.0);
-    EXPECT_EQ(orbit_phase, 0.0);
-    EXPECT_EQ(epoch_phase, 0.0);
-    EXPECT_EQ(orbit_count, 1.0);
-    EXPECT_EQ(start_predicted, 0);
+    // A new search starts at day number 1.0 and orbit count 1, with no
+    // phase and no flag set.
+    const SearchWork fresh{};
+    EXPECT_EQ(fresh.track_time, 1.0);
+    EXPECT_EQ(fresh.orbit_phase, 0.0);
+    EXPECT_EQ(fresh.epoch_phase, 0.0);
+    EXPECT_EQ(fresh.orbit_count, 1.0);
+    EXPECT_EQ(fresh.start_predicted, 0);
+    EXPECT_EQ(fresh.coarse_search, 0);
+    EXPECT_EQ(fresh.revolution_done, 0);
+    EXPECT_EQ(fresh.search_direction, 0);
     EXPECT_STREQ(element_file_name, "kepc.dat");
 }
 
 TEST(Defaults, ConstantsHoldPublishedValues)
 {
-    reset_program();
+    // pi is the double the C library's atan(1.0) x 4.0 gives.
+    EXPECT_EQ(k_pi, std::atan(1.0) * 4.0);
     // Independent values: pi to 17 figures, a degree in radians, and the
     // earth's turn against the stars in a day of UT (360.98564736629 degrees,
     // which the model's ratio 1.002737909 holds to its nine decimals).
     EXPECT_NEAR(k_pi, 3.14159265358979324, 1e-15);
     EXPECT_NEAR(k_deg_to_rad, 0.0174532925199432958, 1e-17);
     EXPECT_NEAR(k_earth_turn_rate, 360.98564736629 * 0.0174532925199432958, 5e-9);
-}
-
-TEST(Keyboard, NothingIsWaiting)
-{
-    EXPECT_EQ(poll_keyboard(), 0);
 }
 
 struct ReportCase {

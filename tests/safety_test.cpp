@@ -349,9 +349,9 @@ TEST(ClockYear, OnlyTheFiftyYearsFromTheBaseYear)
         {119, "qthbbs: base year 2019 lies after the clock's year 2018"},
     };
     for (const Case& c : cases) {
-        base_year = c.base;
-        base_year_written = 1900.0 + c.base;
-        EXPECT_EQ(clock_year_problem(clock_2018), c.problem) << c.base;
+        station.base_year = c.base;
+        station.base_year_written = 1900.0 + c.base;
+        EXPECT_EQ(clock_year_problem(station, clock_2018), c.problem) << c.base;
     }
 }
 

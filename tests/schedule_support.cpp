@@ -9,9 +9,7 @@
 #include "common/input_text.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "orbit/tracking_state.h"
 #include "run/run.h"
-#include "search/search_state.h"
 #include "station/station.h"
 #include "test_support.h"
 #include "timescale/timescale.h"
@@ -67,11 +65,11 @@ std::string element_file_for_today(int* clock_year, int* base_year)
 
 void load_rows(const std::vector<ElementSet>& sets, double year)
 {
-    std::memset(sat_elements, 0, sizeof sat_elements);
-    std::memset(sat_labels, 0, sizeof sat_labels);
-    sat_rows_read = static_cast<int>(std::min<std::size_t>(sets.size(), k_satellite_rows));
-    for (int row = 0; row < sat_rows_read; ++row) {
-        element_set_to_entry(sets[static_cast<std::size_t>(row)], year, &sat_elements[row], &sat_labels[row]);
+    satellites = SatelliteTables{};
+    satellites.sat_rows_read = static_cast<int>(std::min<std::size_t>(sets.size(), k_satellite_rows));
+    for (int row = 0; row < satellites.sat_rows_read; ++row) {
+        element_set_to_entry(sets[static_cast<std::size_t>(row)], year, &satellites.sat_elements[row],
+                             &satellites.sat_labels[row]);
     }
 }
 
@@ -94,7 +92,7 @@ void write_schedule_from(const std::string& path, double lat, double lon, double
 {
     reset_program();
     place_station(lat, lon, height_m, year);
-    schedule_file_name = path;
+    station.schedule_file_name = path;
     fixed_instant = instant;
     clock_instant = fixed_clock;
     write_schedule();
@@ -148,19 +146,31 @@ std::vector<ListedSatellite> parse_schedule(const std::string& text, double year
     return satellites;
 }
 
+Tracker tracker_of(const SatElements& sat)
+{
+    double gmst_at_day_0 = 0.0;
+    gmst_of_base_year(&gmst_at_day_0, station.base_year);
+    return tracker_for(sat, station, gmst_at_day_0);
+}
+
+SearchWork search_of(int row)
+{
+    SearchWork s{};
+    static_cast<Tracker&>(s) = tracker_of(satellites.sat_elements[row]);
+    return s;
+}
+
 double model_elevation(int row, double t)
 {
-    track_time = t;
-    time_step = 0.0;
-    prepare_elements(sat_elements[row]);
-    locate_satellite(sat_elements[row], LOCATE_FULL);
-    return elevation;
+    const SatElements& sat = satellites.sat_elements[row];
+    double gmst_at_day_0 = 0.0;
+    gmst_of_base_year(&gmst_at_day_0, station.base_year);
+    return look_from(sat, prepared_orbit(sat, t, station.station_lat), t, gmst_at_day_0, station).elevation;
 }
 
 std::vector<ScanPass> scan_passes(int row, double from, double to, double step)
 {
     std::vector<ScanPass> passes;
-    const double saved_time = track_time;
     const double first = model_elevation(row, from);
     bool up = first > 0.0;
     ScanPass pass;
@@ -206,7 +216,6 @@ std::vector<ScanPass> scan_passes(int row, double from, double to, double step)
         span(p.rise, &p.rise_lo, &p.rise_hi);
         span(p.set, &p.set_lo, &p.set_hi);
     }
-    track_time = saved_time;
     return passes;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "convert/element_sets.h"
+#include "orbit/orbit.h"
+#include "search/search_state.h"
 
 // The sets of a file in the tests' data directory.
 std::vector<ElementSet> element_sets_from(const std::string& name);
@@ -56,6 +58,13 @@ struct ListedSatellite {
 
 // The satellites and their pass lines, times as day numbers of base year.
 std::vector<ListedSatellite> parse_schedule(const std::string& text, double year);
+
+// A tracker of sat seen from the station, on the sidereal angle of the
+// station's base year, at day number 1.0 with nothing prepared.
+Tracker tracker_of(const SatElements& sat);
+
+// A fresh pass search aimed at row's satellite, as tracker_of aims it.
+SearchWork search_of(int row);
 
 // The model's elevation at t, with the elements prepared at t.
 double model_elevation(int row, double t);

@@ -12,7 +12,7 @@
 
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
-#include "orbit/tracking_state.h"
+#include "station/station.h"
 #include "schedule/schedule.h"
 #include "schedule_support.h"
 #include "search/pass_search.h"
@@ -215,6 +215,56 @@ TEST(PassLoop, PassInProgressIsListedFirst)
     char start_text[16];
     day_number_to_text(inside, k_year_2018, start_text);
     EXPECT_EQ(listed[0].heading, std::string("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH ") + start_text);
+}
+
+// The lines a sink receives.
+class LineSink : public ScheduleSink {
+public:
+    void begin(const StationState&, double) override {}
+    void heading(int, const SatLabel&, const SatElements&, std::string_view) override {}
+    void age_note(int, const std::string&) override {}
+    void refusal(int, int, const std::string&) override {}
+    void pass(const SatElements&, const OrbitState&, const SchedulePass&, std::string_view line) override
+    {
+        lines.emplace_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+// A pass in progress at the first seconds of the base year rose before
+// it, where no date can be written: error 4 for that time, its place in
+// the line shows the text before (the heading's), and the satellite ends
+// after that line. The program refuses such a start up front; the loop
+// itself still ends soundly.
+TEST(PassLoop, RiseBeforeTheBaseYearIsError4)
+{
+    reset_program();
+    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    // A station that sees the satellite from before the year's first
+    // minute to after its second.
+    bool found = false;
+    for (double lat = -50.0; lat <= 50.0 && !found; lat += 10.0) {
+        for (double lon = -180.0; lon < 180.0 && !found; lon += 2.0) {
+            place_station(lat, lon, 0.0, k_year_2018);
+            const std::vector<ScanPass> scan = scan_passes(0, 0.98, 1.02, 2.0 / 86400.0);
+            found = !scan.empty() && scan[0].rise > 0.98 && scan[0].rise < 1.0 - 60.0 / 86400.0 &&
+                    scan[0].set > 1.0 + 90.0 / 86400.0;
+        }
+    }
+    ASSERT_TRUE(found);
+    const double start = 1.0 + 30.0 / 86400.0;
+    set_standard_input("");
+    LineSink sink;
+    char time_text[16] = {};
+    testing::internal::CaptureStdout();
+    write_satellite_schedules(sink, station, satellites, start, time_text);
+    std::fflush(stdout);
+    const std::string console = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(sink.lines.size(), 1u) << console;
+    EXPECT_EQ(sink.lines[0].substr(0, 14), "01JAN18 000030") << sink.lines[0];
+    EXPECT_EQ(sink.lines[0].size(), 74u); // with its line end
+    EXPECT_EQ(console.rfind("year must be greater than cy, see function D\n", 0), 0u) << console;
+    EXPECT_EQ(console.size() % std::strlen("year must be greater than cy, see function D\n"), 0u) << console;
 }
 
 TEST(PassLoop, MarkedRowsAreSkipped)
@@ -453,7 +503,7 @@ TEST_P(CatalogueAgainstScan, EveryPassAboveOneDegree)
     ASSERT_EQ(listed.size(), 14u);
     for (int row = 0; row < 14; ++row) {
         SCOPED_TRACE(listed[static_cast<std::size_t>(row)].name);
-        const double period = 1.0 / sat_elements[row].mean_motion;
+        const double period = 1.0 / satellites.sat_elements[row].mean_motion;
         const double step = std::min(std::max(period / 3000.0, 2.0 / 86400.0), 30.0 / 86400.0);
         const Agreement a = compare_with_scan(row, listed[static_cast<std::size_t>(row)].passes, start, step);
         for (const std::string& note : a.notes) {

@@ -14,8 +14,6 @@
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
 #include "orbit_kinds.h"
 #include "schedule_support.h"
 #include "gap_proof/gap_parts.h"
@@ -27,6 +25,9 @@
 
 namespace {
 
+// The search the tests step, aimed afresh at each test's satellite.
+SearchWork s;
+
 constexpr double k_start = 21.0; // 21 January 2018, 00:00 UT
 constexpr double k_second = 1.0 / 86400.0;
 
@@ -34,31 +35,27 @@ constexpr double k_second = 1.0 / 86400.0;
 // as the schedule loop begins a satellite.
 void start_satellite(PassProgress* progress)
 {
-    track_time = k_start;
-    prepare_elements(sat_elements[0]);
-    locate_here(sat_elements[0]);
-    begin_pass_search(k_start, progress);
+    s = search_of(0);
+    s.track_time = k_start;
+    prepare_elements(s);
+    locate_here(s);
+    begin_pass_search(s, k_start, progress);
 }
 
-// The model's elevation at t, leaving the search's state as it was.
+// The model's elevation at t.
 double elevation_at(double t)
 {
-    const TrackingState tracking_before = tracking;
-    const OrbitState orbit_before = orbit;
-    const double el = model_elevation(0, t);
-    tracking = tracking_before;
-    orbit = orbit_before;
-    return el;
+    return model_elevation(0, t);
 }
 
 // A crossing just found: on the horizon to half a degree, and the satellite
 // climbing through it for a rise, sinking for a set.
 void expect_crossing(bool rise, const std::string& what)
 {
-    EXPECT_EQ(search_gave_up, 0) << what;
-    EXPECT_GE(elevation, 0.0) << what;
-    EXPECT_LE(elevation, k_crossing_precision) << what;
-    const double t = track_time;
+    EXPECT_EQ(s.search_gave_up, 0) << what;
+    EXPECT_GE(s.elevation, 0.0) << what;
+    EXPECT_LE(s.elevation, k_crossing_precision) << what;
+    const double t = s.track_time;
     EXPECT_LE(std::fabs(elevation_at(t)), 0.6) << what;
     const double before = elevation_at(t - k_second);
     const double after = elevation_at(t + k_second);
@@ -75,31 +72,30 @@ TEST_P(SearchKinds, CrossingsLieOnTheHorizonOrTheSearchGivesUp)
 {
     const OrbitKind& kind = GetParam();
     load_kind(kind);
-    const SatElements& sat = sat_elements[0];
     PassProgress progress{};
     start_satellite(&progress);
 
     // Three passes: a rise, a short step in, the set, then on past it.
     for (int pass = 0; pass < 3; ++pass) {
-        find_horizon_crossing(sat);
+        find_horizon_crossing(s);
         if (!kind.rises) {
-            EXPECT_EQ(search_gave_up, 1);
+            EXPECT_EQ(s.search_gave_up, 1);
             return;
         }
-        const double aos = track_time;
+        const double aos = s.track_time;
         expect_crossing(true, std::string(kind.label) + " rise " + std::to_string(pass));
 
-        search_direction = -1;
-        track_time_saved = track_time;
-        time_step = mean_motion_now < k_slow_mean_motion ? k_step_into_slow_pass : k_step_into_fast_pass;
-        locate_satellite(sat, LOCATE_FULL);
-        find_horizon_crossing(sat);
-        EXPECT_GT(track_time, aos) << kind.label;
+        s.search_direction = -1;
+        s.track_time_saved = s.track_time;
+        s.time_step = s.mean_motion_now < k_slow_mean_motion ? k_step_into_slow_pass : k_step_into_fast_pass;
+        locate_satellite(s, LOCATE_FULL);
+        find_horizon_crossing(s);
+        EXPECT_GT(s.track_time, aos) << kind.label;
         expect_crossing(false, std::string(kind.label) + " set " + std::to_string(pass));
 
-        time_step = k_step_after_pass;
-        locate_satellite(sat, LOCATE_FULL);
-        search_direction = 1;
+        s.time_step = k_step_after_pass;
+        locate_satellite(s, LOCATE_FULL);
+        s.search_direction = 1;
     }
 }
 
@@ -129,24 +125,25 @@ void expect_same_search(const SearchState& a, const SearchState& b)
 TEST(GapCheck, FindingNothingLeavesEveryStateVariableAsItWas)
 {
     load_kind(k_kinds[0]);
-    const SatElements& sat = sat_elements[0];
     PassProgress progress{};
     start_satellite(&progress);
     Pass first{};
-    ASSERT_TRUE(find_next_pass(sat, &progress, &first));
-    time_step = k_step_after_pass;
-    locate_satellite(sat, LOCATE_FULL);
+    ASSERT_TRUE(find_next_pass(s, &progress, &first));
+    s.time_step = k_step_after_pass;
+    locate_satellite(s, LOCATE_FULL);
 
     // The gap from the set of the first pass to the rise of the next holds
     // no pass of a low satellite whose passes the search lists one by one.
-    const TrackingState tracking_before = tracking;
-    const OrbitState orbit_before = orbit;
-    const SearchState search_before = search;
+    const SearchWork before = s;
     double up = -1.0;
-    ASSERT_FALSE(find_skipped_pass(sat, first.los_time, first.los_time + 0.03, false, false, &up));
-    EXPECT_TRUE(same_bits(&tracking, &tracking_before, sizeof tracking));
-    EXPECT_TRUE(same_bits(&orbit, &orbit_before, sizeof orbit));
-    expect_same_search(search, search_before);
+    ASSERT_FALSE(find_skipped_pass(s, first.los_time, first.los_time + 0.03, false, false, &up));
+    const TrackingState& tracking_now = s;
+    const TrackingState& tracking_before = before;
+    const OrbitState& orbit_now = s;
+    const OrbitState& orbit_before = before;
+    EXPECT_TRUE(same_bits(&tracking_now, &tracking_before, sizeof(TrackingState)));
+    EXPECT_TRUE(same_bits(&orbit_now, &orbit_before, sizeof(OrbitState)));
+    expect_same_search(s, before);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ SkySchedule sky_for(double lat, double lon, std::time_t clock, std::string* sche
     SkySchedule sky;
     double start = 0.0;
     EXPECT_TRUE(schedule_start(*schedule, k_year_2018, &start, &sky.start_text));
-    find_sky_passes(start, &sky);
+    find_sky_passes(station, satellites, start, &sky);
     return sky;
 }
 
@@ -333,7 +333,7 @@ TEST(Sky, SatellitesWithoutPasses)
     ASSERT_EQ(problem, "");
     SkySchedule sky;
     sky.start_text = "21JAN18 000000";
-    find_sky_passes(day_number_of(sky.start_text, k_year_2018), &sky);
+    find_sky_passes(station, satellites, day_number_of(sky.start_text, k_year_2018), &sky);
     ASSERT_EQ(sky.satellites.size(), 3u);
     EXPECT_TRUE(sky.satellites[0].passes.empty());
     EXPECT_TRUE(sky.satellites[0].above_all_along);

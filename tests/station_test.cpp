@@ -47,15 +47,15 @@ TEST(StationGeometry, PositionFromEquatorToPole)
         SCOPED_TRACE(c.lat);
         reset_program();
         place_station(c.lat, 0.0, 0.0, 126);
-        EXPECT_NEAR(station_pos_x, c.x, c.x_tol);
-        EXPECT_GT(station_pos_x, 0.0);
-        EXPECT_EQ(station_pos_y, 0.0);
-        EXPECT_TRUE(std::signbit(station_pos_y));
-        EXPECT_NEAR(station_pos_z, c.z, c.z_tol);
-        EXPECT_NEAR(station_radius, c.radius, c.radius_tol);
-        EXPECT_NEAR(std::atan2(station_pos_z, station_pos_x) * k_rad, c.geocentric, c.centre_tol);
-        EXPECT_NEAR(std::hypot(station_pos_x, station_pos_z), c.distance, c.centre_tol);
-        EXPECT_NEAR(station_sin_lat, std::sin(c.lat / k_rad), 1e-15);
+        EXPECT_NEAR(station.station_pos_x, c.x, c.x_tol);
+        EXPECT_GT(station.station_pos_x, 0.0);
+        EXPECT_EQ(station.station_pos_y, 0.0);
+        EXPECT_TRUE(std::signbit(station.station_pos_y));
+        EXPECT_NEAR(station.station_pos_z, c.z, c.z_tol);
+        EXPECT_NEAR(station.station_radius, c.radius, c.radius_tol);
+        EXPECT_NEAR(std::atan2(station.station_pos_z, station.station_pos_x) * k_rad, c.geocentric, c.centre_tol);
+        EXPECT_NEAR(std::hypot(station.station_pos_x, station.station_pos_z), c.distance, c.centre_tol);
+        EXPECT_NEAR(station.station_sin_lat, std::sin(c.lat / k_rad), 1e-15);
     }
 }
 
@@ -63,23 +63,23 @@ TEST(StationGeometry, LongitudeCountsWest)
 {
     reset_program();
     place_station(0.0, 90.0, 0.0, 126);
-    EXPECT_NEAR(station_pos_y, -6378.16, 1e-9);
-    EXPECT_NEAR(station_pos_x, 0.0, 1e-9);
+    EXPECT_NEAR(station.station_pos_y, -6378.16, 1e-9);
+    EXPECT_NEAR(station.station_pos_x, 0.0, 1e-9);
     place_station(0.0, -90.0, 0.0, 126);
-    EXPECT_NEAR(station_pos_y, 6378.16, 1e-9);
+    EXPECT_NEAR(station.station_pos_y, 6378.16, 1e-9);
 }
 
 TEST(StationGeometry, HeightAddsKilometres)
 {
     reset_program();
     place_station(30.0, 10.0, 0.0, 126);
-    const double radius = station_radius;
-    const double r = std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y +
-                               station_pos_z * station_pos_z);
+    const double radius = station.station_radius;
+    const double r = std::sqrt(station.station_pos_x * station.station_pos_x + station.station_pos_y * station.station_pos_y +
+                               station.station_pos_z * station.station_pos_z);
     place_station(30.0, 10.0, 1000.0, 126);
-    EXPECT_NEAR(station_radius - radius, 1.0, 1e-9);
-    EXPECT_NEAR(std::sqrt(station_pos_x * station_pos_x + station_pos_y * station_pos_y +
-                          station_pos_z * station_pos_z) -
+    EXPECT_NEAR(station.station_radius - radius, 1.0, 1e-9);
+    EXPECT_NEAR(std::sqrt(station.station_pos_x * station.station_pos_x + station.station_pos_y * station.station_pos_y +
+                          station.station_pos_z * station.station_pos_z) -
                     r,
                 1.0, 1e-9);
 }
@@ -87,9 +87,9 @@ TEST(StationGeometry, HeightAddsKilometres)
 TEST(StationSetup, ZoneUpperCasedIntoEnvironment)
 {
     reset_program();
-    station_tz = "est5edt";
+    station.station_tz = "est5edt";
     setup_station();
-    EXPECT_EQ(station_tz, "EST5EDT");
+    EXPECT_EQ(station.station_tz, "EST5EDT");
     EXPECT_STREQ(std::getenv("TZ"), "EST5EDT");
 }
 
@@ -106,13 +106,13 @@ TEST(StationFile, FieldsOnOneLineOnSixAndWithCarriageReturns)
         SCOPED_TRACE(text);
         reset_program();
         EXPECT_EQ(read_station(text), "");
-        EXPECT_STREQ(station_name, "HOME");
-        EXPECT_EQ(station_lat, 52.5);
-        EXPECT_EQ(station_lon, -13.25);
-        EXPECT_EQ(station_height, 40.0);
-        EXPECT_EQ(base_year, 126.0);
-        EXPECT_EQ(station_tz, "utc0");
-        EXPECT_EQ(schedule_file_name, "out.txt");
+        EXPECT_STREQ(station.station_name, "HOME");
+        EXPECT_EQ(station.station_lat, 52.5);
+        EXPECT_EQ(station.station_lon, -13.25);
+        EXPECT_EQ(station.station_height, 40.0);
+        EXPECT_EQ(station.base_year, 126.0);
+        EXPECT_EQ(station.station_tz, "utc0");
+        EXPECT_EQ(station.schedule_file_name, "out.txt");
     }
 }
 
@@ -131,8 +131,8 @@ TEST(StationFile, NameLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(read_station(c.text), "");
-        EXPECT_STREQ(station_name, c.name);
-        EXPECT_EQ(station_lat, 1.0);
+        EXPECT_STREQ(station.station_name, c.name);
+        EXPECT_EQ(station.station_lat, 1.0);
     }
 }
 
@@ -158,7 +158,7 @@ TEST(StationFile, BaseYearForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         EXPECT_EQ(read_station(std::string("HOME\n0 0 0 ") + c.written + " UTC0 out\n"), "");
-        EXPECT_EQ(base_year, c.years_since_1900);
+        EXPECT_EQ(station.base_year, c.years_since_1900);
     }
 }
 
@@ -205,9 +205,9 @@ TEST(StationFile, ByteOrderMarkAndTextAfterTheFields)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(read_station(c.text), "");
-        EXPECT_STREQ(station_name, c.name);
-        EXPECT_EQ(schedule_file_name, c.schedule);
-        EXPECT_EQ(station_file_warning, c.warning);
+        EXPECT_STREQ(station.station_name, c.name);
+        EXPECT_EQ(station.schedule_file_name, c.schedule);
+        EXPECT_EQ(station.station_file_warning, c.warning);
     }
 }
 
@@ -219,7 +219,7 @@ TEST(StationFile, BaseYearAsGiven)
                                          std::pair{"126", "base year 126 (read as 2026)"},
                                          std::pair{"1899", "base year 1899 (read as 3799)"}}) {
         EXPECT_EQ(read_station(std::string("HOME\n0 0 0 ") + written + " UTC0 out\n"), "");
-        EXPECT_EQ(base_year_as_given(), given);
+        EXPECT_EQ(base_year_as_given(station), given);
     }
 }
 
@@ -265,8 +265,8 @@ TEST(StationFile, LongWordsAreKeptWhole)
     const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
     const std::string name = std::string(120, 'a') + ".txt";
     EXPECT_EQ(read_station("HOME\n0 0 0 26 " + zone + " " + name + "\n"), "");
-    EXPECT_EQ(station_tz, zone);
-    EXPECT_EQ(schedule_file_name, name);
+    EXPECT_EQ(station.station_tz, zone);
+    EXPECT_EQ(station.schedule_file_name, name);
 }
 
 TEST(StationFile, FieldsThatDoNotParse)

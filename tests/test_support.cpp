@@ -14,29 +14,24 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "orbit/tracking_state.h"
 #include "run/run.h"
-#include "search/search_state.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 void reset_program()
 {
-    start_run();
     input_files = InputFiles{};
 }
 
 void place_station(double lat, double lon, double height_m, double year)
 {
-    station_lat = lat;
-    station_lon = lon;
-    station_height = height_m;
-    base_year = year;
-    base_year_written = 1900.0 + year;
-    station_tz = "UTC0";
+    station.station_lat = lat;
+    station.station_lon = lon;
+    station.station_height = height_m;
+    station.base_year = year;
+    station.base_year_written = 1900.0 + year;
+    station.station_tz = "UTC0";
     setup_station();
-    gmst_of_base_year(&gmst_at_base, base_year);
 }
 
 std::string make_scratch_dir()

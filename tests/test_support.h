@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The state a run has after its defaults, with tracking on.
+// The state a run starts from: no input file read yet.
 void reset_program();
 
 // Place a station at latitude, longitude (west positive) and height (m)

@@ -6,7 +6,6 @@
 #include <ctime>
 #include <sstream>
 
-#include "common/tracking_switch.h"
 #include "schedule/schedule.h"
 #include "station/station.h"
 #include "schedule_support.h"
@@ -88,8 +87,8 @@ TEST(DateText, FormatsBaseYear89AndAfter2000)
 }
 
 // A time before the base year has no date text: the formatter says so and
-// does nothing else; the schedule raises its error 4 for it, switches
-// tracking off and pauses, as the described program does.
+// does nothing else, neither does the schedule's date text (the schedule
+// loop reports it).
 TEST(DateText, BeforeBaseYearIsError4)
 {
     reset_program();
@@ -100,15 +99,8 @@ TEST(DateText, BeforeBaseYearIsError4)
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_STREQ(text, "UNTOUCHED");
-    EXPECT_EQ(tracking_enabled, 1);
-
-    base_year = 88;
-    testing::internal::CaptureStdout();
-    schedule_date_text(0.999, text);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "year must be greater than cy, see function D\n");
+    EXPECT_FALSE(schedule_date_text(0.999, 88, text));
     EXPECT_STREQ(text, "UNTOUCHED");
-    EXPECT_EQ(tracking_enabled, 0);
 }
 
 TEST(DateText, ConvertsToDayNumber)

@@ -5,8 +5,8 @@
 //    digit; some round figures are kept on purpose where a more exact value
 //    would change the results (two earth radii, the 2 pi of the sidereal
 //    angle).
-// 2. pi, 2 pi, the degree and the earth's turn per day are not here: the run
-//    computes them once at start from atan(1.0) (common/run_constants.h).
+// 2. pi is the double atan(1.0) x 4.0 gives; 2 pi, the degree and the
+//    earth's turn per day follow from it by one rounded operation each.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,14 @@ inline constexpr double k_one_third = 0.3333333333333333;
 inline constexpr double k_j2_rate = 9.95;
 // Revolutions the earth turns against the stars in one day of UT.
 inline constexpr double k_sidereal_rate = 1.002737909;
+// pi: the double nearest it, which is atan(1.0) x 4.0.
+inline constexpr double k_pi = 3.141592653589793;
+// 2 pi.
+inline constexpr double k_two_pi = k_pi * 2.0;
+// Radians per degree.
+inline constexpr double k_deg_to_rad = k_pi / 180.0;
+// Radians the earth turns against the stars in one day of UT.
+inline constexpr double k_earth_turn_rate = k_two_pi * k_sidereal_rate;
 // 2 pi as the sidereal angle is written, a literal of 12 figures kept on
 // purpose (it is not k_two_pi).
 inline constexpr double k_sidereal_turn = 6.28318530718;

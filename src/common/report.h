@@ -1,4 +1,4 @@
-// The console side of a run: numbered error reports and the keyboard poll.
+// The console side of a run: the numbered error reports.
 #pragma once
 
 // Write the numbered message of code to standard output.
@@ -14,10 +14,3 @@
 // 1. The pause returns at once at the end of standard input.
 // 2. Other codes do nothing.
 void report_error(int code, const char* text);
-
-// Whether a key is waiting at the console: always 0 here.
-//
-// Notes:
-// 1. On this system a break from the keyboard ends the process at any
-//    time, so the search needs no point at which to notice it.
-int poll_keyboard();

@@ -12,7 +12,7 @@ const char* const decimal_names[11] = {
     "second spare value", "third spare value"};
 
 // Read the numbers, the word and the carried numbers of entry row into e.
-void read_entry_values(InputText* in, int row, SatElements& e, std::string* problem)
+void read_entry_values(InputText* in, int row, const SatLabel& label, SatElements& e, std::string* problem)
 {
     double* const decimals[11] = {&e.epoch,       &e.inclination,        &e.raan,
                                   &e.eccentricity, &e.arg_perigee,       &e.mean_anomaly_epoch,
@@ -21,11 +21,11 @@ void read_entry_values(InputText* in, int row, SatElements& e, std::string* prob
     for (int i = 0; i < 11; ++i) {
         std::string_view token = next_token(in);
         if (token.empty()) {
-            *problem = entry_title(row) + ": the file ends before its " + decimal_names[i];
+            *problem = entry_title(row, label) + ": the file ends before its " + decimal_names[i];
             return;
         }
         if (!parse_decimal(token, decimals[i])) {
-            *problem = entry_title(row) + ": " + decimal_names[i] + " " + quoted_token(token) +
+            *problem = entry_title(row, label) + ": " + decimal_names[i] + " " + quoted_token(token) +
                        " is not a number";
             return;
         }
@@ -33,18 +33,18 @@ void read_entry_values(InputText* in, int row, SatElements& e, std::string* prob
 
     std::string_view token = next_token(in);
     if (token.empty()) {
-        *problem = entry_title(row) + ": the file ends before its orbit number";
+        *problem = entry_title(row, label) + ": the file ends before its orbit number";
         return;
     }
     if (!parse_whole(token, &e.epoch_orbit)) {
-        *problem = entry_title(row) + ": orbit number " + quoted_token(token) +
+        *problem = entry_title(row, label) + ": orbit number " + quoted_token(token) +
                    " is not a whole number";
         return;
     }
 
     token = next_token(in);
     if (token.empty()) {
-        *problem = entry_title(row) + ": the file ends before its carried word";
+        *problem = entry_title(row, label) + ": the file ends before its carried word";
         return;
     }
     std::size_t kept = token.size() < sizeof e.extra_text ? token.size() : sizeof e.extra_text - 1;
@@ -56,11 +56,11 @@ void read_entry_values(InputText* in, int row, SatElements& e, std::string* prob
     for (int i = 0; i < 2; ++i) {
         token = next_token(in);
         if (token.empty()) {
-            *problem = entry_title(row) + ": the file ends before its " + carried_names[i];
+            *problem = entry_title(row, label) + ": the file ends before its " + carried_names[i];
             return;
         }
         if (!parse_carried(token, carried[i])) {
-            *problem = entry_title(row) + ": " + carried_names[i] + " " + quoted_token(token) +
+            *problem = entry_title(row, label) + ": " + carried_names[i] + " " + quoted_token(token) +
                        " is not a whole number from 0 to 65535";
             return;
         }
@@ -74,11 +74,11 @@ bool read_entry(InputText* in, int row, SatLabel& label, SatElements& e, std::st
 {
     read_label_line(in, label.name, 15);
     if (in->pos >= in->text.size()) {
-        *problem = entry_title(row) + ": the file ends before its second label line";
+        *problem = entry_title(row, label) + ": the file ends before its second label line";
         return false;
     }
     read_label_line(in, label.second_line, 18);
-    read_entry_values(in, row, e, problem);
+    read_entry_values(in, row, label, e, problem);
     return problem->empty();
 }
 
@@ -120,10 +120,10 @@ void read_element_text(std::string_view text, std::string* problem)
         if (only_white_space_left(in)) {
             return;
         }
-        if (!read_entry(&in, row, sat_labels[row], sat_elements[row], problem)) {
+        if (!read_entry(&in, row, satellites.sat_labels[row], satellites.sat_elements[row], problem)) {
             return;
         }
-        sat_rows_read = row + 1;
+        satellites.sat_rows_read = row + 1;
     }
-    sat_entries_beyond = count_entries_beyond(in);
+    satellites.sat_entries_beyond = count_entries_beyond(in);
 }

@@ -1,8 +1,8 @@
 // The satellite tables: 14 rows of elements and labels read from the
 // element file, and their reader.
 //
-// Owner: read_element_text writes them once at start; the schedule loop, the
-// orbit model and the pass search only read them.
+// Owner: read_element_text writes them once at start; the programs hand
+// them to the schedule loop as values.
 #pragma once
 
 #include <cstdint>
@@ -48,22 +48,10 @@ struct SatelliteTables {
 
 inline SatelliteTables satellites{};
 
-// The element file's fixed name, "kepc.dat": set by set_defaults, read by
-// the run's reader and the messages that name an entry.
-struct ElementFile {
-    const char* element_file_name;
-};
+// The element file's fixed name.
+inline constexpr const char* element_file_name = "kepc.dat";
 
-inline ElementFile element_file{};
-
-inline constexpr const char*& element_file_name = element_file.element_file_name;
-
-inline constexpr SatElements (&sat_elements)[k_satellite_rows] = satellites.sat_elements;
-inline constexpr SatLabel (&sat_labels)[k_satellite_rows] = satellites.sat_labels;
-inline constexpr int& sat_rows_read = satellites.sat_rows_read;
-inline constexpr int& sat_entries_beyond = satellites.sat_entries_beyond;
-
-// Read the element file's text into sat_elements and sat_labels.
+// Read the element file's text into the satellite tables (satellites).
 //
 // Given:  text     the contents of the element file
 // Returned: *problem  empty when the file was read, else a message naming the
@@ -84,12 +72,12 @@ void read_element_text(std::string_view text, std::string* problem);
 
 // The warning that entries after the 14th are not scheduled ("kepc.dat: 2
 // entries after the 14th are not scheduled (the file holds at most 14)"),
-// or empty when there are none.
-std::string entries_beyond_note();
+// or empty when there are none: entries_beyond of them.
+std::string entries_beyond_note(int entries_beyond);
 
-// The entry's name for a message: "kepc.dat: entry 3 (AO-07)", the name
-// with control bytes masked.
-std::string entry_title(int row);
+// The entry's name for a message: "kepc.dat: entry 3 (AO-07)", for row and
+// its label, the name with control bytes masked.
+std::string entry_title(int row, const SatLabel& label);
 
 // A warning about the age of elements used age_days after their epoch
 // (negative: before it), or empty when they are recent.

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/run_constants.h"
 #include "gap_proof/gap_parts.h"
 
 namespace gap_proof {

@@ -4,7 +4,6 @@
 #include "common/constants.h"
 #include "gap_proof/gap_parts.h"
 #include "gap_proof/gap_proof.h"
-#include "station/station.h"
 
 using namespace gap_proof;
 
@@ -132,11 +131,12 @@ Stretch next_stretch(const Gap& g, const Stretch& left, double t, double* end, i
 
 } // namespace
 
-bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+bool gap_is_clear(const Tracker& model, double from, double to, bool open_end, bool open_start,
                   GapClearance* clearance)
 {
     GapClearance& c = *clearance;
     c = GapClearance{from, false, from, from};
+    const SatElements& sat = *model.sat;
     const double n_from = mean_motion_at(sat, from);
     const double n_to = mean_motion_at(sat, to);
     if (!(std::fabs(n_to - n_from) <= k_steady_motion * n_from)) {
@@ -144,7 +144,7 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
     }
     const double fastest = std::fmax(n_from, n_to);
     const double slowest = std::fmin(n_from, n_to);
-    const Fixed fixed = fixed_of(sat);
+    const Fixed fixed = fixed_of(sat, *model.place, model.gmst_at_base);
     Stretch s = first_stretch(sat, fixed, from);
     const Prepared first = s.elements;
     // The farthest the satellite gets over the gap: a grows as n^(-2/3),
@@ -153,7 +153,7 @@ bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end,
         first.a * (1.0 + 2.0 / 3.0 * (first.n / slowest - 1.0)) * (1.0 + sat.eccentricity) * k_rounding_factor;
     // The shortest and the longest step: a 4-degree arc at perigee and at
     // apogee.
-    const double arc = k_fine_arc * first.a * step_scale(fixed.cos_i, first.n, first.a, station_lat);
+    const double arc = k_fine_arc * first.a * step_scale(fixed.cos_i, first.n, first.a, model.place->station_lat);
     const double longest = arc * (1.0 + sat.eccentricity) * (1.0 + k_steady_step);
     // Every preparation of the gap lies within it or a period and a step
     // after its end (the overhang).

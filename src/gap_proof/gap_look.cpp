@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/run_constants.h"
 #include "orbit/orbit.h"
-#include "station/station.h"
-#include "timescale/timescale_state.h"
 
 namespace gap_proof {
 
-Fixed fixed_of(const SatElements& sat)
+Fixed fixed_of(const SatElements& sat, const StationState& place, double gmst_at_day_0)
 {
+    const double station_pos_x = place.station_pos_x;
+    const double station_pos_y = place.station_pos_y;
+    const double station_pos_z = place.station_pos_z;
     const double one_minus_e2 = 1.0 - sat.eccentricity * sat.eccentricity;
     const double incl = sat.inclination * k_deg_to_rad;
     const double r_station =
@@ -23,7 +23,8 @@ Fixed fixed_of(const SatElements& sat)
             r_station,
             station_pos_x / r_station,
             station_pos_y / r_station,
-            station_pos_z / r_station};
+            station_pos_z / r_station,
+            gmst_at_day_0};
 }
 
 Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t)
@@ -77,7 +78,7 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double anomaly_rate = k_two_pi * mean_motion_at(sat, t) / (1.0 - e * cos_e);
     const double xd = -a * sin_e * anomaly_rate;
     const double yd = a * fixed.root * cos_e * anomaly_rate;
-    const double v = t * k_sidereal_rate + gmst_at_base;
+    const double v = t * k_sidereal_rate + fixed.gmst_at_base;
     const double gmst = (v - std::floor(v)) * k_sidereal_turn;
     look.gmst_cos = std::cos(gmst);
     look.gmst_sin = std::sin(gmst);

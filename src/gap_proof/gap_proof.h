@@ -5,6 +5,7 @@
 #pragma once
 
 #include "elements/satellites.h"
+#include "orbit/orbit.h"
 
 // What the proof shows of a gap: every step after the first one below the
 // horizon plane, before clear_to and outside the hole, lies below it.
@@ -135,5 +136,5 @@ struct GapClearance {
 // step); it gives up (not whole) where that happens again, where the mean
 // motion changes by more than half a percent over the gap, and after 400
 // looks.
-bool gap_is_clear(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+bool gap_is_clear(const Tracker& model, double from, double to, bool open_end, bool open_start,
                   GapClearance* clearance);

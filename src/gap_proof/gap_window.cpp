@@ -2,7 +2,6 @@
 #include <limits>
 
 #include "common/constants.h"
-#include "common/run_constants.h"
 #include "gap_proof/gap_parts.h"
 #include "gap_proof/rough_angle.h"
 

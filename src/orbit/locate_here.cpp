@@ -1,8 +1,7 @@
 #include "orbit/orbit.h"
-#include "orbit/tracking_state.h"
 
-void locate_here(const SatElements& sat)
+void locate_here(Tracker& track)
 {
-    time_step = 0.0;
-    locate_satellite(sat, LOCATE_FULL);
+    track.time_step = 0.0;
+    locate_satellite(track, LOCATE_FULL);
 }

@@ -1,14 +1,7 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/report.h"
-#include "common/run_constants.h"
-#include "common/tracking_switch.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
-#include "station/station.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -119,60 +112,54 @@ namespace {
 
 // Move track_time on by time_step and keep where the satellite is on its
 // orbit there in the tracking state.
-OnOrbit advance_on_orbit(const SatElements& sat)
+OnOrbit advance_on_orbit(Tracker& track)
 {
-    track_time = track_time + time_step;
-    orbit_phase_prev = orbit_phase;
-    const OnOrbit on = on_orbit(sat, orbit, track_time);
-    orbit_phase = on.orbit_phase;
-    orbit_count = on.orbit_count;
-    mean_anomaly = on.mean_anomaly;
-    ecc_anomaly = on.ecc_anomaly;
-    orbit_radius = on.orbit_radius;
+    track.track_time = track.track_time + track.time_step;
+    track.orbit_phase_prev = track.orbit_phase;
+    const OnOrbit on = on_orbit(*track.sat, track, track.track_time);
+    track.orbit_phase = on.orbit_phase;
+    track.orbit_count = on.orbit_count;
+    track.mean_anomaly = on.mean_anomaly;
+    track.ecc_anomaly = on.ecc_anomaly;
+    track.orbit_radius = on.orbit_radius;
     return on;
 }
 
-} // namespace
-
-void locate_on_orbit(const SatElements& sat, double* cos_anomaly, double* sin_anomaly)
-{
-    const OnOrbit on = advance_on_orbit(sat);
-    *cos_anomaly = on.cos_anomaly;
-    *sin_anomaly = on.sin_anomaly;
-}
-
-namespace {
-
 // Phase, mean anomaly and the satellite's position at track_time, in
 // earth-fixed axes, and the range vector and horizon test.
-void locate_position(const SatElements& sat)
+void locate_position(Tracker& track)
 {
-    const OnOrbit on = advance_on_orbit(sat);
-    const Position p = position(sat, orbit, on, track_time, gmst_at_base, station);
-    gmst_angle = p.gmst_angle;
-    gmst_cos = p.gmst_cos;
-    gmst_sin = p.gmst_sin;
-    sat_pos_x = p.sat_pos_x;
-    sat_pos_y = p.sat_pos_y;
-    sat_pos_z = p.sat_pos_z;
-    range_x = p.range_x;
-    range_y = p.range_y;
-    range_z = p.range_z;
-    horizon_dot = p.horizon_dot;
+    const OnOrbit on = advance_on_orbit(track);
+    const Position p = position(*track.sat, track, on, track.track_time, track.gmst_at_base, *track.place);
+    track.gmst_angle = p.gmst_angle;
+    track.gmst_cos = p.gmst_cos;
+    track.gmst_sin = p.gmst_sin;
+    track.sat_pos_x = p.sat_pos_x;
+    track.sat_pos_y = p.sat_pos_y;
+    track.sat_pos_z = p.sat_pos_z;
+    track.range_x = p.range_x;
+    track.range_y = p.range_y;
+    track.range_z = p.range_z;
+    track.horizon_dot = p.horizon_dot;
 }
 
 // Slant range, elevation and azimuth of the kept range vector.
-void locate_look_angles()
+void locate_look_angles(Tracker& track)
 {
-    const LookAngles l = look_angles(range_x, range_y, range_z, station);
-    slant_range = l.slant_range;
-    elevation = l.elevation;
-    north_comp = l.north_comp;
-    east_comp = l.east_comp;
-    azimuth = l.azimuth;
+    const LookAngles l = look_angles(track.range_x, track.range_y, track.range_z, *track.place);
+    track.slant_range = l.slant_range;
+    track.elevation = l.elevation;
+    track.north_comp = l.north_comp;
+    track.east_comp = l.east_comp;
+    track.azimuth = l.azimuth;
 }
 
 } // namespace
+
+void locate_on_orbit(Tracker& track)
+{
+    advance_on_orbit(track);
+}
 
 LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
                      const StationState& place)
@@ -182,17 +169,13 @@ LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double 
     return look_angles(p.range_x, p.range_y, p.range_z, place);
 }
 
-void locate_satellite(const SatElements& sat, int mode)
+void locate_satellite(Tracker& track, int mode)
 {
-    poll_keyboard();
-    if (tracking_enabled == 0) {
-        return;
-    }
     if (mode != LOCATE_LOOK_ANGLES) {
-        locate_position(sat);
+        locate_position(track);
         if (mode == LOCATE_HORIZON) {
             return;
         }
     }
-    locate_look_angles();
+    locate_look_angles(track);
 }

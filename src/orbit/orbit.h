@@ -7,6 +7,7 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit_state.h"
+#include "orbit/tracking_state.h"
 #include "station/station.h"
 
 // The elements of one satellite prepared for a time.
@@ -26,11 +27,6 @@
 // 2. Node and perigee drift at K = 9.95 (6378.15 / a)^3.5 / (1 - e^2)^2
 //    degrees per day, times -cos i and 2.5 cos^2 i - 0.5.
 OrbitState prepared_orbit(const SatElements& sat, double t, double station_lat);
-
-// Prepare the elements of one satellite at track_time: the orbit state
-// (orbit_state.h) becomes prepared_orbit(sat, track_time, station_lat).
-// Nothing changes while tracking_enabled is 0.
-void prepare_elements(const SatElements& sat);
 
 // The rule of when the elements are prepared again: at the first step of
 // each revolution, the step after which the phase has passed into another
@@ -106,12 +102,31 @@ LookAngles look_angles_of(double range_x, double range_y, double range_z, const 
 LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
                      const StationState& place);
 
+// One satellite followed through time by the model: what it is given (the
+// element record, the station, the sidereal angle of day number 0) and what
+// it works on (the orbit prepared for the revolution it is on, and where the
+// satellite is). The pass search owns one and steps it with the routines
+// below; nothing else writes it.
+struct Tracker : OrbitState, TrackingState {
+    const SatElements* sat = nullptr;
+    const StationState* place = nullptr;
+    double gmst_at_base = 0.0; // Greenwich mean sidereal angle at day number 0, revolutions
+};
+
+// A tracker of sat seen from place, the sidereal angle of day number 0
+// gmst_at_day_0 (revolutions), at day number 1.0 with nothing prepared.
+Tracker tracker_for(const SatElements& sat, const StationState& place, double gmst_at_day_0);
+
+// Prepare the elements at the tracker's track_time: its orbit state becomes
+// prepared_orbit(sat, track_time, station_lat).
+void prepare_elements(Tracker& track);
+
 // Move track_time on by time_step and compute where the satellite is and how
 // the station sees it (through the functions above).
 //
-// Given:  sat   the element record
-//         mode  LOCATE_LOOK_ANGLES, LOCATE_HORIZON, or anything else for LOCATE_FULL
-// Returned: the tracking state (tracking_state.h)
+// Given:  track  the tracker, its elements prepared
+//         mode   LOCATE_LOOK_ANGLES, LOCATE_HORIZON, or anything else for LOCATE_FULL
+// Returned: the tracker's tracking state (tracking_state.h)
 //
 // Notes:
 // 1. The advancing modes (FULL, HORIZON) add time_step to track_time, take
@@ -121,22 +136,18 @@ LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double 
 //    horizon_dot. HORIZON stops there.
 // 2. LOOK_ANGLES and FULL derive slant_range, elevation and azimuth from the
 //    range vector kept from the last advancing call.
-// 3. Nothing changes while tracking_enabled is 0, not even track_time.
-void locate_satellite(const SatElements& sat, int mode);
+void locate_satellite(Tracker& track, int mode);
 
 // Move track_time on by time_step and find the satellite on its orbit there,
 // without its position: orbit_phase_prev, orbit_phase, orbit_count,
 // mean_anomaly, ecc_anomaly and orbit_radius, as locate_satellite finds them.
-//
-// Returned: *cos_anomaly, *sin_anomaly  of the eccentric anomaly whose
-//           residual passed Kepler's test (the one the position is built on)
-void locate_on_orbit(const SatElements& sat, double* cos_anomaly, double* sin_anomaly);
+void locate_on_orbit(Tracker& track);
 
 // The phase of the orbit at track_time, from the epoch mean motion and the
 // decay: orbit_phase_prev, orbit_phase (revolutions since epoch plus
 // epoch_phase), orbit_count (its whole revolutions) and mean_anomaly
 // (radians, [0, 2 pi)).
-void update_orbit_phase(const SatElements& sat);
+void update_orbit_phase(Tracker& track);
 
 // Whether the orbit model can carry the satellite through the schedule.
 //
@@ -180,4 +191,4 @@ inline double phase_at(const SatElements& sat, double t)
 
 // locate_satellite in LOCATE_FULL at the present track_time (time_step set
 // to 0 first).
-void locate_here(const SatElements& sat);
+void locate_here(Tracker& track);

@@ -1,13 +1,7 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/report.h"
-#include "common/run_constants.h"
-#include "common/tracking_switch.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
-#include "station/station.h"
 
 OrbitAxes orbit_axes(const SatElements& sat, double dt, double a, double one_minus_e2, double sin_i, double cos_i)
 {
@@ -67,11 +61,16 @@ OrbitState prepared_orbit(const SatElements& sat, double t, double station_lat_d
     return o;
 }
 
-void prepare_elements(const SatElements& sat)
+void prepare_elements(Tracker& track)
 {
-    poll_keyboard();
-    if (tracking_enabled == 0) {
-        return;
-    }
-    orbit = prepared_orbit(sat, track_time, station_lat);
+    static_cast<OrbitState&>(track) = prepared_orbit(*track.sat, track.track_time, track.place->station_lat);
+}
+
+Tracker tracker_for(const SatElements& sat, const StationState& place, double gmst_at_day_0)
+{
+    Tracker track{};
+    track.sat = &sat;
+    track.place = &place;
+    track.gmst_at_base = gmst_at_day_0;
+    return track;
 }

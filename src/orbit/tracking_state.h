@@ -1,8 +1,9 @@
-// Where the satellite is at the working time and how the station sees it.
+// Where a Tracker's satellite is at its working time and how the station
+// sees it.
 //
-// Owner: locate_satellite writes it; the callers set track_time and
-// time_step; the rise predictor advances the time and phase values itself;
-// the pass search and the schedule loop overwrite elevation after reading it.
+// locate_satellite writes it; the pass search sets track_time and
+// time_step, and its rise predictor advances the time and phase values
+// itself. A Tracker starts at day number 1.0 and orbit count 1.
 #pragma once
 
 // Modes of locate_satellite.
@@ -11,53 +12,27 @@ constexpr int LOCATE_FULL = 1;        // advance, position, horizon test, look a
 constexpr int LOCATE_HORIZON = 2;     // advance, position, horizon test only
 
 struct TrackingState {
-    double track_time;       // working time, day number
-    double time_step;        // days added to track_time by an advancing call
-    double orbit_phase_prev; // orbit_phase before the last advancing call
-    double orbit_phase;      // revolutions since epoch plus epoch_phase
-    double orbit_count;      // floor(orbit_phase): one more at each perigee
-    double mean_anomaly;     // radians, [0, 2 pi)
-    double ecc_anomaly;      // radians, last Newton iterate of Kepler's equation
-    double orbit_radius;     // distance from the earth's centre, km
-    double sat_pos_x;        // satellite position, km, earth-fixed at the end of a call
-    double sat_pos_y;
-    double sat_pos_z;
-    double gmst_angle;       // sidereal angle at track_time, radians
-    double gmst_cos;
-    double gmst_sin;
-    double range_x;          // station to satellite, earth-fixed, km
-    double range_y;
-    double range_z;
-    double horizon_dot;      // range vector . station position, km^2; > 0 above the horizon plane
-    double slant_range;      // km
-    double north_comp;       // range vector along the local north, km
-    double east_comp;        // range vector along the local east, km
-    double elevation;        // degrees
-    double azimuth;          // degrees from north through east, [0, 360)
+    double track_time = 1.0;       // working time, day number
+    double time_step = 0.0;        // days added to track_time by an advancing call
+    double orbit_phase_prev = 0.0; // orbit_phase before the last advancing call
+    double orbit_phase = 0.0;      // revolutions since epoch plus epoch_phase
+    double orbit_count = 1.0;      // floor(orbit_phase): one more at each perigee
+    double mean_anomaly = 0.0;     // radians, [0, 2 pi)
+    double ecc_anomaly = 0.0;      // radians, last Newton iterate of Kepler's equation
+    double orbit_radius = 0.0;     // distance from the earth's centre, km
+    double sat_pos_x = 0.0;        // satellite position, km, earth-fixed at the end of a call
+    double sat_pos_y = 0.0;
+    double sat_pos_z = 0.0;
+    double gmst_angle = 0.0;       // sidereal angle at track_time, radians
+    double gmst_cos = 0.0;
+    double gmst_sin = 0.0;
+    double range_x = 0.0;          // station to satellite, earth-fixed, km
+    double range_y = 0.0;
+    double range_z = 0.0;
+    double horizon_dot = 0.0;      // range vector . station position, km^2; > 0 above the horizon plane
+    double slant_range = 0.0;      // km
+    double north_comp = 0.0;       // range vector along the local north, km
+    double east_comp = 0.0;        // range vector along the local east, km
+    double elevation = 0.0;        // degrees
+    double azimuth = 0.0;          // degrees from north through east, [0, 360)
 };
-
-inline TrackingState tracking{};
-
-inline constexpr double& track_time = tracking.track_time;
-inline constexpr double& time_step = tracking.time_step;
-inline constexpr double& orbit_phase_prev = tracking.orbit_phase_prev;
-inline constexpr double& orbit_phase = tracking.orbit_phase;
-inline constexpr double& orbit_count = tracking.orbit_count;
-inline constexpr double& mean_anomaly = tracking.mean_anomaly;
-inline constexpr double& ecc_anomaly = tracking.ecc_anomaly;
-inline constexpr double& orbit_radius = tracking.orbit_radius;
-inline constexpr double& sat_pos_x = tracking.sat_pos_x;
-inline constexpr double& sat_pos_y = tracking.sat_pos_y;
-inline constexpr double& sat_pos_z = tracking.sat_pos_z;
-inline constexpr double& gmst_angle = tracking.gmst_angle;
-inline constexpr double& gmst_cos = tracking.gmst_cos;
-inline constexpr double& gmst_sin = tracking.gmst_sin;
-inline constexpr double& range_x = tracking.range_x;
-inline constexpr double& range_y = tracking.range_y;
-inline constexpr double& range_z = tracking.range_z;
-inline constexpr double& horizon_dot = tracking.horizon_dot;
-inline constexpr double& slant_range = tracking.slant_range;
-inline constexpr double& north_comp = tracking.north_comp;
-inline constexpr double& east_comp = tracking.east_comp;
-inline constexpr double& elevation = tracking.elevation;
-inline constexpr double& azimuth = tracking.azimuth;

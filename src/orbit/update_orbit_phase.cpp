@@ -1,14 +1,12 @@
 #include <cmath>
 
-#include "common/run_constants.h"
+#include "common/constants.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
 
-void update_orbit_phase(const SatElements& sat)
+void update_orbit_phase(Tracker& track)
 {
-    orbit_phase_prev = orbit_phase;
-    orbit_phase = phase_from(sat, epoch_phase, track_time);
-    orbit_count = std::floor(orbit_phase);
-    mean_anomaly = (orbit_phase - orbit_count) * k_two_pi;
+    track.orbit_phase_prev = track.orbit_phase;
+    track.orbit_phase = phase_from(*track.sat, track.epoch_phase, track.track_time);
+    track.orbit_count = std::floor(track.orbit_phase);
+    track.mean_anomaly = (track.orbit_phase - track.orbit_count) * k_two_pi;
 }

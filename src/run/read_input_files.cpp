@@ -42,12 +42,12 @@ void read_input_files()
 {
     read_input_file(station_file_name, k_station_file_limit, "\nqth file selected not found\n", read_station_text,
                     &input_files.station_file);
-    if (!station_file_warning.empty()) {
-        std::fprintf(stderr, "%s\n", station_file_warning.c_str());
+    if (!station.station_file_warning.empty()) {
+        std::fprintf(stderr, "%s\n", station.station_file_warning.c_str());
     }
     read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n", read_element_text,
                     &input_files.element_file);
-    if (const std::string note = entries_beyond_note(); !note.empty()) {
+    if (const std::string note = entries_beyond_note(satellites.sat_entries_beyond); !note.empty()) {
         std::fprintf(stderr, "%s\n", note.c_str());
     }
 }

@@ -3,7 +3,6 @@
 
 void run_orbimond()
 {
-    start_run();
     input_files = InputFiles{};
     read_input_files();
     setup_station();

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/run_constants.h"
 #include "schedule/schedule.h"
 
 double coverage_width(double radius)

@@ -2,22 +2,21 @@
 #include <string>
 
 #include "common/constants.h"
-#include "common/tracking_switch.h"
+#include "common/report.h"
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "orbit/tracking_state.h"
 #include "schedule/schedule.h"
+#include "search/pass_search.h"
 #include "search/search.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
-int row_reaching_the_year_before(double start_time)
+int row_reaching_the_year_before(const SatelliteTables& rows, double start_time)
 {
-    for (int row = 0; row < sat_rows_read; ++row) {
-        const SatElements& sat = sat_elements[row];
+    for (int row = 0; row < rows.sat_rows_read; ++row) {
+        const SatElements& sat = rows.sat_elements[row];
         std::string reason;
-        if (sat_labels[row].name[0] != '.' && elements_refusal(sat, start_time, &reason) == 0 &&
+        if (rows.sat_labels[row].name[0] != '.' && elements_refusal(sat, start_time, &reason) == 0 &&
             earliest_rise_search(sat, start_time) < 1.0) {
             return row;
         }
@@ -25,15 +24,15 @@ int row_reaching_the_year_before(double start_time)
     return -1;
 }
 
-std::string clock_year_problem(std::time_t instant)
+std::string clock_year_problem(const StationState& place, std::time_t instant)
 {
     std::tm fields{};
     if (gmtime_r(&instant, &fields) == nullptr) {
         return "the clock cannot be read as a date";
     }
     const long long clock_year = 1900LL + fields.tm_year;
-    const long long base = 1900LL + static_cast<long long>(base_year);
-    const std::string years = base_year_as_given();
+    const long long base = 1900LL + static_cast<long long>(place.base_year);
+    const std::string years = base_year_as_given(place);
     if (clock_year < base) {
         return std::string(station_file_name) + ": " + years + " lies after the clock's year " +
                std::to_string(clock_year);
@@ -46,42 +45,44 @@ std::string clock_year_problem(std::time_t instant)
     return "";
 }
 
-double read_start_time(std::time_t instant, char* time_text)
+double read_start_time(std::time_t instant, double year, char* time_text)
 {
     format_clock_text(instant, time_text);
     blank_to_zero(time_text);
-    text_to_day_number(time_text, &track_time, base_year);
-    return track_time;
+    double start_time = 0.0;
+    text_to_day_number(time_text, &start_time, year);
+    return start_time;
 }
 
-void write_satellite_schedules(ScheduleSink& sink, double start_time, char* time_text)
+void write_satellite_schedules(ScheduleSink& sink, const StationState& place, const SatelliteTables& rows,
+                               double start_time, char* time_text)
 {
-    sink.begin(station, start_time);
-    for (sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
-        const SatElements& sat = sat_elements[sat_index];
-        track_time = start_time;
-        schedule_date_text(track_time, time_text);
-        if (sat_index >= sat_rows_read || sat_labels[sat_index].name[0] == '.') {
+    sink.begin(place, start_time);
+    PassSearch search;
+    for (int sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
+        const SatElements& sat = rows.sat_elements[sat_index];
+        const SatLabel& label = rows.sat_labels[sat_index];
+        if (!schedule_date_text(start_time, place.base_year, time_text)) {
+            report_error(4, "");
+        }
+        if (sat_index >= rows.sat_rows_read || label.name[0] == '.') {
             continue;
         }
-        sink.heading(sat_index, sat_labels[sat_index], sat, "SCHEDULE FOR SATELLITE " + std::string(sat_labels[sat_index].name) + " FROM EPOCH " +
-                                    time_text +
-                                    "\n  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n");
+        sink.heading(sat_index, label, sat,
+                     "SCHEDULE FOR SATELLITE " + std::string(label.name) + " FROM EPOCH " + time_text +
+                         "\n  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n");
         const std::string age = element_age_note(start_time - sat.epoch, true);
         if (!age.empty()) {
-            sink.age_note(sat_index, entry_title(sat_index) + ": " + age);
+            sink.age_note(sat_index, entry_title(sat_index, label) + ": " + age);
         }
         std::string reason;
         if (const int code = elements_refusal(sat, start_time, &reason); code != 0) {
-            sink.refusal(sat_index, code, entry_title(sat_index) + ": " + reason);
+            sink.refusal(sat_index, code, entry_title(sat_index, label) + ": " + reason);
             continue;
         }
-        tracking_enabled = 1;
-        gmst_of_base_year(&gmst_at_base, base_year);
-        time_step = 0.0;
-        prepare_elements(sat);
-        locate_satellite(sat, LOCATE_FULL);
-        schedule_passes(sink, sat, start_time, time_text);
+        double gmst_at_day_0 = 0.0;
+        gmst_of_base_year(&gmst_at_day_0, place.base_year);
+        search.begin(sat, place, gmst_at_day_0, start_time);
+        schedule_passes(sink, search, sat_index, sat, place.base_year, time_text);
     }
 }
-

@@ -1,47 +1,30 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/constants.h"
 #include "common/report.h"
-#include "common/tracking_switch.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
 #include "schedule/schedule.h"
 #include "search/pass_search.h"
-#include "station/station.h"
 #include "timescale/timescale.h"
 
 namespace {
 
-// The MAX moment of a pass: its case (0 apogee, 1 rise or set, 2 middle of
-// the pass) and the DX/EL value there: a distance in km for the first two,
-// the elevation in degrees for the third.
-struct MaxMoment {
-    int max_case;
-    double value;
-};
-
-// Move to the MAX moment of the pass and find its value.
-MaxMoment locate_max_moment(const SatElements& sat, const Pass& pass)
+// The DX/EL value at the MAX moment: the distance to the far edge of the
+// coverage at the apogee (case 0), the coverage width at the rise or set
+// (case 1), both km, or the elevation in degrees (case 2).
+double max_value(const MaxLook& max)
 {
-    if (sat.eccentricity > k_eccentric_orbit && mean_motion_now < k_slow_mean_motion) {
-        // The apogee of the revolution in which the set falls.
-        const double t_apo = track_time + (std::floor(orbit_phase) - orbit_phase + 0.5) / mean_motion_now;
-        if (pass.aos_time <= t_apo && t_apo <= pass.los_time) {
-            track_time = t_apo;
-            locate_here(sat);
-            return {0, far_edge_distance(elevation, slant_range, orbit_radius)};
-        }
-        track_time = pass.los_range > pass.aos_range ? pass.los_time : pass.aos_time;
-        locate_here(sat);
-        return {1, coverage_width(orbit_radius)};
+    if (max.max_case == 0) {
+        return far_edge_distance(max.elevation, max.slant_range, max.orbit_radius);
     }
-    track_time = (pass.aos_time + pass.los_time) / 2.0;
-    locate_here(sat);
-    return {2, elevation};
+    if (max.max_case == 1) {
+        return coverage_width(max.orbit_radius);
+    }
+    return max.elevation;
 }
 
 // Append a text.
@@ -52,68 +35,83 @@ char* put_text(char* at, const char* text)
     return at + length;
 }
 
+// The date text of t in time_text; a time without one leaves the text as
+// it was and is counted in *undated.
+void put_date(double t, double year, char* time_text, int* undated)
+{
+    if (!schedule_date_text(t, year, time_text)) {
+        ++*undated;
+    }
+}
+
 // The pass's 73-character line: the bytes of its five pieces,
 // "%s" (the rise), "     %s " (the time of the MAX moment),
 // "    %s %s   %6.0lf" (the time and date of the set, the DX/EL value), the
-// marker and "  %6.0lf    %5.0lf\n" (azimuth, orbit number).
-std::string pass_line(const SatElements& sat, const Pass& pass, double max_time, const MaxMoment& max,
-                      char* time_text)
+// marker and "  %6.0lf    %5.0lf\n" (azimuth, orbit number). *undated
+// counts the times that had no date text (their place shows the text
+// before).
+std::string pass_line(const SatElements& sat, const FoundPass& found, double value, double year, char* time_text,
+                      int* undated)
 {
     static const char* const markers[3] = {"   ", " * ", " EL"};
     char line[1024]; // room for three numbers of any size
     char* at = line;
 
-    schedule_date_text(pass.aos_time, time_text);
+    put_date(found.pass.aos_time, year, time_text, undated);
     at = put_text(at, time_text);
-    schedule_date_text(max_time, time_text);
+    put_date(found.max.max_time, year, time_text, undated);
     at = put_text(put_text(put_text(at, "     "), time_text + 8), " ");
-    schedule_date_text(pass.los_time, time_text);
+    put_date(found.pass.los_time, year, time_text, undated);
     char los_date[8];
     std::memcpy(los_date, time_text, 7);
     los_date[7] = '\0';
     at = put_text(put_text(put_text(put_text(at, "    "), time_text + 8), " "), los_date);
-    at = put_rounded(put_text(at, "   "), max.value, 6);
-    at = put_text(at, markers[max.max_case]);
-    at = put_rounded(put_text(at, "  "), azimuth, 6);
-    at = put_rounded(put_text(at, "    "), sat.epoch_orbit + orbit_count, 5);
+    at = put_rounded(put_text(at, "   "), value, 6);
+    at = put_text(at, markers[found.max.max_case]);
+    at = put_rounded(put_text(at, "  "), found.max.azimuth, 6);
+    at = put_rounded(put_text(at, "    "), sat.epoch_orbit + found.max.orbit_count, 5);
     *at++ = '\n';
     return std::string(line, static_cast<std::size_t>(at - line));
 }
 
 } // namespace
 
-void schedule_date_text(double t, char* time_text)
+bool schedule_date_text(double t, double year, char* time_text)
 {
-    if (!day_number_to_text(t, base_year, time_text)) {
-        tracking_enabled = 0;
-        report_error(4, "");
-    }
+    return day_number_to_text(t, year, time_text);
 }
 
-void schedule_passes(ScheduleSink& sink, const SatElements& sat, double start_time, char* time_text)
+void schedule_passes(ScheduleSink& sink, PassSearch& search, int row, const SatElements& sat, double year,
+                     char* time_text)
 {
-    PassProgress progress{};
-    begin_pass_search(start_time, &progress);
-    Pass pass{};
-    while (find_next_pass(sat, &progress, &pass)) {
-        const MaxMoment max = locate_max_moment(sat, pass);
-        // A pass whose value at MAX is not positive gets no line.
-        if (max.value > 0.0) {
-            const double max_time = track_time;
-            const std::string line = pass_line(sat, pass, max_time, max, time_text);
-            // The next search starts from LOS when a line was listed; from
-            // MAX, where track_time was left, when none was (the 15-minute
-            // step below then starts there).
-            track_time = pass.los_time;
-            const SchedulePass listed{sat_index, pass.aos_time, max_time, pass.los_time, max.value,
-                                      max.max_case, azimuth, sat.epoch_orbit + orbit_count};
-            sink.pass(sat, orbit, listed, line);
-        }
-        if (tracking_enabled == 0) {
+    for (;;) {
+        const std::optional<FoundPass> found = search.next_pass();
+        if (!found) {
             return;
         }
-        time_step = k_step_after_pass;
-        locate_satellite(sat, LOCATE_FULL);
+        const double value = max_value(found->max);
+        // A pass whose value at MAX is not positive gets no line.
+        const bool listed = value > 0.0;
+        if (listed) {
+            int undated = 0;
+            const std::string line = pass_line(sat, *found, value, year, time_text, &undated);
+            // A time of the line before 1 January of the base year has no
+            // date (error 4, reported for each): tracking_enabled is
+            // cleared and the satellite ends after its line.
+            for (int i = 0; i < undated; ++i) {
+                report_error(4, "");
+            }
+            const bool tracking_enabled = undated == 0;
+            const SchedulePass pass{row, found->pass.aos_time, found->max.max_time, found->pass.los_time, value,
+                                    found->max.max_case, found->max.azimuth, sat.epoch_orbit + found->max.orbit_count};
+            sink.pass(sat, search.prepared(), pass, line);
+            if (!tracking_enabled) {
+                return;
+            }
+        }
+        // The next search starts from LOS when a line was listed; from MAX
+        // when none was.
+        search.go_on_after(*found, listed);
     }
 }
 

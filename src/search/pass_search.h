@@ -1,8 +1,12 @@
-// One whole pass at a time: its rise, its set, and the passes the rise
-// search skipped, for the schedule loop.
+// One whole pass at a time: its rise, its set, its MAX moment and the
+// passes the rise search skipped, for the schedule loop.
 #pragma once
 
+#include <optional>
+
 #include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "search/search_state.h"
 
 // One pass as the search finds it: rise and set, day numbers, and the slant
 // range there, km.
@@ -33,12 +37,11 @@ struct PassProgress {
 // Returned: search_span_start, and the search flags of a new satellite
 //           (a rise next, no rough start, no revolution searched);
 //           *progress at its start
-void begin_pass_search(double start_time, PassProgress* progress);
+void begin_pass_search(SearchWork& s, double start_time, PassProgress* progress);
 
 // Find the next pass: the rise (of the pass in progress, at first), and the
 // set, with the tracking state left at the set.
 //
-// Given:  sat  the element record
 // Returned: *pass  the pass; false when the satellite ends instead
 //
 // Notes:
@@ -49,14 +52,12 @@ void begin_pass_search(double start_time, PassProgress* progress);
 //    check looks for a pass the rise search skipped; such a pass comes
 //    first.
 // 3. A search that gives up, a pass that would be listed twice (a rise
-//    before the set of the pass before) and a cleared tracking_enabled end
-//    the satellite.
-bool find_next_pass(const SatElements& sat, PassProgress* progress, Pass* pass);
+//    before the set of the pass before) end the satellite.
+bool find_next_pass(SearchWork& s, PassProgress* progress, Pass* pass);
 
 // Look for a pass that the rise search skipped between two times.
 //
-// Given:  sat       the element record
-//         from      where the gap begins: the set of the pass before, or the
+// Given:  from      where the gap begins: the set of the pass before, or the
 //                   start of the schedule
 //         to        where it ends: the rise just found, or the end of the span
 //         open_end  true when a pass still above the horizon at `to` counts
@@ -79,14 +80,65 @@ bool find_next_pass(const SatElements& sat, PassProgress* progress, Pass* pass);
 // 2. Leaves the whole orbit, tracking and search state as it found it, or,
 //    when a pass was found, as the steps had it at *up (prepared elements,
 //    position and horizon test), so that a search goes on from there.
-bool find_skipped_pass(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+bool find_skipped_pass(SearchWork& s, double from, double to, bool open_end, bool open_start,
                        double* up);
 
 // find_skipped_pass without the proofs: every gap stepped.
-bool find_skipped_pass_by_steps(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+bool find_skipped_pass_by_steps(SearchWork& s, double from, double to, bool open_end, bool open_start,
                                 double* up);
 
 // The gap check find_next_pass makes: find_skipped_pass, or none (null) to
 // list exactly what the rise search finds.
-inline bool (*skipped_pass_check)(const SatElements& sat, double from, double to, bool open_end, bool open_start,
+inline bool (*skipped_pass_check)(SearchWork& s, double from, double to, bool open_end, bool open_start,
                                   double* up) = find_skipped_pass;
+
+// The MAX moment of a pass: where the search puts it and how the station
+// sees the satellite there.
+struct MaxLook {
+    // 0 the apogee of a high eccentric orbit inside the pass, 1 its rise or
+    // set (the one farther away) when the apogee lies outside, 2 the middle
+    // of the pass of any other orbit.
+    int max_case;
+    double max_time;     // day number
+    double elevation;    // degrees
+    double slant_range;  // km
+    double orbit_radius; // km
+    double azimuth;      // degrees
+    double orbit_count;  // whole revolutions since the epoch
+};
+
+// Move to the MAX moment of the pass and locate the satellite there; the
+// search is left at that moment.
+MaxLook locate_max_moment(SearchWork& s, const Pass& pass);
+
+// A pass found: its rise and set, and its MAX moment.
+struct FoundPass {
+    Pass pass;
+    MaxLook max;
+};
+
+// The search of a run's passes, satellite by satellite. It owns its state
+// and gives each pass back as a value; one lives through the whole run, so
+// that each satellite's search takes up the flags the one before left.
+class PassSearch {
+public:
+    // Begin the passes of sat, seen from place with the sidereal angle
+    // gmst_at_day_0 (revolutions) at day number 0, from start_time: the
+    // elements prepared and located there.
+    void begin(const SatElements& sat, const StationState& place, double gmst_at_day_0, double start_time);
+
+    // The next pass, or nothing when the satellite ends.
+    std::optional<FoundPass> next_pass();
+
+    // Go on after the pass just found: from its set when it was listed,
+    // from its MAX moment, where the search stands, when it was not (a pass
+    // whose value at MAX is not positive gets no line); then 15 minutes on.
+    void go_on_after(const FoundPass& found, bool listed);
+
+    // The orbit as the search has it prepared now.
+    const OrbitState& prepared() const { return work_; }
+
+private:
+    SearchWork work_;
+    PassProgress progress_{};
+};

@@ -1,9 +1,8 @@
-#include "common/run_constants.h"
-#include "orbit/orbit_state.h"
-#include "orbit/tracking_state.h"
+#include "common/constants.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
-double revolution_start_here()
+double revolution_start_here(const SearchWork& s)
 {
-    return track_time - mean_anomaly / (mean_motion_now * k_two_pi);
+    return s.track_time - s.mean_anomaly / (s.mean_motion_now * k_two_pi);
 }

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "elements/satellites.h"
+#include "search/search_state.h"
 
 // Move track_time to a crossing of the station's horizon.
 //
-// Given:  sat  the element record, prepared and located at track_time
-//         search_direction  +1 a rise, -1 a set; track_time_saved (set search)
+// Given:  s  the search, its elements prepared and located at track_time;
+//            search_direction +1 a rise, -1 a set; track_time_saved (set search)
 // Returned: track_time at the crossing; slant_range, azimuth and elevation
 //           (0 to 0.5 degrees) there; time_step as before; coarse_search 0
 //
@@ -30,7 +31,7 @@
 //    k_refinement_steps steps (common/constants.h gives the values).
 // 4. search_fell_back tells whether a set search went on from
 //    track_time_saved.
-void find_horizon_crossing(const SatElements& sat);
+void find_horizon_crossing(SearchWork& s);
 
 // The earliest time a satellite's first rise search may reach back to.
 //
@@ -47,7 +48,7 @@ double earliest_rise_search(const SatElements& sat, double start_time);
 
 // Jump track_time to shortly before the next rise, revolution by revolution.
 //
-// Given:  sat  the element record; the tracking state at track_time
+// Given:  s  the search, its tracking state at track_time
 // Returned: track_time about 50 km below the horizon plane before the rise,
 //           revolution_start, revolution_done, coarse_search, start_predicted,
 //           and the prepared elements and tracking state there
@@ -61,7 +62,7 @@ double earliest_rise_search(const SatElements& sat, double start_time);
 //    the plane is not predicted: the search steps coarsely from track_time.
 // 3. Nothing happens for search_direction 0 or -1. The scan gives up (with
 //    search_gave_up 1) once track_time passes 4 days after search_span_start.
-void predict_next_rise(const SatElements& sat);
+void predict_next_rise(SearchWork& s);
 
 // Values of the last height evaluation: the station's unit vertical in
 // inertial equatorial axes and along the perigee and the 90-degree axes.
@@ -75,19 +76,19 @@ struct HorizonVertical {
 // Height of the satellite above the station's horizon plane at eccentric
 // anomaly e_anomaly of the revolution, km.
 //
-// Given:  sat         the element record (eccentricity)
+// Given:  s           the search (eccentricity, prepared orbit, station)
 //         e_anomaly   eccentric anomaly, radians (beyond 2 pi: next revolution)
 //         tau0        the earth's turn from track_time back to the revolution's start, radians
 //         lambda_now  right ascension of the station's meridian at track_time, radians
 // Returned: *vertical the station's vertical at that time (see HorizonVertical)
-double horizon_height(const SatElements& sat, double e_anomaly, double tau0, double lambda_now,
+double horizon_height(const SearchWork& s, double e_anomaly, double tau0, double lambda_now,
                       HorizonVertical* vertical);
 
 // Move track_time to the middle of the next revolution (plus time_step),
 // prepare the elements there and bring the phase and the sidereal angle up
 // to date without computing a position.
-void advance_revolution(const SatElements& sat);
+void advance_revolution(SearchWork& s);
 
 // The start of the revolution track_time lies in: the time at which the
 // mean anomaly was 0, day number.
-double revolution_start_here();
+double revolution_start_here(const SearchWork& s);

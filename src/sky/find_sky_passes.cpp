@@ -4,12 +4,10 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "orbit/orbit_state.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
-#include "timescale/timescale_state.h"
 
 namespace {
 
@@ -89,20 +87,20 @@ private:
 
 } // namespace
 
-void find_sky_passes(double start_time, SkySchedule* schedule)
+void find_sky_passes(const StationState& place, const SatelliteTables& rows, double start_time,
+                     SkySchedule* schedule)
 {
     schedule->start_time = start_time;
     schedule->text.clear();
     schedule->satellites.clear();
     SkySink sink(schedule);
     char time_text[16] = {};
-    write_satellite_schedules(sink, start_time, time_text);
+    write_satellite_schedules(sink, place, rows, start_time, time_text);
     // A satellite without a pass: up all along, or never up.
     for (SkySatellite& sat : schedule->satellites) {
         if (!sat.passes.empty() || !sat.refusal.empty()) {
             continue;
         }
-        const StationState& place = schedule->station;
         double gmst_at_day_0 = 0.0;
         gmst_of_base_year(&gmst_at_day_0, place.base_year);
         const OrbitState prepared = prepared_orbit(sat.elements, start_time, place.station_lat);

@@ -212,13 +212,12 @@ void write_outputs(std::vector<Output>* outputs)
 // as written (setup_station upper-cases it).
 void read_station_and_elements(std::vector<FileIdentity>* inputs, std::string* zone)
 {
-    start_run();
     std::string problem;
     read_station_text(read_input(station_file_name, k_station_file_limit, &(*inputs)[0]), &problem);
     if (!problem.empty()) {
         refuse(problem);
     }
-    *zone = station_tz;
+    *zone = station.station_tz;
     read_element_text(read_input(element_file_name, k_element_file_limit, &(*inputs)[1]), &problem);
     if (!problem.empty()) {
         refuse(problem);
@@ -233,17 +232,17 @@ void find_schedule_again(const std::string& schedule_name, FileIdentity* identit
     const std::string text = read_input(schedule_name, k_schedule_file_limit, identity);
     const std::string again = "; run orbimond again";
     double start = 0.0;
-    if (!schedule_start(text, base_year, &start, &sky->start_text)) {
+    if (!schedule_start(text, station.base_year, &start, &sky->start_text)) {
         refuse("the schedule file \"" + schedule_name + "\" holds no heading to start from" + again);
     }
     const std::string mismatch = "the schedule file \"" + schedule_name + "\" is not the schedule that " +
                                  station_file_name + " and " + element_file_name + " give from its start " +
                                  sky->start_text + again;
     // orbimond writes no schedule from the first hours of its base year.
-    if (row_reaching_the_year_before(start) >= 0) {
+    if (row_reaching_the_year_before(satellites, start) >= 0) {
         refuse(mismatch);
     }
-    find_sky_passes(start, sky);
+    find_sky_passes(station, satellites, start, sky);
     if (sky->text != text) {
         refuse(mismatch);
     }
@@ -253,10 +252,10 @@ void find_schedule_again(const std::string& schedule_name, FileIdentity* identit
 std::vector<std::string> run_warnings(const SkySchedule& sky)
 {
     std::vector<std::string> warnings;
-    if (!station_file_warning.empty()) {
-        warnings.push_back(station_file_warning);
+    if (!station.station_file_warning.empty()) {
+        warnings.push_back(station.station_file_warning);
     }
-    if (const std::string note = entries_beyond_note(); !note.empty()) {
+    if (const std::string note = entries_beyond_note(satellites.sat_entries_beyond); !note.empty()) {
         warnings.push_back(note);
     }
     for (const SkySatellite& sat : sky.satellites) {
@@ -310,7 +309,7 @@ int orbisky(int argc, char** argv)
     std::vector<FileIdentity> inputs(3);
     std::string zone;
     read_station_and_elements(&inputs, &zone);
-    const std::string schedule_name = schedule_file_name;
+    const std::string schedule_name = station.schedule_file_name;
     SkySchedule sky;
     find_schedule_again(schedule_name, &inputs[2], &sky);
 

@@ -53,7 +53,8 @@ struct SkySchedule {
 // 1. Refusals and age notes are kept, not shown; the run pauses nowhere.
 // 2. A track has at least 40 points, one every 20 s for passes up to some
 //    hours, at most 600, and holds AOS, MAX and LOS exactly.
-void find_sky_passes(double start_time, SkySchedule* schedule);
+void find_sky_passes(const StationState& place, const SatelliteTables& rows, double start_time,
+                     SkySchedule* schedule);
 
 // The start of a schedule file's text: its first heading's time as a day
 // number of base_year; false when there is no heading to read.

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "common/calendar.h"
+#include "common/constants.h"
 #include "common/input_text.h"
-#include "common/run_constants.h"
 #include "sky/sky.h"
 #include "timescale/timescale.h"
 

@@ -45,20 +45,20 @@ std::string range_problem(const NumberField& field, std::string_view token)
 void read_station_text(std::string_view text, std::string* problem)
 {
     problem->clear();
-    station_file_warning.clear();
+    station.station_file_warning.clear();
     if (looks_like_utf16(text)) {
         *problem = std::string(station_file_name) + ": " + k_utf16_advice;
         return;
     }
     InputText in{without_byte_order_mark(text), 0};
-    read_label_line(&in, station_name, 9);
+    read_label_line(&in, station.station_name, 9);
 
     const std::string file = station_file_name;
     const NumberField numbers[4] = {
-        {&station_lat, "latitude", -k_largest_latitude, k_largest_latitude, "degrees"},
-        {&station_lon, "longitude", -k_largest_longitude, k_largest_longitude, "degrees"},
-        {&station_height, "height", k_lowest_station, k_highest_station, "metres"},
-        {&base_year, "base year", 0.0, k_largest_written_year, ""},
+        {&station.station_lat, "latitude", -k_largest_latitude, k_largest_latitude, "degrees"},
+        {&station.station_lon, "longitude", -k_largest_longitude, k_largest_longitude, "degrees"},
+        {&station.station_height, "height", k_lowest_station, k_highest_station, "metres"},
+        {&station.base_year, "base year", 0.0, k_largest_written_year, ""},
     };
     for (const NumberField& field : numbers) {
         std::string_view token = next_token(&in);
@@ -70,8 +70,8 @@ void read_station_text(std::string_view text, std::string* problem)
             *problem = file + ": " + field.name + " " + quoted_token(token) + " is not a number";
             return;
         }
-        if (field.value == &base_year) {
-            if (base_year < field.least || base_year > field.most || base_year != std::floor(base_year)) {
+        if (field.value == &station.base_year) {
+            if (station.base_year < field.least || station.base_year > field.most || station.base_year != std::floor(station.base_year)) {
                 *problem = file + ": base year " + quoted_token(token) +
                            " is not a year (write 26, 126 or 2026 for 2026)";
                 return;
@@ -82,7 +82,7 @@ void read_station_text(std::string_view text, std::string* problem)
         }
     }
 
-    std::string* const words[2] = {&station_tz, &schedule_file_name};
+    std::string* const words[2] = {&station.station_tz, &station.schedule_file_name};
     const char* const word_names[2] = {"time zone", "schedule file name"};
     for (int i = 0; i < 2; ++i) {
         std::string_view token = next_token(&in);
@@ -92,7 +92,7 @@ void read_station_text(std::string_view text, std::string* problem)
         }
         words[i]->assign(token);
     }
-    station_file_warning = warning_about_rest(in, schedule_file_name);
-    base_year_written = base_year;
-    base_year = years_since_1900(base_year);
+    station.station_file_warning = warning_about_rest(in, station.schedule_file_name);
+    station.base_year_written = station.base_year;
+    station.base_year = years_since_1900(station.base_year);
 }

@@ -4,35 +4,34 @@
 #include <ctime>
 
 #include "common/constants.h"
-#include "common/run_constants.h"
 #include "station/station.h"
 
 void setup_station()
 {
-    for (char& c : station_tz) {
+    for (char& c : station.station_tz) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     // The library reads TZ again whenever the clock is broken down.
-    setenv("TZ", station_tz.c_str(), 1);
+    setenv("TZ", station.station_tz.c_str(), 1);
     tzset();
 
     const double f = k_flattening;
-    const double phi = station_lat * k_deg_to_rad;
-    station_cos_lat = std::cos(phi);
-    station_sin_lat = std::sin(phi);
-    const double lambda = station_lon * k_deg_to_rad;
-    station_neg_sin_lon = -std::sin(lambda);
-    station_cos_lon = std::cos(lambda);
+    const double phi = station.station_lat * k_deg_to_rad;
+    station.station_cos_lat = std::cos(phi);
+    station.station_sin_lat = std::sin(phi);
+    const double lambda = station.station_lon * k_deg_to_rad;
+    station.station_neg_sin_lon = -std::sin(lambda);
+    station.station_cos_lon = std::cos(lambda);
 
-    const double sin2 = station_sin_lat * station_sin_lat;
-    station_radius = k_earth_radius * ((1.0 - f) * sin2 + station_cos_lat * station_cos_lat) /
+    const double sin2 = station.station_sin_lat * station.station_sin_lat;
+    station.station_radius = k_earth_radius * ((1.0 - f) * sin2 + station.station_cos_lat * station.station_cos_lat) /
                          std::sqrt(1.0 - (2.0 - f) * f * sin2) +
-                     station_height / 1000.0;
+                     station.station_height / 1000.0;
 
     // Distance from the earth's centre and geocentric latitude of the station.
-    const double r = k_earth_radius_position * (1.0 + (f / 2.0) * (std::cos(2.0 * phi) - 1.0)) + station_height / 1000.0;
-    const double psi = std::atan((1.0 - f) * (1.0 - f) * station_sin_lat / station_cos_lat);
-    station_pos_x = std::cos(psi) * r * station_cos_lon;
-    station_pos_y = std::cos(psi) * r * station_neg_sin_lon;
-    station_pos_z = std::sin(psi) * r;
+    const double r = k_earth_radius_position * (1.0 + (f / 2.0) * (std::cos(2.0 * phi) - 1.0)) + station.station_height / 1000.0;
+    const double psi = std::atan((1.0 - f) * (1.0 - f) * station.station_sin_lat / station.station_cos_lat);
+    station.station_pos_x = std::cos(psi) * r * station.station_cos_lon;
+    station.station_pos_y = std::cos(psi) * r * station.station_neg_sin_lon;
+    station.station_pos_z = std::sin(psi) * r;
 }

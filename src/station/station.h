@@ -31,28 +31,10 @@ struct StationState {
 
 inline StationState station{};
 
-inline constexpr char (&station_name)[10] = station.station_name;
-inline constexpr double& station_lat = station.station_lat;
-inline constexpr double& station_lon = station.station_lon;
-inline constexpr double& station_height = station.station_height;
-inline constexpr double& base_year = station.base_year;
-inline constexpr double& base_year_written = station.base_year_written;
-inline constexpr std::string& station_tz = station.station_tz;
-inline constexpr std::string& schedule_file_name = station.schedule_file_name;
-inline constexpr std::string& station_file_warning = station.station_file_warning;
-inline constexpr double& station_sin_lat = station.station_sin_lat;
-inline constexpr double& station_cos_lat = station.station_cos_lat;
-inline constexpr double& station_neg_sin_lon = station.station_neg_sin_lon;
-inline constexpr double& station_cos_lon = station.station_cos_lon;
-inline constexpr double& station_radius = station.station_radius;
-inline constexpr double& station_pos_x = station.station_pos_x;
-inline constexpr double& station_pos_y = station.station_pos_y;
-inline constexpr double& station_pos_z = station.station_pos_z;
-
 // The station file's fixed name.
 inline constexpr const char* station_file_name = "qthbbs";
 
-// Read the station file's text into the station values.
+// Read the station file's text into the station values (station).
 //
 // Given:  text     the contents of the station file
 // Returned: *problem  empty when the file was read, else a message naming the
@@ -72,9 +54,9 @@ inline constexpr const char* station_file_name = "qthbbs";
 //    file name is not read; station_file_warning then quotes it.
 void read_station_text(std::string_view text, std::string* problem);
 
-// The base year for a message: "base year 2026", or with the year it is
-// read as when written otherwise ("base year 1899 (read as 3799)").
-std::string base_year_as_given();
+// The base year of place for a message: "base year 2026", or with the year
+// it is read as when written otherwise ("base year 1899 (read as 3799)").
+std::string base_year_as_given(const StationState& place);
 
 // The base year of a station file's text, years since 1900, read as
 // read_station_text reads it, leaving the station state as it was.
@@ -84,9 +66,9 @@ std::string base_year_as_given();
 double base_year_of_station_text(std::string_view text, std::string* problem);
 
 // Put the station's zone into the environment and compute the station's
-// earth-fixed position and its sines and cosines.
+// earth-fixed position and its sines and cosines (of station).
 //
-// Given:  station_tz, station_lat, station_lon, station_height, k_deg_to_rad
+// Given:  station_tz, station_lat, station_lon, station_height
 // Returned: TZ in the environment, station_tz upper-cased, station_sin_lat,
 //           station_cos_lat, station_neg_sin_lon, station_cos_lon,
 //           station_radius (km), station_pos_x/y/z (km, earth-fixed)

@@ -1,9 +1,4 @@
-// The sidereal angle of the base year, and the month table of the date text.
-//
-// Owner: the schedule loop, which stores gmst_at_base through
-// gmst_of_base_year for each satellite it reports (locate_satellite and the
-// rise predictor read it); set_defaults fills the month table once, the date
-// text reads it.
+// The month table of the date text: the calendar's twelve months.
 #pragma once
 
 // One month of the calendar: its upper-case abbreviation and the number of
@@ -13,12 +8,8 @@ struct MonthEntry {
     double first_day;
 };
 
-struct TimescaleState {
-    double gmst_at_base; // Greenwich mean sidereal angle at day number 0, revolutions in [0, 1)
-    MonthEntry month_table[12];
+// JAN (0 days before it) to DEC (334), in calendar order.
+inline constexpr MonthEntry month_table[12] = {
+    {"JAN", 0},   {"FEB", 31},  {"MAR", 59},  {"APR", 90},  {"MAY", 120}, {"JUN", 151},
+    {"JUL", 181}, {"AUG", 212}, {"SEP", 243}, {"OCT", 273}, {"NOV", 304}, {"DEC", 334},
 };
-
-inline TimescaleState timescale{};
-
-inline constexpr double& gmst_at_base = timescale.gmst_at_base;
-inline constexpr MonthEntry (&month_table)[12] = timescale.month_table;

@@ -31,14 +31,14 @@ long gaps = 0;
 long cleared = 0;
 
 // find_skipped_pass, counting the gaps and those the proof alone clears.
-bool counted_check(const SatElements& sat, double from, double to, bool open_end, bool open_start, double* up)
+bool counted_check(SearchWork& s, double from, double to, bool open_end, bool open_start, double* up)
 {
     ++gaps;
     GapClearance clearance{};
-    if (from < to && gap_is_clear(sat, from, to, open_end, open_start, &clearance)) {
+    if (from < to && gap_is_clear(s, from, to, open_end, open_start, &clearance)) {
         ++cleared;
     }
-    return find_skipped_pass(sat, from, to, open_end, open_start, up);
+    return find_skipped_pass(s, from, to, open_end, open_start, up);
 }
 
 std::vector<ElementSet> all_sets()
@@ -60,7 +60,7 @@ std::vector<ElementSet> batch_of(const std::vector<ElementSet>& sets, std::size_
     return batch;
 }
 
-std::string schedule_with(bool (*check)(const SatElements&, double, double, bool, bool, double*),
+std::string schedule_with(bool (*check)(SearchWork&, double, double, bool, bool, double*),
                           const std::vector<ElementSet>& batch, double lat, double lon, double height,
                           std::time_t clock)
 {

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
             const auto listed = parse_schedule(schedule, 118);
             for (std::size_t row = 0; row < listed.size(); ++row) {
                 const int r = static_cast<int>(row);
-                const double period = 1.0 / sat_elements[r].mean_motion;
+                const double period = 1.0 / satellites.sat_elements[r].mean_motion;
                 const double step = std::min(std::max(period / 3000.0, 2.0 / 86400.0), 30.0 / 86400.0);
                 const Agreement a = compare_with_scan(r, listed[row].passes, start, step);
                 lines += a.listed;
