@@ -24,69 +24,41 @@ Fixed fixed_of(const SatElements& sat, const StationState& place, double gmst_at
             station_pos_x / r_station,
             station_pos_y / r_station,
             station_pos_z / r_station,
-            gmst_at_day_0};
+            gmst_at_day_0,
+            &place};
 }
 
 Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t)
 {
-    const double dt = t - sat.epoch;
-    const double n = mean_motion_at(sat, t);
-    const double a = std::pow(k_kepler_constant / (n * n), k_one_third);
-    return {n, a, orbit_axes(sat, dt, a, fixed.one_minus_e2, fixed.sin_i, fixed.cos_i)};
+    const OrbitState orbit = prepared_orbit(sat, t, fixed.place->station_lat);
+    const OrbitAxes axes{orbit.p_axis_x, orbit.p_axis_y, orbit.p_axis_z,
+                         orbit.q_axis_x, orbit.q_axis_y, orbit.q_axis_z};
+    return {orbit, orbit.mean_motion_now, orbit.semi_major_axis, axes};
 }
 
 Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double t)
 {
+    // Where the steps find the satellite on these elements.
+    const OnOrbit on = on_orbit_at(sat, elements.orbit, t);
+    const Position p = position_at(sat, elements.orbit, on, t, fixed.gmst_at_base, *fixed.place);
     Height look{};
-    look.phase = phase_at(sat, t);
-    const double m = (look.phase - std::floor(look.phase)) * k_two_pi;
-    const double e = sat.eccentricity;
-    const double sin_m = std::sin(m);
-    const double cos_m = std::cos(m);
-    double ecc = m + e * sin_m * (1.0 + e * cos_m);
-    // On a nearly round orbit E lies within e of m: its sine and cosine
-    // follow from m's by the series of that small turn.
-    const double d = ecc - m;
-    double sin_e = 0.0;
-    double cos_e = 0.0;
-    if (std::fabs(d) < k_small_turn) {
-        const double d2 = d * d;
-        const double cos_d = 1.0 - d2 * (0.5 - d2 / 24.0);
-        const double sin_d = d * (1.0 - d2 * (1.0 / 6.0 - d2 / 120.0));
-        sin_e = sin_m * cos_d + cos_m * sin_d;
-        cos_e = cos_m * cos_d - sin_m * sin_d;
-    } else {
-        sin_e = std::sin(ecc);
-        cos_e = std::cos(ecc);
-    }
-    for (int i = 0; i < k_kepler_iterations; ++i) {
-        const double f = ecc - e * sin_e - m;
-        if (std::fabs(f) <= k_kepler_tolerance) {
-            break;
-        }
-        ecc = ecc - f / (1.0 - e * cos_e);
-        sin_e = std::sin(ecc);
-        cos_e = std::cos(ecc);
-    }
+    look.phase = on.orbit_phase;
+    look.gmst_cos = p.gmst_cos;
+    look.gmst_sin = p.gmst_sin;
+    look.x = p.sat_pos_x;
+    look.y = p.sat_pos_y;
+    look.z = p.sat_pos_z;
 
-    // Position and velocity on the ellipse, inertial, then earth-fixed
-    // with the turn of the axes.
+    // The velocity on the ellipse, inertial, then earth-fixed with the turn
+    // of the axes.
+    const double e = sat.eccentricity;
     const double a = elements.a;
     const OrbitAxes& axes = elements.axes;
-    const double x = a * (cos_e - e);
-    const double y = a * fixed.root * sin_e;
+    const double cos_e = on.cos_anomaly;
+    const double sin_e = on.sin_anomaly;
     const double anomaly_rate = k_two_pi * mean_motion_at(sat, t) / (1.0 - e * cos_e);
     const double xd = -a * sin_e * anomaly_rate;
     const double yd = a * fixed.root * cos_e * anomaly_rate;
-    const double v = t * k_sidereal_rate + fixed.gmst_at_base;
-    const double gmst = (v - std::floor(v)) * k_sidereal_turn;
-    look.gmst_cos = std::cos(gmst);
-    look.gmst_sin = std::sin(gmst);
-    const double big_x = axes.p_x * x + axes.q_x * y;
-    const double big_y = axes.p_y * x + axes.q_y * y;
-    look.x = big_x * look.gmst_cos + big_y * look.gmst_sin;
-    look.y = -big_x * look.gmst_sin + big_y * look.gmst_cos;
-    look.z = axes.p_z * x + axes.q_z * y;
     const double vx = axes.p_x * xd + axes.q_x * yd;
     const double vy = axes.p_y * xd + axes.q_y * yd;
     const double vz = axes.p_z * xd + axes.q_z * yd;
@@ -95,11 +67,8 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     const double ey = -vx * look.gmst_sin + vy * look.gmst_cos - turn * look.x;
 
     // Along the station's vertical: height and rate.
-    const double ux = fixed.ux;
-    const double uy = fixed.uy;
-    const double uz = fixed.uz;
-    look.h = look.x * ux + look.y * uy + look.z * uz - fixed.r_station;
-    look.rate = ex * ux + ey * uy + vz * uz;
+    look.h = look.x * fixed.ux + look.y * fixed.uy + look.z * fixed.uz - fixed.r_station;
+    look.rate = ex * fixed.ux + ey * fixed.uy + vz * fixed.uz;
     return look;
 }
 

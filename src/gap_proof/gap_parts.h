@@ -33,10 +33,6 @@ inline constexpr double k_hole_steps = 6.0;
 inline constexpr int k_looks = 400;
 // The error of the quick angles (rough_angle), rad.
 inline constexpr double k_rough_angle_error = 1.5e-5;
-// Largest difference of eccentric and mean anomaly, rad, for which a look
-// takes E's sine and cosine from m's by a series (its error, below
-// d^6 / 720, stays under 2e-15).
-inline constexpr double k_small_turn = 0.01;
 // A proof whose reach from a look falls below this share of the shortest
 // step leaves the gap to the steps: it creeps up on the plane.
 inline constexpr double k_least_progress = 0.25;
@@ -61,8 +57,10 @@ inline constexpr double k_window_sin_limit = 0.9;
 
 // ---- Records ----
 
-// The elements the steps prepare at a time, as the proof holds them.
+// The elements the steps prepare at a time: prepared_orbit's values, and
+// the mean motion, axis and inertial axes the bounds read from them.
 struct Prepared {
+    OrbitState orbit;
     double n;       // mean motion, rev/day
     double a;       // semi-major axis, km
     OrbitAxes axes; // inertial
@@ -78,6 +76,7 @@ struct Fixed {
     double r_station;  // the station's distance from the earth's centre, km
     double ux, uy, uz; // the unit vector toward the station
     double gmst_at_base; // the sidereal angle at day number 0, revolutions
+    const StationState* place; // the station the steps look from
 };
 
 // One stretch of elements: prepared at `start` (the gap's start or a
@@ -140,7 +139,8 @@ Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t);
 
 // The satellite's height above the station's horizon plane, km, and its
 // rate, km/day, at time t on the prepared elements, and where the
-// satellite is then. Kepler's equation is solved to the model's tolerance.
+// satellite is then: the model's own place (on_orbit_at, position_at), and
+// the rate of its ellipse and the earth's turn.
 Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double t);
 
 // The stretch of the gap's start: prepared at `from`, no lead zone.

@@ -55,8 +55,10 @@ struct GapClearance {
 //    revolution j that is not its first has p in [r_j, r_j + L), and j's
 //    first step, which lies within L after r_j, has p of revolution j - 1
 //    (or `from`). The proof's height h(t) is
-//    taken on elements prepared at the start q of a stretch: `from`, or a
-//    revolution's start.
+//    taken on elements prepared at the start q of a stretch (`from`, or a
+//    revolution's start) by the steps' own preparation (prepared_orbit),
+//    and the satellite is placed there as the steps place it (on_orbit_at,
+//    position_at): h and h_s differ by their preparation times alone.
 //
 // 2. The margin. Elements prepared D days apart move a point of the orbit
 //    by at most a (1 + e) K' D plus (1 + e) times the change of a
@@ -65,9 +67,10 @@ struct GapClearance {
 //    mean motion: the angles, taken T = t - epoch days from the epoch,
 //    differ by K D + T dK <= K D (1 + 7/3 x 2 |decay| T / n) = K' D, T at
 //    most the gap's farthest time from the epoch, a period and a step. The
-//    two solutions of Kepler's equation, each to a residual of 5e-7 rad,
-//    move it by at most 2 x 5e-7 a / (1 - e) (|dr/dE| <= a, |dE| <=
-//    residual / (1 - e)); 1 km covers rounding. So |h - h_s| <= margin(D),
+//    mean anomaly does not depend on the preparation (phase_from), so both
+//    solve the same Kepler's equation; the margin still holds 2 x 5e-7 a /
+//    (1 - e) for two solutions to a residual of 5e-7 rad (|dr/dE| <= a,
+//    |dE| <= residual / (1 - e)); 1 km covers rounding. So |h - h_s| <= margin(D),
 //    linear in D: m = margin(L), and W = m + growth x period for D up to a
 //    period and a step.
 //

@@ -14,11 +14,6 @@ namespace {
 // influence (1.5 million km). Outside that range the searches could only
 // creep through revolutions of a few milliseconds, or of centuries, or
 // through the steps of a perigee at the earth's centre, without a pass.
-double semi_major_axis_of(double mean_motion)
-{
-    return std::pow(k_kepler_constant / (mean_motion * mean_motion), k_one_third);
-}
-
 bool perigee_above_surface(double mean_motion, double eccentricity)
 {
     return semi_major_axis_of(mean_motion) * (1.0 - eccentricity) > k_earth_radius;

@@ -52,8 +52,7 @@ inline Position position(const SatElements& sat, const OrbitState& prepared, con
     const double big_z = prepared.p_axis_z * x + prepared.q_axis_z * y;
 
     // The earth's rotation from the sidereal angle at day 0.
-    const double v = t * k_sidereal_rate + gmst_at_day_0;
-    p.gmst_angle = (v - std::floor(v)) * k_sidereal_turn;
+    p.gmst_angle = sidereal_fraction(t, gmst_at_day_0) * k_sidereal_turn;
     p.gmst_cos = std::cos(p.gmst_angle);
     p.gmst_sin = std::sin(p.gmst_angle);
     p.sat_pos_x = big_x * p.gmst_cos + big_y * p.gmst_sin;

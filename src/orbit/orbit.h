@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "common/constants.h"
+
 #include "elements/satellites.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
@@ -171,6 +173,23 @@ int elements_refusal(const SatElements& sat, double start_time, std::string* rea
 inline double mean_motion_at(const SatElements& sat, double t)
 {
     return sat.mean_motion + 2.0 * sat.decay * (t - sat.epoch);
+}
+
+// The semi-major axis of mean motion n (rev/day), km: Kepler's third law
+// with k_kepler_constant.
+inline double semi_major_axis_of(double mean_motion)
+{
+    return std::pow(k_kepler_constant / (mean_motion * mean_motion), k_one_third);
+}
+
+// The earth's turn against the stars at time t (day number) as a fraction
+// of a revolution in [0, 1), from the sidereal angle gmst_at_day_0
+// (revolutions) at day number 0. The position turns the earth by it times
+// the 12-figure k_sidereal_turn.
+inline double sidereal_fraction(double t, double gmst_at_day_0)
+{
+    const double v = t * k_sidereal_rate + gmst_at_day_0;
+    return v - std::floor(v);
 }
 
 // The orbit's phase at time t: the revolutions since the epoch, from the

@@ -40,7 +40,7 @@ OrbitState prepared_orbit(const SatElements& sat, double t, double station_lat_d
     OrbitState o{};
     o.mean_motion_now = mean_motion_at(sat, t);
     const double n = o.mean_motion_now;
-    o.semi_major_axis = std::pow(k_kepler_constant / (n * n), k_one_third);
+    o.semi_major_axis = semi_major_axis_of(n);
     const double a = o.semi_major_axis;
     o.one_minus_e2 = 1.0 - sat.eccentricity * sat.eccentricity;
     o.sqrt_one_minus_e2 = std::sqrt(o.one_minus_e2);

@@ -16,6 +16,5 @@ void advance_revolution(SearchWork& s)
     // 12-figure k_sidereal_turn: the rise predictor has always turned the
     // earth by the one and the position by the other, and the two differ by
     // 1e-12 rad, far below anything a prediction could tell.
-    const double v = s.track_time * k_sidereal_rate + s.gmst_at_base;
-    s.gmst_angle = (v - std::floor(v)) * k_two_pi;
+    s.gmst_angle = sidereal_fraction(s.track_time, s.gmst_at_base) * k_two_pi;
 }
