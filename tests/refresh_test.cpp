@@ -20,7 +20,7 @@ std::string build_dir()
 
 std::string script()
 {
-    return std::string(ORBIMOND_SOURCE_DIR) + "/scripts/orbimond-refresh";
+    return ORBIMOND_SOURCE_DIR "/scripts/orbimond-refresh";
 }
 
 // A station directory with the bundled sets to download, the choices, and

@@ -88,16 +88,16 @@ struct LookAngles {
 
 // The phase and Kepler's equation at t on the prepared orbit (note 1 of
 // locate_satellite).
-OnOrbit on_orbit_at(const SatElements& sat, const OrbitState& prepared, double t);
+inline OnOrbit on_orbit_at(const SatElements& sat, const OrbitState& prepared, double t);
 
 // The position at t from the orbit found there, turned by the sidereal
 // angle (gmst_at_day_0, revolutions, at day number 0), and the range vector
 // from the station.
-Position position_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
-                     double gmst_at_day_0, const StationState& place);
+inline Position position_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
+                            double gmst_at_day_0, const StationState& place);
 
 // The slant range, elevation and azimuth of a range vector at the station.
-LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place);
+inline LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place);
 
 // The three above at once: how the station sees the satellite at t on the
 // prepared orbit. The model's state is neither read nor written.
@@ -211,3 +211,89 @@ inline double phase_at(const SatElements& sat, double t)
 // locate_satellite in LOCATE_FULL at the present track_time (time_step set
 // to 0 first).
 void locate_here(Tracker& track);
+
+// ---- The bodies of on_orbit_at, position_at and look_angles_of ----
+//
+// Inline: the tracker's steps and the gap proof's looks take them at every
+// step, as fast as when each computed into its own state directly.
+
+inline OnOrbit on_orbit_at(const SatElements& sat, const OrbitState& prepared, double t)
+{
+    OnOrbit o{};
+    o.orbit_phase = phase_from(sat, prepared.epoch_phase, t);
+    o.orbit_count = std::floor(o.orbit_phase);
+    o.mean_anomaly = (o.orbit_phase - o.orbit_count) * k_two_pi;
+
+    // Kepler's equation M = E - e sin E. The sine and cosine used are those
+    // of the iterate whose residual passed the test.
+    const double e = sat.eccentricity;
+    const double m = o.mean_anomaly;
+    double ecc = m + e * (std::sin(m) + 0.5 * e * std::sin(2.0 * m));
+    double sin_e = std::sin(ecc);
+    double cos_e = std::cos(ecc);
+    for (int i = 0; i < k_kepler_iterations; ++i) {
+        const double f = ecc - e * sin_e - m;
+        o.ecc_anomaly = ecc - f / (1.0 - e * cos_e);
+        if (std::fabs(f) <= k_kepler_tolerance) {
+            break;
+        }
+        ecc = o.ecc_anomaly;
+        sin_e = std::sin(ecc);
+        cos_e = std::cos(ecc);
+    }
+    o.orbit_radius = prepared.semi_major_axis * (1.0 - e * cos_e);
+    o.cos_anomaly = cos_e;
+    o.sin_anomaly = sin_e;
+    return o;
+}
+
+inline Position position_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
+                            double gmst_at_day_0, const StationState& place)
+{
+    Position p{};
+    const double e = sat.eccentricity;
+    const double a = prepared.semi_major_axis;
+    const double x = a * (on.cos_anomaly - e);
+    const double y = a * prepared.sqrt_one_minus_e2 * on.sin_anomaly;
+
+    const double big_x = prepared.p_axis_x * x + prepared.q_axis_x * y;
+    const double big_y = prepared.p_axis_y * x + prepared.q_axis_y * y;
+    const double big_z = prepared.p_axis_z * x + prepared.q_axis_z * y;
+
+    // The earth's rotation from the sidereal angle at day 0.
+    p.gmst_angle = sidereal_fraction(t, gmst_at_day_0) * k_sidereal_turn;
+    p.gmst_cos = std::cos(p.gmst_angle);
+    p.gmst_sin = std::sin(p.gmst_angle);
+    p.sat_pos_x = big_x * p.gmst_cos + big_y * p.gmst_sin;
+    p.sat_pos_y = -big_x * p.gmst_sin + big_y * p.gmst_cos;
+    p.sat_pos_z = big_z;
+
+    p.range_x = p.sat_pos_x - place.station_pos_x;
+    p.range_y = p.sat_pos_y - place.station_pos_y;
+    p.range_z = p.sat_pos_z - place.station_pos_z;
+    p.horizon_dot = p.range_x * place.station_pos_x + p.range_y * place.station_pos_y + p.range_z * place.station_pos_z;
+    return p;
+}
+
+inline LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place)
+{
+    LookAngles l{};
+    l.slant_range = std::sqrt(range_x * range_x + range_y * range_y + range_z * range_z);
+
+    const double up_x = place.station_cos_lat * place.station_cos_lon;
+    const double up_y = place.station_cos_lat * place.station_neg_sin_lon;
+    const double up_z = place.station_sin_lat;
+    double s = (range_x * up_x + range_y * up_y + range_z * up_z) / l.slant_range;
+    // Rounding can carry s just past 1 at the zenith or nadir.
+    s = s > 1.0 ? 1.0 : (s < -1.0 ? -1.0 : s);
+    l.elevation = std::asin(s) / k_deg_to_rad;
+
+    l.north_comp = range_x * (-place.station_sin_lat * place.station_cos_lon) +
+                   range_y * (-place.station_sin_lat * place.station_neg_sin_lon) + range_z * place.station_cos_lat;
+    l.east_comp = range_x * (-place.station_neg_sin_lon) + range_y * place.station_cos_lon;
+    l.azimuth = std::atan2(l.east_comp, l.north_comp) / k_deg_to_rad;
+    if (l.azimuth < 0.0) {
+        l.azimuth = l.azimuth + 360.0;
+    }
+    return l;
+}
