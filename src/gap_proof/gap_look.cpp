@@ -31,9 +31,7 @@ Fixed fixed_of(const SatElements& sat, const StationState& place, double gmst_at
 Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t)
 {
     const OrbitState orbit = prepared_orbit(sat, t, fixed.place->station_lat);
-    const OrbitAxes axes{orbit.p_axis_x, orbit.p_axis_y, orbit.p_axis_z,
-                         orbit.q_axis_x, orbit.q_axis_y, orbit.q_axis_z};
-    return {orbit, orbit.mean_motion_now, orbit.semi_major_axis, axes};
+    return {orbit, orbit.mean_motion_now, orbit.semi_major_axis, axes_of(orbit)};
 }
 
 Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& elements, double t)

@@ -45,6 +45,13 @@ struct OrbitAxes {
     double q_x, q_y, q_z; // unit vector 90 degrees ahead of perigee
 };
 
+// The axes of a prepared orbit.
+inline OrbitAxes axes_of(const OrbitState& prepared)
+{
+    return {prepared.p_axis_x, prepared.p_axis_y, prepared.p_axis_z,
+            prepared.q_axis_x, prepared.q_axis_y, prepared.q_axis_z};
+}
+
 // The axes of the orbit with node and perigee drifted dt days from the
 // epoch, for semi-major axis a (km), 1 - e^2 and the sine and cosine of the
 // inclination (the drift of note 2 of prepare_elements).

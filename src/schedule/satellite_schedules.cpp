@@ -58,6 +58,8 @@ void write_satellite_schedules(ScheduleSink& sink, const StationState& place, co
                                double start_time, char* time_text)
 {
     sink.begin(place, start_time);
+    double gmst_at_day_0 = 0.0;
+    gmst_of_base_year(&gmst_at_day_0, place.base_year);
     PassSearch search;
     for (int sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
         const SatElements& sat = rows.sat_elements[sat_index];
@@ -80,8 +82,6 @@ void write_satellite_schedules(ScheduleSink& sink, const StationState& place, co
             sink.refusal(sat_index, code, entry_title(sat_index, label) + ": " + reason);
             continue;
         }
-        double gmst_at_day_0 = 0.0;
-        gmst_of_base_year(&gmst_at_day_0, place.base_year);
         search.begin(sat, place, gmst_at_day_0, start_time);
         schedule_passes(sink, search, sat_index, sat, place.base_year, time_text);
     }
