@@ -398,12 +398,36 @@ TEST(Sky, CalendarFile)
     }
     EXPECT_GT(kept, uids.size() * 9 / 10);
 
+    // Another station's calendar of the same satellites shares no UID.
+    const SkySchedule elsewhere = sky_for(40.7, 74.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    const std::string other = sky_calendar(elsewhere, PageOptions{});
+    for (const std::string& uid : uids) {
+        EXPECT_EQ(other.find("UID:" + uid + "\r\n"), std::string::npos) << uid;
+    }
+
+    // DTSTAMP is the time the file is written; an alarm comes when asked.
+    PageOptions asked;
+    asked.written = utc_instant(2018, 1, 21, 9, 31, 7);
+    asked.alarm_minutes = 10;
+    const std::string alarmed = sky_calendar(sky, asked);
+    EXPECT_NE(alarmed.find("\r\nDTSTAMP:20180121T093107Z\r\n"), std::string::npos);
+    EXPECT_EQ(ics.find("VALARM"), std::string::npos);
+    std::size_t alarms = 0;
+    for (std::size_t at = 0; (at = alarmed.find("BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT10M\r\n"
+                                                   "DESCRIPTION:", at)) != std::string::npos; ++at) {
+        ++alarms;
+    }
+    EXPECT_EQ(alarms, events);
+
     // A calendar parser reads every event without a problem.
     const std::string dir = make_scratch_dir();
     write_text_file(dir + "/passes.ics", ics);
-    const ProcessResult parsed = run_shell_in(dir, "/usr/bin/python3 '" + std::string(ORBIMOND_SOURCE_DIR) +
-                                                       "/tests/calendar_check.py' passes.ics");
-    EXPECT_EQ(parsed.output, "events " + std::to_string(events) + "\n");
+    write_text_file(dir + "/alarmed.ics", alarmed);
+    for (const char* file : {"passes.ics", "alarmed.ics"}) {
+        const ProcessResult parsed = run_shell_in(dir, "/usr/bin/python3 '" + std::string(ORBIMOND_SOURCE_DIR) +
+                                                           "/tests/calendar_check.py' " + file);
+        EXPECT_EQ(parsed.output, "events " + std::to_string(events) + "\n") << file;
+    }
 
     // A long line folds at 75 octets, never inside a UTF-8 character.
     const std::string folded = folded_line("DESCRIPTION:" + std::string(70, 'x') + "\xC3\xA9\xC3\xA9" + std::string(80, 'y'));
@@ -473,6 +497,8 @@ TEST(Orbisky, AnswersAndRefusals)
          "orbisky: --min-el \"91\" is not an elevation from -90 to 90 degrees; see orbisky --help\n"},
         {"classes_backwards", "", "--el-classes 30,10", 2,
          "orbisky: --el-classes \"30,10\" is not LOW,HIGH with 0 <= LOW < HIGH <= 90; see orbisky --help\n"},
+        {"alarm_in_part_minutes", "", "--alarm 7.5 --ics passes.ics", 2,
+         "orbisky: --alarm \"7.5\" is not a whole number of minutes from 0 to 1440; see orbisky --help\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -503,4 +529,27 @@ TEST(Orbisky, AnswersAndRefusals)
             EXPECT_EQ(directory_listing(dir), before);
         }
     }
+}
+
+// The calendar the program writes is stamped with the time it was written,
+// not the schedule's start, and carries the alarm asked for.
+TEST(Orbisky, CalendarStampedWhenWritten)
+{
+    const std::string dir = make_scratch_dir();
+    int clock_year = 0;
+    int base = 0;
+    write_text_file(dir + "/kepc.dat", element_file_for_today(&clock_year, &base));
+    write_text_file(dir + "/qthbbs", "HOME\n52 -5 20 " + std::to_string(base) + " UTC0 schedule.txt\n");
+    ASSERT_EQ(run_shell_in(dir, "\"$ORBIMOND\" </dev/null && sleep 2").status, 0);
+    const std::string before = run_shell_in(dir, "date -u +%Y%m%dT%H%M%SZ").output;
+    const ProcessResult run =
+        run_shell_in(dir, "'" + std::string(ORBISKY_EXE) + "' --alarm 15 --ics passes.ics && date -u +%Y%m%dT%H%M%SZ");
+    ASSERT_EQ(run.status, 0);
+    const std::string ics = read_text_file(dir + "/passes.ics");
+    const std::size_t at = ics.find("\r\nDTSTAMP:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string stamp = ics.substr(at + 10, 16) + "\n";
+    EXPECT_LE(before, stamp);
+    EXPECT_LE(stamp, run.output);
+    EXPECT_NE(ics.find("TRIGGER:-PT15M\r\n"), std::string::npos);
 }

@@ -22,7 +22,8 @@ namespace {
 const char* const k_version = "orbisky (orbimond) " ORBIMOND_VERSION "\n";
 
 const char* const k_usage =
-    "usage: orbisky [-o FILE] [--ics FILE] [--min-el DEG] [--el-classes LOW,HIGH]\n"
+    "usage: orbisky [-o FILE] [--ics FILE] [--alarm MINUTES] [--min-el DEG]\n"
+    "               [--el-classes LOW,HIGH]\n"
     "       orbisky --help | --version\n"
     "\n"
     "Run in a station's directory after orbimond: reads qthbbs, kepc.dat and the\n"
@@ -34,6 +35,8 @@ const char* const k_usage =
     "\n"
     "  -o FILE              write the page to FILE; - is standard output\n"
     "  --ics FILE           also write an iCalendar file, one event per pass\n"
+    "  --alarm MINUTES      give each event of the calendar an alarm MINUTES\n"
+    "                       (0 to 1440) before AOS; none by default\n"
     "  --min-el DEG         leave out passes whose highest elevation is below DEG\n"
     "  --el-classes LOW,HIGH  the elevation classes of the colours (10,30)\n"
     "  --help, --version\n"
@@ -69,13 +72,26 @@ double degrees_option(const std::string& name, const std::string& value)
     return v;
 }
 
+constexpr int k_longest_alarm = 1440; // minutes: a day ahead
+
+int alarm_option(const std::string& value)
+{
+    double v = 0.0;
+    if (!parse_decimal(value, &v) || v != std::floor(v) || v < 0.0 || v > k_longest_alarm) {
+        usage_error("--alarm \"" + value + "\" is not a whole number of minutes from 0 to " +
+                    std::to_string(k_longest_alarm));
+    }
+    return static_cast<int>(v);
+}
+
 // The options, read with getopt_long; orbisky takes no operand.
 Options read_options(int argc, char** argv, bool* answered)
 {
-    enum { ics = 256, min_el, el_classes, version };
+    enum { ics = 256, alarm, min_el, el_classes, version };
     static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, version},
                                           {"ics", required_argument, nullptr, ics},
+                                          {"alarm", required_argument, nullptr, alarm},
                                           {"min-el", required_argument, nullptr, min_el},
                                           {"el-classes", required_argument, nullptr, el_classes},
                                           {nullptr, 0, nullptr, 0}};
@@ -91,6 +107,7 @@ Options read_options(int argc, char** argv, bool* answered)
             return options;
         case 'o': options.page = optarg; break;
         case ics: options.calendar = optarg; break;
+        case alarm: options.page_options.alarm_minutes = alarm_option(optarg); break;
         case min_el: options.page_options.min_elevation = degrees_option("--min-el", optarg); break;
         case el_classes: {
             const std::string value = optarg;
@@ -315,6 +332,7 @@ int orbisky(int argc, char** argv)
 
     PageOptions& page = options.page_options;
     page.warnings = run_warnings(sky);
+    page.written = std::time(nullptr);
     take_zone(zone, &page);
 
     const std::vector<ReadInput> read = {

@@ -133,12 +133,16 @@ struct PageOptions {
     double high_class = 30.0;
     std::string zone;             // the station's zone as written; empty or unknown: UT only
     std::vector<std::string> warnings; // what orbimond says on standard error
+    std::time_t written = 0;      // when the files are written (the calendar's DTSTAMP)
+    int alarm_minutes = -1;       // the calendar's alarm before each AOS; below 0: none
 };
 
 // The page: one self-contained HTML file of the station and every pass.
 std::string sky_page(const SkySchedule& schedule, const PageOptions& options);
 
-// The calendar: one event per pass line (those the page shows).
+// The calendar: one event per pass line (those the page shows), each with
+// a UID of the pass and the station that stays from one refresh to the
+// next, and an alarm before AOS when options ask for one.
 std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options);
 
 // The orbisky program (see its --help); returns the exit status.
