@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "elements/satellites.h"
+#include "orbit/orbit.h"
 #include "schedule/schedule.h"
 #include "schedule_support.h"
 #include "sky/sky.h"
@@ -129,6 +131,77 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
             }
         }
     }
+}
+
+// The highest point of every pass, found by stepping the same prepared
+// orbit second by second.
+class DensePeaks : public ScheduleSink {
+public:
+    void begin(const StationState& st, double) override
+    {
+        place = st;
+        gmst_of_base_year(&gmst, st.base_year);
+    }
+    void heading(int, const SatLabel&, const SatElements&, std::string_view) override {}
+    void age_note(int, const std::string&) override {}
+    void refusal(int, int, const std::string&) override {}
+    void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& p, std::string_view) override
+    {
+        TrackPoint best{p.aos_time, 0.0, -90.0};
+        for (double t = p.aos_time; t <= p.los_time; t += 1.0 / 86400.0) {
+            const LookAngles look = look_from(sat, prepared, t, gmst, place);
+            if (look.elevation > best.elevation) {
+                best = {t, look.azimuth, look.elevation};
+            }
+        }
+        peaks.push_back(best);
+    }
+    StationState place{};
+    double gmst = 0.0;
+    std::vector<TrackPoint> peaks; // in the schedule's order
+};
+
+// The page's MAX is the highest point of the pass, to the second, where
+// the schedule's MAX (the middle of the pass) may be well below it.
+TEST(Sky, PeakIsTheHighestPoint)
+{
+    int far_below = 0;
+    int passes = 0;
+    for (const auto& [lat, lon] : {std::pair{48.1, -11.6}, std::pair{-33.9, -151.2}, std::pair{78.2, -15.6}}) {
+        SCOPED_TRACE(lat);
+        reset_program();
+        std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+        sets.resize(14);
+        load_rows(sets, k_year_2018);
+        std::string schedule;
+        const SkySchedule sky = sky_for(lat, lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+        DensePeaks dense;
+        char time_text[16] = {};
+        write_satellite_schedules(dense, station, satellites, sky.start_time, time_text);
+        std::size_t n = 0;
+        for (const SkySatellite& sat : sky.satellites) {
+            for (const SkyPass& pass : sat.passes) {
+                ASSERT_LT(n, dense.peaks.size());
+                const TrackPoint& truth = dense.peaks[n++];
+                EXPECT_NEAR(pass.peak.t, truth.t, 1.5 / 86400.0) << pass.line;
+                // No second of the pass is higher (near the zenith the
+                // seconds themselves miss the top by up to a fifth of a
+                // degree, so this bound is one-sided).
+                EXPECT_GE(pass.peak.elevation, truth.elevation - 1e-4) << pass.line;
+                EXPECT_EQ(pass.highest, pass.peak.elevation);
+                // Drawn where it is: on the track, in time order.
+                EXPECT_TRUE(std::any_of(pass.track.begin(), pass.track.end(),
+                                        [&](const TrackPoint& p) { return p.t == pass.peak.t; }));
+                EXPECT_TRUE(std::is_sorted(pass.track.begin(), pass.track.end(),
+                                           [](const TrackPoint& a, const TrackPoint& b) { return a.t < b.t; }));
+                far_below += pass.peak.elevation - pass.at_max.elevation >= 1.0;
+                ++passes;
+            }
+        }
+        EXPECT_EQ(n, dense.peaks.size());
+    }
+    std::cout << "passes: " << passes << ", schedule's MAX a degree or more below the peak: " << far_below << "\n";
+    EXPECT_GT(far_below, 0);
 }
 
 // The station's position as the page writes it: N/S and E/W, so that a

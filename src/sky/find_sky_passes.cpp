@@ -14,6 +14,7 @@ namespace {
 constexpr double k_sample_step = 20.0 / 86400.0; // days
 constexpr int k_least_samples = 40;
 constexpr int k_most_samples = 600;
+constexpr double k_peak_resolution = 0.1 / 86400.0; // days
 
 // The look angles at t on the orbit as the search has it prepared: values
 // of the model, which moves nothing.
@@ -73,14 +74,47 @@ public:
             }
             pass.track.push_back(look_at(sat, prepared, t, gmst_at_day_0_, schedule_->station));
         }
-        pass.highest = pass.track.front().elevation;
-        for (const TrackPoint& p : pass.track) {
-            pass.highest = std::max(pass.highest, p.elevation);
-        }
+        place_peak(sat, prepared, &pass);
         schedule_->satellites.back().passes.push_back(pass);
     }
 
 private:
+    // The highest point lies between the neighbours of the highest sample
+    // (the elevation rises to it and falls after it); a golden-section
+    // search narrows that bracket to a tenth of a second.
+    void place_peak(const SatElements& sat, const OrbitState& prepared, SkyPass* pass) const
+    {
+        std::vector<TrackPoint>& track = pass->track;
+        const auto top = std::max_element(track.begin(), track.end(), [](const TrackPoint& a, const TrackPoint& b) {
+            return a.elevation < b.elevation;
+        });
+        const std::size_t i = static_cast<std::size_t>(top - track.begin());
+        double a = track[i == 0 ? 0 : i - 1].t;
+        double b = track[std::min(i + 1, track.size() - 1)].t;
+        const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+        TrackPoint c = look_at(sat, prepared, b - golden * (b - a), gmst_at_day_0_, schedule_->station);
+        TrackPoint d = look_at(sat, prepared, a + golden * (b - a), gmst_at_day_0_, schedule_->station);
+        while (b - a > k_peak_resolution) {
+            if (c.elevation > d.elevation) {
+                b = d.t;
+                d = c;
+                c = look_at(sat, prepared, b - golden * (b - a), gmst_at_day_0_, schedule_->station);
+            } else {
+                a = c.t;
+                c = d;
+                d = look_at(sat, prepared, a + golden * (b - a), gmst_at_day_0_, schedule_->station);
+            }
+        }
+        const TrackPoint found = c.elevation > d.elevation ? c : d;
+        pass->peak = found.elevation > top->elevation ? found : *top;
+        pass->highest = pass->peak.elevation;
+        if (pass->peak.t != top->t) {
+            const auto at = std::lower_bound(track.begin(), track.end(), pass->peak.t,
+                                             [](const TrackPoint& p, double t) { return p.t < t; });
+            track.insert(at, pass->peak);
+        }
+    }
+
     SkySchedule* schedule_;
     double gmst_at_day_0_ = 0.0; // the sidereal angle at day 0 of the station's base year
 };

@@ -20,8 +20,9 @@ struct TrackPoint {
 struct SkyPass {
     SchedulePass listed;
     std::string line;              // the schedule's line, without its line end
-    std::vector<TrackPoint> track; // from AOS to LOS, MAX among them
-    double highest = 0.0;          // the highest elevation of the track, degrees
+    std::vector<TrackPoint> track; // from AOS to LOS, the MAX moment and the peak among them
+    TrackPoint peak{};             // the highest point of the pass
+    double highest = 0.0;          // its elevation, degrees
     TrackPoint at_max{};           // the look angles at the schedule's MAX moment
 };
 
@@ -53,6 +54,8 @@ struct SkySchedule {
 // 1. Refusals and age notes are kept, not shown; the run pauses nowhere.
 // 2. A track has at least 40 points, one every 20 s for passes up to some
 //    hours, at most 600, and holds AOS, MAX and LOS exactly.
+// 3. The peak is the highest point of the pass: found between the highest
+//    sample's neighbours to a tenth of a second, and put in the track.
 void find_sky_passes(const StationState& place, const SatelliteTables& rows, double start_time,
                      SkySchedule* schedule);
 

@@ -325,11 +325,11 @@ std::string polar_plot(const Listed& l, bool local)
     svg += format(" %.1f,%.1f\"/>", x, y);
     svg += minute_ticks(pass);
     svg += polar_mark("aos", pass.track.front(), "circle") + polar_mark("los", pass.track.back(), "square") +
-           polar_mark("max", pass.at_max, "diamond");
+           polar_mark("max", pass.peak, "diamond");
     svg += "</svg><figcaption><b>" + html_text(l.sat->name) + "</b> " + date_text(p.aos_time, l.year).substr(0, 7) + "<br>" +
            format("AOS %s az %.0f&#176; &#183; MAX %s el %.0f&#176; &#183; LOS %s az %.0f&#176; UT",
                   time_of_day(p.aos_time, l.year).c_str(), pass.track.front().azimuth,
-                  time_of_day(p.max_time, l.year).c_str(), pass.at_max.elevation, time_of_day(p.los_time, l.year).c_str(),
+                  time_of_day(pass.peak.t, l.year).c_str(), pass.peak.elevation, time_of_day(p.los_time, l.year).c_str(),
                   pass.track.back().azimuth);
     if (local) {
         svg += "<br><span class=\"muted\">local " + local_text(p.aos_time, l.year) + " to " + local_text(p.los_time, l.year, false) +
