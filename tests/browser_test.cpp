@@ -1,8 +1,10 @@
 // The page in a real browser: Debian's chromium, headless, lays out the
-// page of 14 satellites over three days; a harness page checks it as laid
-// out (every bar within its axis, no two labels overlapping, every link
-// resolving, nothing referring outside the file), the console stays
-// empty, and a screenshot shows that something is drawn.
+// page of 14 satellites over three days at a desktop's width (1400 px)
+// and a phone's (390 px); a harness page checks it as laid out (nothing
+// wider than the viewport, every bar within its axis and at least 4 px
+// wide, every label at least 10 px and none overlapping another, every
+// link resolving, nothing referring outside the file), the console stays
+// empty, and screenshots in light and dark show that something is drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,13 +61,24 @@ TEST(Browser, PageLaidOutWhole)
     }
     EXPECT_NE(result.find("bars=" + std::to_string(lines - 28) + " "), std::string::npos) << result;
 
-    // A screenshot with something drawn: a blank page of this size packs
-    // into a few kilobytes.
-    const ProcessResult shot =
-        run_shell_in(dir, std::string(k_chromium) + " --window-size=1300,1600 --screenshot=page.png schedule.html 2>/dev/null");
-    ASSERT_EQ(shot.status, 0);
-    const std::string png = read_text_file(dir + "/page.png");
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_GT(png.size(), 40000u);
+    // Screenshots at a phone's and a desktop's width, light and dark, each
+    // with something drawn (a blank page of this size packs into a few
+    // kilobytes); kept in the build's screenshots/ to be looked at.
+    const std::string kept = std::string(ORBIMOND_BINARY_DIR) + "/screenshots";
+    ASSERT_EQ(run_shell_in(".", "mkdir -p '" + kept + "'").status, 0);
+    for (const auto& [name, flags] : {std::pair{"phone-light", "--window-size=390,2400"},
+                                      std::pair{"phone-dark", "--window-size=390,2400 --force-dark-mode"},
+                                      std::pair{"desktop-light", "--window-size=1400,1800"},
+                                      std::pair{"desktop-dark", "--window-size=1400,1800 --force-dark-mode"}}) {
+        SCOPED_TRACE(name);
+        const std::string png_name = std::string(name) + ".png";
+        const ProcessResult shot = run_shell_in(dir, std::string(k_chromium) + " " + flags + " --screenshot=" +
+                                                         png_name + " schedule.html 2>/dev/null && cp " + png_name +
+                                                         " '" + kept + "/'");
+        ASSERT_EQ(shot.status, 0);
+        const std::string png = read_text_file(dir + "/" + png_name);
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        EXPECT_GT(png.size(), 40000u);
+    }
 }

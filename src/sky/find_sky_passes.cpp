@@ -11,10 +11,29 @@
 
 namespace {
 
+
 constexpr double k_sample_step = 20.0 / 86400.0; // days
 constexpr int k_least_samples = 40;
 constexpr int k_most_samples = 600;
+constexpr double k_pointing_step = 30.0 / 86400.0; // days
+constexpr int k_most_pointing_rows = 80;
 constexpr double k_peak_resolution = 0.1 / 86400.0; // days
+
+// 30 s, or on a pass too long for 80 rows of that (a high orbit, whose
+// direction changes slowly) the first of 1, 2, 5, 10, 15, 30 and 60
+// minutes that keeps to 80 rows.
+double pointing_step(double span)
+{
+    if (span <= k_most_pointing_rows * k_pointing_step) {
+        return k_pointing_step;
+    }
+    for (const double minutes : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
+        if (span <= k_most_pointing_rows * minutes / 1440.0) {
+            return minutes / 1440.0;
+        }
+    }
+    return 60.0 / 1440.0;
+}
 
 // The look angles at t on the orbit as the search has it prepared: values
 // of the model, which moves nothing.
@@ -75,6 +94,8 @@ public:
             pass.track.push_back(look_at(sat, prepared, t, gmst_at_day_0_, schedule_->station));
         }
         place_peak(sat, prepared, &pass);
+        pass.pointing_step = pointing_step(span);
+        pass.pointing = pointing_rows(sat, prepared, pass);
         schedule_->satellites.back().passes.push_back(pass);
     }
 
@@ -113,6 +134,34 @@ private:
                                              [](const TrackPoint& p, double t) { return p.t < t; });
             track.insert(at, pass->peak);
         }
+    }
+
+    std::vector<PointingRow> pointing_rows(const SatElements& sat, const OrbitState& prepared,
+                                           const SkyPass& pass) const
+    {
+        std::vector<PointingRow> rows;
+        const std::vector<TrackPoint>& track = pass.track;
+        std::size_t i = 0; // the track point at or before the last row
+        for (int k = 0;; ++k) {
+            const double step = pass.listed.aos_time + k * pass.pointing_step;
+            const double t = std::min(step, pass.listed.los_time);
+            const LookAngles look = look_from(sat, prepared, t, gmst_at_day_0_, schedule_->station);
+            bool north = false;
+            for (; i + 1 < track.size() && track[i + 1].t <= t; ++i) {
+                north = north || crosses_north(track[i].azimuth, track[i + 1].azimuth);
+            }
+            rows.push_back({t, look.azimuth, look.elevation, look.slant_range, north});
+            if (t >= pass.listed.los_time) {
+                return rows;
+            }
+        }
+    }
+
+    // The shortest turn from a to b passes north.
+    static bool crosses_north(double a, double b)
+    {
+        const double turn = std::remainder(b - a, 360.0);
+        return a + turn < 0.0 || a + turn >= 360.0;
     }
 
     SkySchedule* schedule_;

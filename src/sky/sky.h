@@ -17,6 +17,15 @@ struct TrackPoint {
     double elevation;
 };
 
+// A row of a pass's pointing table: where to point the antenna.
+struct PointingRow {
+    double t;            // day number
+    double azimuth;      // degrees
+    double elevation;    // degrees
+    double range;        // slant range, km
+    bool crosses_north;  // the azimuth passed north since the row before
+};
+
 struct SkyPass {
     SchedulePass listed;
     std::string line;              // the schedule's line, without its line end
@@ -24,6 +33,8 @@ struct SkyPass {
     TrackPoint peak{};             // the highest point of the pass
     double highest = 0.0;          // its elevation, degrees
     TrackPoint at_max{};           // the look angles at the schedule's MAX moment
+    std::vector<PointingRow> pointing; // from AOS, every pointing_step, and LOS
+    double pointing_step = 0.0;        // days
 };
 
 struct SkySatellite {
@@ -54,7 +65,12 @@ struct SkySchedule {
 // 1. Refusals and age notes are kept, not shown; the run pauses nowhere.
 // 2. A track has at least 40 points, one every 20 s for passes up to some
 //    hours, at most 600, and holds AOS, MAX and LOS exactly.
-// 3. The peak is the highest point of the pass: found between the highest
+// 3. The pointing table: every 30 s from AOS, then LOS; on a pass longer
+//    than 40 minutes every 1, 2, 5, 10, 15, 30 or 60 minutes, the first
+//    of them that keeps the table to 81 rows. A row crosses
+//    north when the azimuth's shortest turn between two track points from
+//    the row before to it passes 0 degrees.
+// 4. The peak is the highest point of the pass: found between the highest
 //    sample's neighbours to a tenth of a second, and put in the track.
 void find_sky_passes(const StationState& place, const SatelliteTables& rows, double start_time,
                      SkySchedule* schedule);

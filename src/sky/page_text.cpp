@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "sky/page_parts.h"
+
+namespace page {
+
+std::string format(const char* pattern, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(text, sizeof text, pattern, args);
+    va_end(args);
+    return text;
+}
+
+std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions& options)
+{
+    std::vector<Listed> shown;
+    for (const SkySatellite& sat : schedule.satellites) {
+        for (const SkyPass& pass : sat.passes) {
+            if (pass.highest >= options.min_elevation) {
+                shown.push_back({&sat, &pass, 0, schedule.station.base_year});
+            }
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Listed& a, const Listed& b) { return a.pass->listed.aos_time < b.pass->listed.aos_time; });
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i].number = static_cast<int>(i) + 1;
+    }
+    return shown;
+}
+
+namespace {
+
+std::tm fields_at(std::time_t instant, bool local)
+{
+    std::tm fields{};
+    if (local) {
+        localtime_r(&instant, &fields);
+    } else {
+        gmtime_r(&instant, &fields);
+    }
+    return fields;
+}
+
+// The instant of a day number, to the nearest second.
+std::time_t instant_near(double t, double year)
+{
+    return instant_of(std::round(t * 86400.0) / 86400.0 + 1e-7, year);
+}
+
+} // namespace
+
+std::string Clock::day(double t) const
+{
+    const std::tm f = fields_at(instant_near(t, year), local);
+    char text[32];
+    std::strftime(text, sizeof text, "%a %e %b", &f);
+    std::string out = text;
+    if (const std::size_t blank = out.find("  "); blank != std::string::npos) {
+        out.erase(blank, 1); // "Tue  2 Dec": one blank
+    }
+    return out;
+}
+
+std::string Clock::time(double t, bool seconds) const
+{
+    const std::time_t instant = instant_near(t, year);
+    const std::tm f = fields_at(instant, local);
+    char text[32];
+    std::strftime(text, sizeof text, seconds ? "%H:%M:%S" : "%H:%M", &f);
+    std::string out = text;
+    if (!local) {
+        return out;
+    }
+    if (marked) {
+        std::strftime(text, sizeof text, " %Z", &f);
+        out += text;
+    }
+    // The night the clocks go back an hour comes twice.
+    for (const int hours : {-1, 1}) {
+        const std::time_t other = instant + hours * 3600;
+        const std::tm o = fields_at(other, true);
+        if (o.tm_hour == f.tm_hour && o.tm_mday == f.tm_mday && o.tm_gmtoff != f.tm_gmtoff) {
+            out += hours > 0 ? " (first)" : " (second)";
+        }
+    }
+    return out;
+}
+
+std::string Clock::stamp(double t) const
+{
+    const std::tm f = fields_at(instant_near(t, year), local);
+    char text[32];
+    std::strftime(text, sizeof text, local ? " %H:%M %Z" : " %H:%M UTC", &f);
+    return day(t) + text;
+}
+
+long Clock::day_index(double t) const
+{
+    const std::tm f = fields_at(instant_near(t, year), local);
+    return (f.tm_year + 1900L) * 400L + f.tm_yday;
+}
+
+std::string Clock::zone(double from, double to) const
+{
+    if (!local) {
+        return "UTC";
+    }
+    const std::string first = zone_mark(instant_near(from, year));
+    const std::string last = zone_mark(instant_near(to, year));
+    return last == first ? first : first + " / " + last;
+}
+
+Clock clock_of(const SkySchedule& schedule, const PageOptions& options)
+{
+    Clock clock;
+    clock.year = schedule.station.base_year;
+    clock.local = !options.zone.empty();
+    double end = schedule.start_time + 3.0;
+    for (const SkySatellite& sat : schedule.satellites) {
+        for (const SkyPass& pass : sat.passes) {
+            end = std::max(end, pass.listed.los_time);
+        }
+    }
+    clock.marked = clock.local && clock.zone(schedule.start_time, end).find('/') != std::string::npos;
+    return clock;
+}
+
+std::string utc_time(double t, double year)
+{
+    Clock utc;
+    utc.year = year;
+    return utc.time(t);
+}
+
+std::string compass(double azimuth, bool degrees)
+{
+    static const char* const points[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                           "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    const double a = std::fmod(std::fmod(azimuth, 360.0) + 360.0, 360.0);
+    const int point = static_cast<int>(std::floor(a / 22.5 + 0.5)) % 16;
+    const std::string name = points[point];
+    return degrees ? name + format(" %.0f&#176;", std::round(a) == 360.0 ? 0.0 : std::round(a)) : name;
+}
+
+std::string duration_text(double days)
+{
+    const long seconds = std::lround(days * 86400.0);
+    if (seconds < 3600) {
+        return format("%ld min %02ld s", seconds / 60, seconds % 60);
+    }
+    return format("%ld h %02ld min", seconds / 3600, seconds % 3600 / 60);
+}
+
+std::string short_name(const std::string& name)
+{
+    const std::size_t open = name.rfind(" (");
+    if (open == std::string::npos || name.size() < open + 4 || name.back() != ')') {
+        return html_text(name);
+    }
+    const std::string_view nick = std::string_view(name).substr(open + 2, name.size() - open - 3);
+    // An amateur designation: two or three letters, a hyphen, digits.
+    const std::size_t hyphen = nick.find('-');
+    const bool designation =
+        hyphen >= 2 && hyphen <= 3 && hyphen + 1 < nick.size() &&
+        std::all_of(nick.begin(), nick.begin() + static_cast<long>(hyphen), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+        std::all_of(nick.begin() + static_cast<long>(hyphen) + 1, nick.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return html_text(designation ? nick : std::string_view(name).substr(0, open));
+}
+
+const char* elevation_class(double highest, const PageOptions& options)
+{
+    return highest < options.low_class ? "el-low" : highest < options.high_class ? "el-mid" : "el-high";
+}
+
+} // namespace page

@@ -1,0 +1,262 @@
+// A pass's sky plot: the track on the horizon plane seen from below (north
+// up, east right), its times along it, and the pointing table.
+#include <algorithm>
+#include <cmath>
+
+#include "common/constants.h"
+#include "sky/page_parts.h"
+
+namespace page {
+
+namespace {
+
+constexpr double k_size = 250.0;   // the plot's box
+constexpr double k_centre = 125.0;
+constexpr double k_radius = 100.0; // the horizon
+constexpr std::size_t k_most_drawn = 40; // track points drawn
+
+struct Point {
+    double x;
+    double y;
+};
+
+Point plot_point(double azimuth, double elevation)
+{
+    Point p{};
+    polar_point(azimuth, elevation, k_radius, &p.x, &p.y);
+    return {p.x + k_centre, p.y + k_centre};
+}
+
+// Where text is drawn, as a box in the plot's units, to keep labels apart.
+struct Box {
+    double left;
+    double top;
+    double right;
+    double bottom;
+    bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+// The boxes of the grid's own labels (below), with a margin.
+std::vector<Box> grid_label_boxes()
+{
+    return {{k_centre - 8, k_centre - k_radius - 20, k_centre + 8, k_centre - k_radius - 2},
+            {k_centre - 8, k_centre + k_radius + 2, k_centre + 8, k_centre + k_radius + 20},
+            {k_centre + k_radius + 2, k_centre - 10, k_size, k_centre + 8},
+            {0, k_centre - 10, k_centre - k_radius - 2, k_centre + 8},
+            {k_centre + 1, k_centre - k_radius * 2.0 / 3.0 + 1, k_centre + 26, k_centre - k_radius * 2.0 / 3.0 + 16},
+            {k_centre + 1, k_centre - k_radius / 3.0 + 1, k_centre + 26, k_centre - k_radius / 3.0 + 16}};
+}
+
+// The track interpolated at t (the shorter way round in azimuth).
+TrackPoint track_at(const std::vector<TrackPoint>& track, double t)
+{
+    const auto after = std::lower_bound(track.begin(), track.end(), t,
+                                        [](const TrackPoint& p, double v) { return p.t < v; });
+    if (after == track.begin()) {
+        return track.front();
+    }
+    if (after == track.end()) {
+        return track.back();
+    }
+    const TrackPoint& a = *(after - 1);
+    const TrackPoint& b = *after;
+    const double f = (t - a.t) / (b.t - a.t);
+    const double turn = std::remainder(b.azimuth - a.azimuth, 360.0);
+    return {t, a.azimuth + f * turn, a.elevation + f * (b.elevation - a.elevation)};
+}
+
+// Minutes between marks: every minute of a short pass, fewer on long ones.
+double minute_step(double minutes, int most)
+{
+    for (const double every : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0}) {
+        if (minutes / every <= most) {
+            return every;
+        }
+    }
+    return 240.0;
+}
+
+// A dot at every whole minute (or 5, 10, ... on long passes).
+std::string minute_marks(const SkyPass& pass)
+{
+    const SchedulePass& p = pass.listed;
+    const double every = minute_step((p.los_time - p.aos_time) * 1440.0, 30);
+    std::string d;
+    long x0 = 0;
+    long y0 = 0;
+    for (double m = std::floor(p.aos_time * 1440.0 / every) * every + every; m < p.los_time * 1440.0; m += every) {
+        const TrackPoint at = track_at(pass.track, m / 1440.0);
+        const Point q = plot_point(at.azimuth, at.elevation);
+        const long x = std::lround(q.x);
+        const long y = std::lround(q.y);
+        d += format(d.empty() ? "M%ld %ldh0" : "m%ld %ldh0", x - x0, y - y0);
+        x0 = x;
+        y0 = y;
+    }
+    return d.empty() ? d : "<path class=\"tick\" d=\"" + d + "\"/>";
+}
+
+// Times along the track, set off to the outer side of it, as many as fit
+// without meeting each other or the grid's labels.
+std::string time_labels(const SkyPass& pass, const Clock& clock)
+{
+    const SchedulePass& p = pass.listed;
+    const double every = minute_step((p.los_time - p.aos_time) * 1440.0, 5);
+    std::vector<Box> taken = grid_label_boxes();
+    std::string svg;
+    for (double m = std::floor(p.aos_time * 1440.0 / every) * every + every; m < p.los_time * 1440.0; m += every) {
+        const double t = m / 1440.0;
+        const TrackPoint at = track_at(pass.track, t);
+        const Point q = plot_point(at.azimuth, at.elevation);
+        const TrackPoint ahead = track_at(pass.track, t + 10.0 / 86400.0);
+        const Point r = plot_point(ahead.azimuth, ahead.elevation);
+        double nx = -(r.y - q.y);
+        double ny = r.x - q.x;
+        const double length = std::hypot(nx, ny);
+        if (length < 1e-9) {
+            continue;
+        }
+        nx /= length;
+        ny /= length;
+        if (nx * (q.x - k_centre) + ny * (q.y - k_centre) < 0.0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const std::string text = clock.time(t, false).substr(0, 5);
+        const double width = 30.0;
+        const double x = q.x + nx * 8.0;
+        const double y = q.y + ny * 8.0 + 3.5;
+        const char* anchor = nx > 0.35 ? "start" : nx < -0.35 ? "end" : "middle";
+        const double left = nx > 0.35 ? x : nx < -0.35 ? x - width : x - width / 2.0;
+        const Box box{left - 2.0, y - 11.0, left + width + 2.0, y + 3.0};
+        if (box.left < 0.0 || box.right > k_size || box.top < 0.0 || box.bottom > k_size ||
+            std::any_of(taken.begin(), taken.end(), [&](const Box& b) { return b.meets(box); })) {
+            continue;
+        }
+        taken.push_back(box);
+        svg += format("<text class=\"at\" x=\"%.0f\" y=\"%.0f\" text-anchor=\"%s\">%s</text>", x, y, anchor,
+                      text.c_str());
+    }
+    return svg;
+}
+
+std::string mark(const char* kind, const TrackPoint& p)
+{
+    const Point q = plot_point(p.azimuth, p.elevation);
+    if (std::string(kind) == "aos") {
+        return format("<circle cx=\"%.0f\" cy=\"%.0f\" r=\"4\"/>", q.x, q.y);
+    }
+    if (std::string(kind) == "los") {
+        return format("<rect x=\"%.0f\" y=\"%.0f\" width=\"7\" height=\"7\"/>", q.x - 3.5, q.y - 3.5);
+    }
+    return format("<path class=\"max\" d=\"M%.0f %.0fl5 5l-5 5l-5-5z\"/>", q.x, q.y - 5.0);
+}
+
+std::string plot(const Listed& l, const Clock& clock)
+{
+    const SkyPass& pass = *l.pass;
+    std::string svg = format("<svg viewBox=\"0 0 250 250\" role=\"img\" "
+                             "aria-label=\"track of pass %d\"><use href=\"#sky-grid\"/>",
+                             l.number);
+    // The track as a path of whole units, each step from the one before.
+    const std::size_t every = std::max<std::size_t>(1, (pass.track.size() + k_most_drawn - 1) / k_most_drawn);
+    std::string d;
+    long x0 = 0;
+    long y0 = 0;
+    for (std::size_t i = 0;; i = std::min(i + every, pass.track.size() - 1)) {
+        const Point q = plot_point(pass.track[i].azimuth, pass.track[i].elevation);
+        const long x = std::lround(q.x);
+        const long y = std::lround(q.y);
+        d += i == 0 ? format("M%ld %ld", x, y) : format("%s%ld%s%ld", x - x0 < 0 ? "" : " ", x - x0, y - y0 < 0 ? "" : " ", y - y0);
+        if (i == 0) {
+            d += "l";
+        }
+        x0 = x;
+        y0 = y;
+        if (i == pass.track.size() - 1) {
+            break;
+        }
+    }
+    svg += "<path class=\"track\" d=\"" + d + "\"/>";
+    svg += minute_marks(pass) + mark("aos", pass.track.front()) + mark("los", pass.track.back()) +
+           mark("max", pass.peak) + time_labels(pass, clock);
+    // The ring labels over the track, so that it never hides them.
+    return svg + "<use href=\"#sky-labels\"/></svg>";
+}
+
+// Fixed columns in a preformatted block: the lightest form of a table
+// that can run to some thousands of rows on a page.
+std::string pointing_table(const SkyPass& pass, const Clock& clock)
+{
+    const long step = std::lround(pass.pointing_step * 86400.0);
+    std::string html = "<details><summary>pointing</summary><pre>" + std::string(clock.local ? "local" : "UTC  ") +
+                       "       az    el    km, every " +
+                       (step < 60 ? format("%ld s\n", step) : format("%ld min\n", step / 60));
+    for (const PointingRow& row : pass.pointing) {
+        const double azimuth = std::round(row.azimuth) == 360.0 ? 0.0 : std::round(row.azimuth);
+        html += clock.time(row.t) + format(" %4.0f %5.1f %5.0f", azimuth, row.elevation, row.range) +
+                (row.crosses_north ? " <b>crosses north</b>\n" : "\n");
+    }
+    return html + "</pre></details>";
+}
+
+std::string caption(const Listed& l, const Clock& clock)
+{
+    const SkyPass& pass = *l.pass;
+    const SchedulePass& p = pass.listed;
+    std::string html = "<b>" + html_text(l.sat->name) + "</b> " + clock.day(p.aos_time) + "<br>rises " +
+                       clock.time(p.aos_time) + " " + compass(pass.track.front().azimuth) + "<br>highest " +
+                       clock.time(pass.peak.t) + format(" <b>%.0f&#176;</b> ", pass.peak.elevation) +
+                       compass(pass.peak.azimuth) + "<br>sets " + clock.time(p.los_time) + " " +
+                       compass(pass.track.back().azimuth) + " &#183; " + duration_text(p.los_time - p.aos_time);
+    if (clock.local) {
+        html += "<br><span class=\"muted\">UTC " + utc_time(p.aos_time, l.year) + " to " + utc_time(p.los_time, l.year) +
+                "</span>";
+    }
+    return html + format(" <a href=\"#row-%d\">list</a>", l.number);
+}
+
+} // namespace
+
+std::string sky_grid()
+{
+    std::string svg = "<svg width=\"0\" height=\"0\" class=\"defs\" aria-hidden=\"true\"><defs><g id=\"sky-grid\">";
+    for (int ring = 0; ring < 3; ++ring) {
+        svg += format("<circle class=\"ring\" cx=\"%.0f\" cy=\"%.0f\" r=\"%.1f\"/>", k_centre, k_centre,
+                      k_radius * (3 - ring) / 3.0);
+    }
+    svg += format("<path class=\"ring\" d=\"M%.0f %.0fv%.0fM%.0f %.0fh%.0f\"/>", k_centre, k_centre - k_radius,
+                  2.0 * k_radius, k_centre - k_radius, k_centre, 2.0 * k_radius);
+    // Azimuth ticks every 30 degrees, outside the horizon.
+    std::string ticks;
+    for (int a = 0; a < 360; a += 30) {
+        const double s = std::sin(a * k_pi / 180.0);
+        const double c = std::cos(a * k_pi / 180.0);
+        ticks += format("M%.1f %.1fL%.1f %.1f", k_centre + k_radius * s, k_centre - k_radius * c,
+                        k_centre + (k_radius + 6.0) * s, k_centre - (k_radius + 6.0) * c);
+    }
+    svg += "<path class=\"azt\" d=\"" + ticks + "\"/>";
+    svg += format("<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">N</text>", k_centre, k_centre - k_radius - 8.0) +
+           format("<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">S</text>", k_centre, k_centre + k_radius + 18.0) +
+           format("<text x=\"%.0f\" y=\"%.0f\">E</text>", k_centre + k_radius + 8.0, k_centre + 4.0) +
+           format("<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"end\">W</text>", k_centre - k_radius - 8.0, k_centre + 4.0);
+    svg += "</g><g id=\"sky-labels\">" +
+           format("<text class=\"ringl\" x=\"%.1f\" y=\"%.1f\">30&#176;</text>", k_centre + 3.0,
+                  k_centre - k_radius * 2.0 / 3.0 + 12.0) +
+           format("<text class=\"ringl\" x=\"%.1f\" y=\"%.1f\">60&#176;</text>", k_centre + 3.0,
+                  k_centre - k_radius / 3.0 + 12.0);
+    return svg + "</g></defs></svg>\n";
+}
+
+std::string pass_figure(const Listed& l, const Clock& clock, const PageOptions& options)
+{
+    const char* cls = elevation_class(l.pass->highest, options);
+    if (l.pass->highest < k_grazing) {
+        return format("<li id=\"pass-%d\" class=\"%s\">", l.number, cls) + caption(l, clock) +
+               pointing_table(*l.pass, clock) + "</li>\n";
+    }
+    return format("<figure id=\"pass-%d\" class=\"%s\">", l.number, cls) + plot(l, clock) + "<figcaption>" +
+           caption(l, clock) + "</figcaption>" + pointing_table(*l.pass, clock) + "</figure>\n";
+}
+
+} // namespace page
