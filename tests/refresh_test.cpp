@@ -160,6 +160,10 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
          "orbimond-refresh: step 4, page: orbisky failed with status 1; kepc.dat, the schedule and the page are as "
          "they were\n",
          "", ""},
+        {"page_option_refused", "echo '--min-el 95' > orbisky.options", "{URL}", 1,
+         "orbimond-refresh: step 4, page: orbisky failed with status 2; kepc.dat, the schedule and the page are as "
+         "they were\n",
+         "", ""},
         {"no_station_file", "rm qthbbs", "{URL}", 2,
          "orbimond-refresh: no qthbbs in . (the station file; see qthbbs(5)); see orbimond-refresh --help\n", "", ""},
         {"no_satellites_file", "rm satellites", "{URL}", 2,
@@ -218,6 +222,29 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
             }
         }
     }
+}
+
+// The page's options come from orbisky.options, word by word, comments
+// left out, nothing in them expanded by a shell.
+TEST(Refresh, PageOptionsFromTheStationDirectory)
+{
+    RefreshStation s;
+    write_text_file(s.dir + "/orbisky.options",
+                    "# the page without the lowest passes\n--min-el 10   --ics passes.ics # and a calendar\n"
+                    "--alarm 5\n\n");
+    const ProcessResult run = s.refresh("'" + s.url + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(read_text_file(s.dir + "/schedule.html").find("passes below 10&#176; left out"), std::string::npos);
+    EXPECT_NE(read_text_file(s.dir + "/passes.ics").find("TRIGGER:-PT5M\r\n"), std::string::npos);
+
+    // Words as they stand: a $( ) or a * reaches orbisky as written and is
+    // refused there as an unknown argument; no file is made or globbed.
+    RefreshStation t;
+    write_text_file(t.dir + "/orbisky.options", "$(touch made) *\n");
+    const ProcessResult odd = t.refresh("'" + t.url + "'");
+    EXPECT_EQ(odd.status, 1);
+    EXPECT_NE(odd.output.find("orbisky: unknown argument \"$(touch\""), std::string::npos) << odd.output;
+    EXPECT_FALSE(file_exists(t.dir + "/made"));
 }
 
 // A signal in the middle of a step puts the old files back and leaves none

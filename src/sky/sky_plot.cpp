@@ -208,12 +208,12 @@ std::string caption(const Listed& l, const Clock& clock)
                        clock.time(p.aos_time) + " " + compass(pass.track.front().azimuth) + "<br>highest " +
                        clock.time(pass.peak.t) + format(" <b>%.0f&#176;</b> ", pass.peak.elevation) +
                        compass(pass.peak.azimuth) + "<br>sets " + clock.time(p.los_time) + " " +
-                       compass(pass.track.back().azimuth) + " &#183; " + duration_text(p.los_time - p.aos_time);
+                       compass(pass.track.back().azimuth) + "<br>" + duration_text(p.los_time - p.aos_time);
     if (clock.local) {
-        html += "<br><span class=\"muted\">UTC " + utc_time(p.aos_time, l.year) + " to " + utc_time(p.los_time, l.year) +
-                "</span>";
+        html += " <span class=\"muted\">&#183; UTC " + utc_time(p.aos_time, l.year).substr(0, 5) + " to " +
+                utc_time(p.los_time, l.year).substr(0, 5) + "</span>";
     }
-    return html + format(" <a href=\"#row-%d\">list</a>", l.number);
+    return html + format(" &#183; <a href=\"#row-%d\">in the list</a>", l.number);
 }
 
 } // namespace
