@@ -18,6 +18,7 @@
 #include "orbit/orbit.h"
 #include "schedule/schedule.h"
 #include "schedule_support.h"
+#include "sky/page_parts.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
@@ -648,4 +649,173 @@ TEST(Orbisky, CalendarStampedWhenWritten)
     EXPECT_LE(before, stamp);
     EXPECT_LE(stamp, run.output);
     EXPECT_NE(ics.find("TRIGGER:-PT15M\r\n"), std::string::npos);
+}
+
+// The page's words for directions, lengths, names and times.
+TEST(Page, TextsOfDirectionsTimesAndNames)
+{
+    struct Direction {
+        double azimuth;
+        const char* text;
+    } directions[] = {{0.0, "N 0&#176;"},      {359.6, "N 0&#176;"},   {11.2, "N 11&#176;"},
+                      {11.3, "NNE 11&#176;"},  {22.0, "NNE 22&#176;"}, {191.0, "S 191&#176;"},
+                      {192.0, "SSW 192&#176;"}, {270.0, "W 270&#176;"}, {-10.0, "N 350&#176;"}};
+    for (const Direction& d : directions) {
+        EXPECT_EQ(page::compass(d.azimuth), d.text) << d.azimuth;
+    }
+    EXPECT_EQ(page::duration_text(638.0 / 86400.0), "10 min 38 s");
+    EXPECT_EQ(page::duration_text(37980.0 / 86400.0), "10 h 33 min");
+    EXPECT_EQ(page::short_name("ISS (ZARYA)"), "ISS");
+    EXPECT_EQ(page::short_name("SAUDISAT 1C (SO-50)"), "SO-50");
+    EXPECT_EQ(page::short_name("OSCAR 7 (AO-7)"), "AO-7");
+    EXPECT_EQ(page::short_name("FUNCUBE-1 (AO-73)"), "AO-73");
+    EXPECT_EQ(page::short_name("MOLNIYA 3-8"), "MOLNIYA 3-8");
+    EXPECT_EQ(page::short_name("A <b> (X-1)"), "A &lt;b&gt;");
+
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept != nullptr ? kept : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const double year = k_year_2018;
+    page::Clock local{true, false, year};
+    const page::Clock utc{false, false, year};
+    // 28 October 2018 (day 301), 00:30:05 UT: 02:30:05 CEST, the first of two.
+    const double t = 301.0 + (30.0 * 60.0 + 5.0) / 86400.0;
+    EXPECT_EQ(local.day(t), "Sun 28 Oct");
+    EXPECT_EQ(local.time(t), "02:30:05 (first)");
+    EXPECT_EQ(local.time(t + 1.0 / 24.0), "02:30:05 (second)");
+    EXPECT_EQ(local.time(t + 2.0 / 24.0, false), "03:30");
+    EXPECT_EQ(local.stamp(t + 2.0 / 24.0), "Sun 28 Oct 03:30 CET");
+    EXPECT_EQ(local.zone(t - 1.0, t + 1.0), "CEST, UTC+2 / CET, UTC+1");
+    local.marked = true;
+    EXPECT_EQ(local.time(t - 1.0), "02:30:05 CEST");
+    EXPECT_EQ(utc.time(t), "00:30:05");
+    EXPECT_EQ(utc.stamp(t), "Sun 28 Oct 00:30 UTC");
+    EXPECT_EQ(utc.day(7.5), "Sun 7 Jan");
+    setenv("TZ", before.c_str(), 1);
+    tzset();
+}
+
+// What the page puts first: the span and until when it holds, the
+// warnings one line per kind, and the next 24 hours' passes of the highest
+// class in time order.
+TEST(Page, TonightFirst)
+{
+    reset_program();
+    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+    sets.resize(14);
+    load_rows(sets, k_year_2018);
+    std::string schedule;
+    SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    for (SkySatellite& sat : sky.satellites) {
+        sat.age_note = "kepc.dat: entry (" + sat.name + "): its elements are old";
+    }
+    const std::string html = sky_page(sky, PageOptions{});
+    EXPECT_NE(html.find("<p class=\"span\"><b>Passes from Sun 21 Jan 09:30 UTC to Wed 24 Jan 09:30 UTC; refresh "
+                        "before Wed 24 Jan 09:30 UTC.</b>"),
+              std::string::npos);
+    // One line for the 14 notes, the notes behind it.
+    const std::regex folded("<details class=\"warn\"><summary>14 element sets are [0-9,]+ to [0-9,]+ days old: the "
+                            "passes may be far off</summary><ul>(<li>[^<]*</li>){14}</ul></details>");
+    EXPECT_TRUE(std::regex_search(html, folded));
+    EXPECT_LT(html.find("id=\"tonight\""), html.find("id=\"timeline\""));
+
+    // The passes listed first: the next 24 hours, 30 degrees and up.
+    const std::size_t from = html.find("<section id=\"tonight\"");
+    const std::string tonight = html.substr(from, html.find("</section>", from) - from);
+    std::vector<std::string> listed;
+    const std::regex link("href=\"#pass-([0-9]+)\"");
+    for (std::sregex_iterator m(tonight.begin(), tonight.end(), link), end; m != end; ++m) {
+        listed.push_back((*m)[1].str());
+    }
+    std::vector<const SkyPass*> passes;
+    for (const SkySatellite& sat : sky.satellites) {
+        for (const SkyPass& pass : sat.passes) {
+            passes.push_back(&pass);
+        }
+    }
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const SkyPass* a, const SkyPass* b) { return a->listed.aos_time < b->listed.aos_time; });
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        if (passes[i]->listed.aos_time < sky.start_time + 1.0 && passes[i]->highest >= 30.0) {
+            expected.push_back(std::to_string(i + 1));
+        }
+    }
+    ASSERT_GT(expected.size(), 5u);
+    EXPECT_EQ(listed, expected);
+}
+
+// The pointing table of every pass: from AOS to LOS every 30 s (coarser on
+// long passes), above the horizon, and a flag wherever the azimuth passes
+// north between two rows close enough to tell.
+TEST(Page, PointingTables)
+{
+    reset_program();
+    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+    sets.resize(14);
+    load_rows(sets, k_year_2018);
+    std::string schedule;
+    const SkySchedule sky = sky_for(64.8, 147.7, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    int crossings = 0;
+    for (const SkySatellite& sat : sky.satellites) {
+        for (const SkyPass& pass : sat.passes) {
+            const std::vector<PointingRow>& rows = pass.pointing;
+            ASSERT_GE(rows.size(), 2u);
+            EXPECT_EQ(rows.front().t, pass.listed.aos_time);
+            EXPECT_EQ(rows.back().t, pass.listed.los_time);
+            EXPECT_LE(rows.size(), 82u) << pass.line;
+            const double step = (pass.listed.los_time - pass.listed.aos_time) <= 40.0 / 1440.0 ? 30.0 : 60.0;
+            for (std::size_t k = 1; k < rows.size(); ++k) {
+                const double gap = (rows[k].t - rows[k - 1].t) * 86400.0;
+                if (k + 1 < rows.size()) {
+                    EXPECT_NEAR(gap, step == 30.0 ? 30.0 : std::round(gap / 60.0) * 60.0, 1e-3);
+                    EXPECT_GE(gap, step - 1e-3);
+                }
+                EXPECT_GT(rows[k].elevation, -0.6);
+                EXPECT_GT(rows[k].range, 0.0);
+                // Two rows on either side of north, each within 20 degrees.
+                const double a = rows[k - 1].azimuth;
+                const double b = rows[k].azimuth;
+                if ((a > 340.0 && b < 20.0) || (a < 20.0 && b > 340.0)) {
+                    EXPECT_TRUE(rows[k].crosses_north) << pass.line << " " << a << " to " << b;
+                    ++crossings;
+                }
+                if (a > 90.0 && a < 270.0 && b > 90.0 && b < 270.0) {
+                    EXPECT_FALSE(rows[k].crosses_north) << pass.line;
+                }
+            }
+        }
+    }
+    EXPECT_GT(crossings, 3);
+}
+
+// The classes' colours keep their order in grey: on the light page the
+// best passes darkest, on the dark page lightest.
+TEST(Page, ColoursKeepTheirOrderInGrey)
+{
+    SkySchedule sky;
+    reset_program();
+    place_station(48.1, -11.6, 520.0, k_year_2018);
+    sky.station = station;
+    sky.start_time = 21.0;
+    const std::string html = sky_page(sky, PageOptions{});
+    const auto lightness = [&](std::size_t from, const char* name) {
+        const std::size_t at = html.find(std::string("--") + name + ":#", from);
+        EXPECT_NE(at, std::string::npos) << name;
+        const std::string hex = html.substr(html.find('#', at) + 1, 6);
+        double linear[3];
+        for (int i = 0; i < 3; ++i) {
+            const double c = std::stoi(hex.substr(static_cast<std::size_t>(2 * i), 2), nullptr, 16) / 255.0;
+            linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        // Relative luminance (sRGB, Rec. 709 primaries).
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    };
+    const std::size_t dark = html.find("prefers-color-scheme:dark");
+    ASSERT_NE(dark, std::string::npos);
+    EXPECT_GT(lightness(0, "low"), lightness(0, "mid") * 2.0);
+    EXPECT_GT(lightness(0, "mid"), lightness(0, "high") * 2.0);
+    EXPECT_LT(lightness(dark, "low") * 2.0, lightness(dark, "mid"));
+    EXPECT_LT(lightness(dark, "mid") * 2.0, lightness(dark, "high"));
 }

@@ -141,14 +141,23 @@ private:
     {
         std::vector<PointingRow> rows;
         const std::vector<TrackPoint>& track = pass.track;
-        std::size_t i = 0; // the track point at or before the last row
+        std::size_t i = 0; // the first track point after the row before
         for (int k = 0;; ++k) {
             const double step = pass.listed.aos_time + k * pass.pointing_step;
             const double t = std::min(step, pass.listed.los_time);
             const LookAngles look = look_from(sat, prepared, t, gmst_at_day_0_, schedule_->station);
+            // From the row before through the track points between to this row.
             bool north = false;
-            for (; i + 1 < track.size() && track[i + 1].t <= t; ++i) {
-                north = north || crosses_north(track[i].azimuth, track[i + 1].azimuth);
+            if (!rows.empty()) {
+                double azimuth = rows.back().azimuth;
+                for (; i < track.size() && track[i].t < t; ++i) {
+                    north = north || crosses_north(azimuth, track[i].azimuth);
+                    azimuth = track[i].azimuth;
+                }
+                north = north || crosses_north(azimuth, look.azimuth);
+            }
+            while (i < track.size() && track[i].t <= t) {
+                ++i; // a track point at the row's own time is the row
             }
             rows.push_back({t, look.azimuth, look.elevation, look.slant_range, north});
             if (t >= pass.listed.los_time) {

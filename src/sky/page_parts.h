@@ -36,11 +36,15 @@ struct Clock {
     bool marked = false;
     double year = 0.0; // the base year of the day numbers
 
+    // Times are the seconds the schedule writes for them (its date text).
+
     // "Tue 22 Dec".
     std::string day(double t) const;
     // "22:41:05" or "22:41", with "CEST" when marked and "(first)" or
     // "(second)" in the hour that comes twice when the clocks go back.
     std::string time(double t, bool seconds = true) const;
+    // The same of an instant.
+    std::string time_at(std::time_t instant, bool seconds = true) const;
     // "Tue 22 Dec 22:41 CET", "Tue 22 Dec 21:41 UTC": always with the zone.
     std::string stamp(double t) const;
     // The day a time falls on, as a number that changes at midnight.

@@ -48,17 +48,17 @@ std::tm fields_at(std::time_t instant, bool local)
     return fields;
 }
 
-// The instant of a day number, to the nearest second.
-std::time_t instant_near(double t, double year)
+// The instant of a day number: the second the schedule writes for it.
+std::time_t schedule_instant(double t, double year)
 {
-    return instant_of(std::round(t * 86400.0) / 86400.0 + 1e-7, year);
+    return instant_of(t, year);
 }
 
 } // namespace
 
 std::string Clock::day(double t) const
 {
-    const std::tm f = fields_at(instant_near(t, year), local);
+    const std::tm f = fields_at(schedule_instant(t, year), local);
     char text[32];
     std::strftime(text, sizeof text, "%a %e %b", &f);
     std::string out = text;
@@ -70,7 +70,11 @@ std::string Clock::day(double t) const
 
 std::string Clock::time(double t, bool seconds) const
 {
-    const std::time_t instant = instant_near(t, year);
+    return time_at(schedule_instant(t, year), seconds);
+}
+
+std::string Clock::time_at(std::time_t instant, bool seconds) const
+{
     const std::tm f = fields_at(instant, local);
     char text[32];
     std::strftime(text, sizeof text, seconds ? "%H:%M:%S" : "%H:%M", &f);
@@ -95,7 +99,7 @@ std::string Clock::time(double t, bool seconds) const
 
 std::string Clock::stamp(double t) const
 {
-    const std::tm f = fields_at(instant_near(t, year), local);
+    const std::tm f = fields_at(schedule_instant(t, year), local);
     char text[32];
     std::strftime(text, sizeof text, local ? " %H:%M %Z" : " %H:%M UTC", &f);
     return day(t) + text;
@@ -103,7 +107,7 @@ std::string Clock::stamp(double t) const
 
 long Clock::day_index(double t) const
 {
-    const std::tm f = fields_at(instant_near(t, year), local);
+    const std::tm f = fields_at(schedule_instant(t, year), local);
     return (f.tm_year + 1900L) * 400L + f.tm_yday;
 }
 
@@ -112,8 +116,8 @@ std::string Clock::zone(double from, double to) const
     if (!local) {
         return "UTC";
     }
-    const std::string first = zone_mark(instant_near(from, year));
-    const std::string last = zone_mark(instant_near(to, year));
+    const std::string first = zone_mark(schedule_instant(from, year));
+    const std::string last = zone_mark(schedule_instant(to, year));
     return last == first ? first : first + " / " + last;
 }
 

@@ -4,6 +4,7 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
+#include "sky/page_parts.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"
@@ -57,6 +58,17 @@ std::string pass_uid(const SkySatellite& sat, const SchedulePass& p, const Stati
     return orbit + uid_text(sat.name) + "." + uid_text(place.station_name) + where + "@orbisky";
 }
 
+// The zone's abbreviation at t, "CET".
+std::string zone_abbreviation(double t, double year)
+{
+    const std::time_t instant = instant_of(t, year);
+    std::tm fields{};
+    localtime_r(&instant, &fields);
+    char name[16];
+    std::strftime(name, sizeof name, "%Z", &fields);
+    return name;
+}
+
 // A display alarm the given minutes before AOS.
 std::string alarm(const SkySatellite& sat, int minutes)
 {
@@ -67,15 +79,25 @@ std::string alarm(const SkySatellite& sat, int minutes)
            folded_line("END:VALARM");
 }
 
-std::string times_text(const SkyPass& pass, double year)
+// "WSW 250°" as calendar text.
+std::string direction(double azimuth)
 {
-    char text[16] = {};
-    std::string out;
-    const char* const names[3] = {"AOS", "MAX", "LOS"};
-    const double times[3] = {pass.listed.aos_time, pass.listed.max_time, pass.listed.los_time};
-    for (int i = 0; i < 3; ++i) {
-        day_number_to_text(times[i], year, text);
-        out += std::string(i == 0 ? "" : "\n") + names[i] + " " + text + " UT";
+    const double degrees = std::round(azimuth) == 360.0 ? 0.0 : std::round(azimuth);
+    return page::compass(azimuth, false) + page::format(" %.0f\u00B0", degrees);
+}
+
+// The pass in the page's words: rise, highest point and set in the page's
+// clock, with UTC where that is local.
+std::string times_text(const SkyPass& pass, const page::Clock& clock, double year)
+{
+    const SchedulePass& p = pass.listed;
+    std::string out = "rises " + clock.day(p.aos_time) + " " + clock.time(p.aos_time) +
+                      (clock.local && !clock.marked ? " " + zone_abbreviation(p.aos_time, year) : std::string()) + ", " +
+                      direction(pass.track.front().azimuth) + "\nhighest " + clock.time(pass.peak.t) +
+                      page::format(", %.0f\u00B0 ", pass.peak.elevation) + direction(pass.peak.azimuth) + "\nsets " +
+                      clock.time(p.los_time) + ", " + direction(pass.track.back().azimuth);
+    if (clock.local) {
+        out += "\nUTC " + page::utc_time(p.aos_time, year) + " to " + page::utc_time(p.los_time, year);
     }
     return out;
 }
@@ -87,22 +109,24 @@ std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options
     std::string ics = folded_line("BEGIN:VCALENDAR") + folded_line("VERSION:2.0") +
                       folded_line("PRODID:-//orbimond//orbisky " ORBIMOND_VERSION "//EN") + folded_line("CALSCALE:GREGORIAN");
     const std::string stamp = utc_stamp(options.written);
+    const page::Clock clock = page::clock_of(schedule, options);
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
             if (pass.highest < options.min_elevation) {
                 continue;
             }
             const SchedulePass& p = pass.listed;
-            char summary[96];
-            std::snprintf(summary, sizeof summary, " pass: highest %.0f deg, azimuth %.0f to %.0f", pass.highest,
-                          pass.track.front().azimuth, pass.track.back().azimuth);
+            const std::string summary = page::format(" pass, up to %.0f\u00B0 ", pass.highest) +
+                                        page::compass(pass.peak.azimuth, false) + ", " +
+                                        page::compass(pass.track.front().azimuth, false) + " to " +
+                                        page::compass(pass.track.back().azimuth, false);
             char orbit[32];
             std::snprintf(orbit, sizeof orbit, "\norbit %.0f", p.orbit_number);
             ics += folded_line("BEGIN:VEVENT") + folded_line("UID:" + pass_uid(sat, p, schedule.station)) +
                    folded_line("DTSTAMP:" + stamp) + folded_line("DTSTART:" + utc_stamp(p.aos_time, schedule.station.base_year)) +
                    folded_line("DTEND:" + utc_stamp(p.los_time, schedule.station.base_year)) +
                    folded_line("SUMMARY:" + calendar_text(sat.name + summary)) +
-                   folded_line("DESCRIPTION:" + calendar_text(times_text(pass, schedule.station.base_year) + orbit + "\nschedule line: " + pass.line)) +
+                   folded_line("DESCRIPTION:" + calendar_text(times_text(pass, clock, schedule.station.base_year) + orbit + "\nschedule line: " + pass.line)) +
                    folded_line("TRANSP:TRANSPARENT") +
                    (options.alarm_minutes >= 0 ? alarm(sat, options.alarm_minutes) : std::string()) +
                    folded_line("END:VEVENT");

@@ -192,9 +192,15 @@ std::string pointing_table(const SkyPass& pass, const Clock& clock)
     std::string html = "<details><summary>pointing</summary><pre>" + std::string(clock.local ? "local" : "UTC  ") +
                        "       az    el    km, every " +
                        (step < 60 ? format("%ld s\n", step) : format("%ld min\n", step / 60));
-    for (const PointingRow& row : pass.pointing) {
+    // Each row's time from AOS's second, so that the steps read as whole
+    // steps; LOS as the schedule writes it.
+    const std::time_t aos = instant_of(pass.listed.aos_time, clock.year);
+    for (std::size_t k = 0; k < pass.pointing.size(); ++k) {
+        const PointingRow& row = pass.pointing[k];
+        const std::time_t at = k + 1 == pass.pointing.size() ? instant_of(row.t, clock.year)
+                                                             : aos + static_cast<std::time_t>(k) * step;
         const double azimuth = std::round(row.azimuth) == 360.0 ? 0.0 : std::round(row.azimuth);
-        html += clock.time(row.t) + format(" %4.0f %5.1f %5.0f", azimuth, row.elevation, row.range) +
+        html += clock.time_at(at) + format(" %4.0f %5.1f %5.0f", azimuth, row.elevation, row.range) +
                 (row.crosses_north ? " <b>crosses north</b>\n" : "\n");
     }
     return html + "</pre></details>";
