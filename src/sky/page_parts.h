@@ -67,7 +67,9 @@ std::string duration_text(double days);
 
 // The name operators use, as HTML: of "NAME (NICKNAME)" the nickname when
 // it is an amateur designation ("SO-50" of "SAUDISAT 1C (SO-50)"), else
-// the name before it ("ISS" of "ISS (ZARYA)"); any other name whole.
+// the name before it ("ISS" of "ISS (ZARYA)", and of "SAUDISAT 1C (SO" as
+// the element file's name field cuts it, "SAUDISAT 1C"); any other name
+// whole.
 std::string short_name(const std::string& name);
 
 // The elevation class's CSS class: el-low, el-mid, el-high.

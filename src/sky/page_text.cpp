@@ -165,8 +165,11 @@ std::string duration_text(double days)
 std::string short_name(const std::string& name)
 {
     const std::size_t open = name.rfind(" (");
-    if (open == std::string::npos || name.size() < open + 4 || name.back() != ')') {
+    if (open == std::string::npos) {
         return html_text(name);
+    }
+    if (name.back() != ')') {
+        return html_text(std::string_view(name).substr(0, open)); // the nickname cut short in the element file
     }
     const std::string_view nick = std::string_view(name).substr(open + 2, name.size() - open - 3);
     // An amateur designation: two or three letters, a hyphen, digits.

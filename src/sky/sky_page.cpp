@@ -59,6 +59,14 @@ std::string station_place(const StationState& st)
                   std::fabs(west), west > 0.0 ? "W" : "E", st.station_height);
 }
 
+// The zone's name in brackets where it is one (Europe/Berlin), not a rule:
+// a rule says no more than the abbreviation and offset beside it.
+std::string zone_name(const std::string& zone)
+{
+    const bool name = zone.find('/') != std::string::npos && zone.find(',') == std::string::npos;
+    return name ? " (" + html_text(zone) + ")" : std::string();
+}
+
 // A count with thousands set apart: "3,257".
 std::string grouped(long n)
 {
@@ -131,8 +139,7 @@ std::string page_heading(const SkySchedule& schedule, const PageOptions& options
     const double to = schedule.start_time + 3.0;
     std::string html = "<header><h1>Passes over " + html_text(st.station_name) + "</h1>\n<p>" + station_place(st) +
                        " &#183; times in " +
-                       (clock.local ? "local time, " + clock.zone(from, to) + " (" + html_text(options.zone) + ")"
-                                    : std::string("UTC")) +
+                       (clock.local ? "local time, " + clock.zone(from, to) + zone_name(options.zone) : std::string("UTC")) +
                        "</p>\n";
     html += "<p class=\"span\"><b>Passes from " + clock.stamp(from) + " to " + clock.stamp(to) + "; refresh before " +
             clock.stamp(to) + ".</b>";

@@ -10,8 +10,9 @@ namespace page {
 
 namespace {
 
-constexpr double k_hour = 15.0;      // px an hour
+constexpr double k_hour = 14.0;      // px an hour: three days in 1008 px
 constexpr double k_names = 112.0;    // the names' column, px
+constexpr std::size_t k_name_characters = 13; // of 12 px text that it holds
 constexpr double k_top = 40.0;       // the first row: under the top axis's two lines
 constexpr double k_row = 22.0;
 constexpr double k_bar = 14.0;       // a bar's height
@@ -25,6 +26,21 @@ struct Axis {
     double x(double t) const { return k_margin + (t - from) * 24.0 * k_hour; }
     double width() const { return x(to) + k_margin; }
 };
+
+// A name for the names' column: the short name, cut to what the column
+// holds.
+std::string column_name(const std::string& name)
+{
+    const std::string text = short_name(name);
+    std::size_t shown = 0;
+    std::size_t at = 0;
+    // Characters, an entity counting as one.
+    while (at < text.size() && shown < k_name_characters) {
+        at = text[at] == '&' ? text.find(';', at) + 1 : at + 1;
+        ++shown;
+    }
+    return at < text.size() ? text.substr(0, at) + "..." : text;
+}
 
 double row_y(std::size_t r)
 {
@@ -137,7 +153,7 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
                     two_clocks ? "local time" : "universal time") +
              format("<text class=\"muted\" x=\"0\" y=\"30\">%s</text>", clock.zone(axis.from, axis.to).c_str());
     for (std::size_t r = 0; r < schedule.satellites.size(); ++r) {
-        names += format("<text x=\"0\" y=\"%.0f\">", row_y(r) + 15.0) + short_name(schedule.satellites[r].name) +
+        names += format("<text x=\"0\" y=\"%.0f\">", row_y(r) + 15.0) + column_name(schedule.satellites[r].name) +
                  "</text>";
     }
     if (two_clocks) {
