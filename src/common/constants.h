@@ -42,6 +42,10 @@ inline constexpr double k_earth_turn_rate = k_two_pi * k_sidereal_rate;
 // 2 pi as the sidereal angle is written, a literal of 12 figures kept on
 // purpose (it is not k_two_pi).
 inline constexpr double k_sidereal_turn = 6.28318530718;
+// Seconds in a day.
+inline constexpr double k_seconds_per_day = 86400.0;
+// The speed of light, km/s.
+inline constexpr double k_light_speed = 299792.458;
 // Residual at which Newton's method on Kepler's equation stops, radians.
 inline constexpr double k_kepler_tolerance = 5e-07;
 // Newton iterations allowed for Kepler's equation. For 0 <= e < 1 the

@@ -111,6 +111,28 @@ inline LookAngles look_angles_of(double range_x, double range_y, double range_z,
 LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
                      const StationState& place);
 
+// How fast the station's range to the satellite grows at t, from the
+// model's own velocity.
+//
+// Given:  sat, prepared  the elements and the orbit prepared for the
+//                        revolution (the position's)
+//         on, pos        on_orbit_at and position_at at t
+//         t              the time, day number
+// Returned: the range rate, km/s; > 0 receding
+//
+// Notes:
+// 1. The velocity is the time derivative of the model's position within
+//    the prepared revolution: along the orbit's axes, a (-sin E, sqrt(1 -
+//    e^2) cos E) dE/dt with dE/dt = dM/dt / (1 - e cos E) and dM/dt = 2 pi
+//    (n0 + 2 decay (t - epoch)) per day, the derivative of the phase; the
+//    earth's turn (the model's sidereal rate) added to it in earth-fixed
+//    axes, where the station stands still.
+// 2. The axes' drift and the change of the semi-major axis within a
+//    revolution are not part of the model's position and not of its
+//    velocity.
+double range_rate_of(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, const Position& pos,
+                     double t);
+
 // One satellite followed through time by the model: what it is given (the
 // element record, the station, the sidereal angle of day number 0) and what
 // it works on (the orbit prepared for the revolution it is on, and where the

@@ -18,6 +18,9 @@ constexpr int k_most_samples = 600;
 constexpr double k_pointing_step = 30.0 / 86400.0; // days
 constexpr int k_most_pointing_rows = 80;
 constexpr double k_peak_resolution = 0.1 / 86400.0; // days
+constexpr double k_shadow_resolution = 0.001 / 86400.0; // days
+constexpr double k_sun_before = 1.0; // days of the Sun's table before the start
+constexpr double k_sun_after = 6.0;  // and after it: the last passes end some hours after three days
 
 // 30 s, or on a pass too long for 80 rows of that (a high orbit, whose
 // direction changes slowly) the first of 1, 2, 5, 10, 15, 30 and 60
@@ -35,15 +38,6 @@ double pointing_step(double span)
     return 60.0 / 1440.0;
 }
 
-// The look angles at t on the orbit as the search has it prepared: values
-// of the model, which moves nothing.
-TrackPoint look_at(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
-                   const StationState& place)
-{
-    const LookAngles look = look_from(sat, prepared, t, gmst_at_day_0, place);
-    return {t, look.azimuth, look.elevation};
-}
-
 // Collects what the schedule loop finds.
 class SkySink : public ScheduleSink {
 public:
@@ -54,6 +48,7 @@ public:
         schedule_->station = station;
         schedule_->start_time = start_time;
         gmst_of_base_year(&gmst_at_day_0_, station.base_year);
+        sun_ = SunTable(start_time - k_sun_before, start_time + k_sun_after, station.base_year);
     }
 
     void heading(int row, const SatLabel& label, const SatElements& elements, std::string_view lines) override
@@ -85,21 +80,87 @@ public:
         for (int i = 0; i <= steps; ++i) {
             const double t = i == steps ? listed.los_time : listed.aos_time + span * i / steps;
             if (!max_placed && t >= listed.max_time) {
-                pass.at_max = look_at(sat, prepared, listed.max_time, gmst_at_day_0_, schedule_->station);
+                pass.at_max = look_at(sat, prepared, listed.max_time);
                 max_placed = true;
                 if (t > listed.max_time) {
                     pass.track.push_back(pass.at_max);
                 }
             }
-            pass.track.push_back(look_at(sat, prepared, t, gmst_at_day_0_, schedule_->station));
+            pass.track.push_back(look_at(sat, prepared, t));
         }
         place_peak(sat, prepared, &pass);
+        find_shadow_events(sat, prepared, &pass);
+        find_visibility(&pass);
         pass.pointing_step = pointing_step(span);
         pass.pointing = pointing_rows(sat, prepared, pass);
         schedule_->satellites.back().passes.push_back(pass);
     }
 
 private:
+    // How the station sees the satellite at t on the orbit as the search has
+    // it prepared, and the Sun there: values of the model, which moves
+    // nothing.
+    TrackPoint look_at(const SatElements& sat, const OrbitState& prepared, double t) const
+    {
+        const StationState& place = schedule_->station;
+        const OnOrbit on = on_orbit_at(sat, prepared, t);
+        const Position p = position_at(sat, prepared, on, t, gmst_at_day_0_, place);
+        const LookAngles look = look_angles_of(p.range_x, p.range_y, p.range_z, place);
+        const Vector3 sun = sun_earth_fixed(sun_.inertial_at(t), t, gmst_at_day_0_);
+        const LookAngles sun_look =
+            look_angles_of(sun.x - place.station_pos_x, sun.y - place.station_pos_y, sun.z - place.station_pos_z, place);
+        return {t,
+                look.azimuth,
+                look.elevation,
+                look.slant_range,
+                range_rate_of(sat, prepared, on, p, t),
+                shadow_margins({p.sat_pos_x, p.sat_pos_y, p.sat_pos_z}, sun),
+                sun_look.elevation};
+    }
+
+    // Each change of light between two track points, halved down to a
+    // millisecond: the penumbra's and the umbra's margins change sign there.
+    void find_shadow_events(const SatElements& sat, const OrbitState& prepared, SkyPass* pass) const
+    {
+        const std::vector<TrackPoint>& track = pass->track;
+        for (std::size_t i = 1; i < track.size(); ++i) {
+            for (const bool umbra : {false, true}) {
+                const auto margin = [umbra](const TrackPoint& p) {
+                    return umbra ? p.shadow.umbra_margin : p.shadow.penumbra_margin;
+                };
+                const bool before = margin(track[i - 1]) < 0.0;
+                if (before == (margin(track[i]) < 0.0)) {
+                    continue;
+                }
+                double a = track[i - 1].t;
+                double b = track[i].t;
+                while (b - a > k_shadow_resolution) {
+                    const double m = 0.5 * (a + b);
+                    ((margin(look_at(sat, prepared, m)) < 0.0) == before ? a : b) = m;
+                }
+                const ShadowChange change = umbra ? (before ? ShadowChange::umbra_out : ShadowChange::umbra_in)
+                                                  : (before ? ShadowChange::penumbra_out : ShadowChange::penumbra_in);
+                pass->shadow_events.push_back({b, change});
+            }
+        }
+        std::stable_sort(pass->shadow_events.begin(), pass->shadow_events.end(),
+                         [](const ShadowEvent& x, const ShadowEvent& y) { return x.t < y.t; });
+    }
+
+    static void find_visibility(SkyPass* pass)
+    {
+        for (const TrackPoint& p : pass->track) {
+            if (p.shadow.umbra_margin >= 0.0 && p.elevation > k_visible_elevation &&
+                p.sun_elevation < k_dark_sun_elevation) {
+                if (!pass->visible) {
+                    pass->visible_from = p.t;
+                }
+                pass->visible = true;
+                pass->visible_to = p.t;
+            }
+        }
+    }
+
     // The highest point lies between the neighbours of the highest sample
     // (the elevation rises to it and falls after it); a golden-section
     // search narrows that bracket to a tenth of a second.
@@ -113,17 +174,17 @@ private:
         double a = track[i == 0 ? 0 : i - 1].t;
         double b = track[std::min(i + 1, track.size() - 1)].t;
         const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
-        TrackPoint c = look_at(sat, prepared, b - golden * (b - a), gmst_at_day_0_, schedule_->station);
-        TrackPoint d = look_at(sat, prepared, a + golden * (b - a), gmst_at_day_0_, schedule_->station);
+        TrackPoint c = look_at(sat, prepared, b - golden * (b - a));
+        TrackPoint d = look_at(sat, prepared, a + golden * (b - a));
         while (b - a > k_peak_resolution) {
             if (c.elevation > d.elevation) {
                 b = d.t;
                 d = c;
-                c = look_at(sat, prepared, b - golden * (b - a), gmst_at_day_0_, schedule_->station);
+                c = look_at(sat, prepared, b - golden * (b - a));
             } else {
                 a = c.t;
                 c = d;
-                d = look_at(sat, prepared, a + golden * (b - a), gmst_at_day_0_, schedule_->station);
+                d = look_at(sat, prepared, a + golden * (b - a));
             }
         }
         const TrackPoint found = c.elevation > d.elevation ? c : d;
@@ -145,7 +206,7 @@ private:
         for (int k = 0;; ++k) {
             const double step = pass.listed.aos_time + k * pass.pointing_step;
             const double t = std::min(step, pass.listed.los_time);
-            const LookAngles look = look_from(sat, prepared, t, gmst_at_day_0_, schedule_->station);
+            const TrackPoint look = look_at(sat, prepared, t);
             // From the row before through the track points between to this row.
             bool north = false;
             if (!rows.empty()) {
@@ -159,7 +220,8 @@ private:
             while (i < track.size() && track[i].t <= t) {
                 ++i; // a track point at the row's own time is the row
             }
-            rows.push_back({t, look.azimuth, look.elevation, look.slant_range, north});
+            rows.push_back({t, look.azimuth, look.elevation, look.range, north, look.range_rate,
+                            light_of(look.shadow)});
             if (t >= pass.listed.los_time) {
                 return rows;
             }
@@ -175,6 +237,7 @@ private:
 
     SkySchedule* schedule_;
     double gmst_at_day_0_ = 0.0; // the sidereal angle at day 0 of the station's base year
+    SunTable sun_; // the Sun over the span, from begin
 };
 
 } // namespace

@@ -9,13 +9,31 @@
 #include <vector>
 
 #include "schedule/schedule_sink.h"
+#include "sun/sun.h"
 
-// A point of a pass's track: time (day number) and look angles (degrees).
+// A point of a pass's track: time (day number), look angles (degrees),
+// and what the Sun and the radio see there.
 struct TrackPoint {
     double t;
     double azimuth;
     double elevation;
+    double range = 0.0;           // slant range, km
+    double range_rate = 0.0;      // km/s, > 0 receding
+    ShadowMargins shadow{1.0, 1.0}; // the satellite against the earth's shadow, km
+    double sun_elevation = 0.0;   // the Sun's elevation at the station, degrees
 };
+
+// The satellite enters or leaves the penumbra or the umbra.
+enum class ShadowChange { penumbra_in, umbra_in, umbra_out, penumbra_out };
+struct ShadowEvent {
+    double t; // day number
+    ShadowChange change;
+};
+
+// What a visual observer needs: the satellite sunlit, above this elevation,
+// and the Sun at the station below that (civil twilight's end).
+constexpr double k_visible_elevation = 10.0;
+constexpr double k_dark_sun_elevation = -6.0;
 
 // A row of a pass's pointing table: where to point the antenna.
 struct PointingRow {
@@ -24,6 +42,8 @@ struct PointingRow {
     double elevation;    // degrees
     double range;        // slant range, km
     bool crosses_north;  // the azimuth passed north since the row before
+    double range_rate;   // km/s
+    Light light;
 };
 
 struct SkyPass {
@@ -33,6 +53,10 @@ struct SkyPass {
     TrackPoint peak{};             // the highest point of the pass
     double highest = 0.0;          // its elevation, degrees
     TrackPoint at_max{};           // the look angles at the schedule's MAX moment
+    std::vector<ShadowEvent> shadow_events; // in time order, within AOS to LOS
+    bool visible = false;              // sunlit, above 10 degrees in a dark sky at some moment
+    double visible_from = 0.0;         // the first and last track points where it is
+    double visible_to = 0.0;
     std::vector<PointingRow> pointing; // from AOS, every pointing_step, and LOS
     double pointing_step = 0.0;        // days
 };
@@ -72,6 +96,10 @@ struct SkySchedule {
 //    the row before to it passes 0 degrees.
 // 4. The peak is the highest point of the pass: found between the highest
 //    sample's neighbours to a tenth of a second, and put in the track.
+// 5. The Sun from ERFA (sun/sun.h); a change of shadow between two track
+//    points is found by halving to a millisecond. A pass is visible where
+//    a track point is sunlit (not in the umbra), above 10 degrees, with
+//    the Sun below -6 degrees at the station.
 void find_sky_passes(const StationState& place, const SatelliteTables& rows, double start_time,
                      SkySchedule* schedule);
 

@@ -46,7 +46,7 @@ figcaption{font-size:13px}.grazing li{margin:.3em 0}details pre{font-size:12.5px
 .north td{font-weight:bold}
 tr.dayrow th{border-bottom:2px solid var(--muted);padding-top:.8em}
 #passes tr:not(.dayrow)>:is(:nth-child(9),:nth-child(1)){text-align:right}
-@media (max-width:720px){.best tr:not(.dayrow)>:is(:nth-child(5),:nth-child(6)),.w,#passes tr:not(.dayrow)>:is(:nth-child(1),:nth-child(4),:nth-child(5),:nth-child(6),:nth-child(9),:nth-child(10),:nth-child(11)){display:none}body{padding:.3em .6em 2em}td,th{padding:.2em .3em}}
+@media (max-width:720px){td{white-space:normal}.best tr:not(.dayrow)>:is(:nth-child(5),:nth-child(6)),.w,#passes tr:not(.dayrow)>:is(:nth-child(1),:nth-child(4),:nth-child(5),:nth-child(6),:nth-child(9),:nth-child(10),:nth-child(11)){display:none}body{padding:.3em .6em 2em}td,th{padding:.2em .3em}}
 @media print{figure,svg,tr{break-inside:avoid}body{max-width:none}.timeline .scroll{overflow:visible}}
 )";
 

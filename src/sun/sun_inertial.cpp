@@ -1,0 +1,28 @@
+#include <erfa.h>
+#include <erfam.h>
+
+#include "sun/sun.h"
+
+Vector3 sun_inertial(double t, double year)
+{
+    // Day number 1.0 is 1 January of the base year, 00:00 UTC.
+    double djm0 = 0.0;
+    double djm = 0.0;
+    eraCal2jd(1900 + static_cast<int>(year), 1, 1, &djm0, &djm);
+    double tai1 = 0.0;
+    double tai2 = 0.0;
+    double tt1 = 0.0;
+    double tt2 = 0.0;
+    eraUtctai(djm0, djm + (t - 1.0), &tai1, &tai2);
+    eraTaitt(tai1, tai2, &tt1, &tt2);
+    double pvh[2][3];
+    double pvb[2][3];
+    eraEpv00(tt1, tt2, pvh, pvb);
+    double rbp[3][3];
+    eraPmat06(tt1, tt2, rbp);
+    double sun[3] = {-pvh[0][0] * ERFA_DAU / 1000.0, -pvh[0][1] * ERFA_DAU / 1000.0,
+                           -pvh[0][2] * ERFA_DAU / 1000.0};
+    double of_date[3];
+    eraRxp(rbp, sun, of_date);
+    return {of_date[0], of_date[1], of_date[2]};
+}
