@@ -18,6 +18,7 @@ constexpr int k_most_samples = 600;
 constexpr double k_pointing_step = 30.0 / 86400.0; // days
 constexpr int k_most_pointing_rows = 80;
 constexpr double k_peak_resolution = 0.1 / 86400.0; // days
+constexpr double k_rate_step = 10.0 / 86400.0; // days, of the Doppler file
 constexpr double k_shadow_resolution = 0.001 / 86400.0; // days
 constexpr double k_sun_before = 1.0; // days of the Sun's table before the start
 constexpr double k_sun_after = 6.0;  // and after it: the last passes end some hours after three days
@@ -36,6 +37,16 @@ double pointing_step(double span)
         }
     }
     return 60.0 / 1440.0;
+}
+
+// The catalogue number the element file carries in its entry's word, or
+// "-" when the word is not one.
+std::string catalogue_text(const SatElements& elements)
+{
+    const std::string word(elements.extra_text);
+    const bool number = !word.empty() && word.size() <= 9 &&
+                        std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return number ? word : "-";
 }
 
 // Collects what the schedule loop finds.
@@ -58,6 +69,7 @@ public:
         sat.name = label.name;
         sat.elements = elements;
         sat.element_age = schedule_->start_time - elements.epoch;
+        sat.catalogue = catalogue_text(elements);
         schedule_->satellites.push_back(sat);
         schedule_->text.append(lines);
     }
@@ -93,6 +105,12 @@ public:
         find_visibility(&pass);
         pass.pointing_step = pointing_step(span);
         pass.pointing = pointing_rows(sat, prepared, pass);
+        for (double t = listed.aos_time;; t = std::min(t + k_rate_step, listed.los_time)) {
+            pass.rates.push_back({t, look_at(sat, prepared, t).range_rate});
+            if (t >= listed.los_time) {
+                break;
+            }
+        }
         schedule_->satellites.back().passes.push_back(pass);
     }
 
@@ -145,6 +163,12 @@ private:
         }
         std::stable_sort(pass->shadow_events.begin(), pass->shadow_events.end(),
                          [](const ShadowEvent& x, const ShadowEvent& y) { return x.t < y.t; });
+        // The events on the track, so that its drawing changes there.
+        for (const ShadowEvent& e : pass->shadow_events) {
+            const auto at = std::lower_bound(pass->track.begin(), pass->track.end(), e.t,
+                                             [](const TrackPoint& p, double t) { return p.t < t; });
+            pass->track.insert(at, look_at(sat, prepared, e.t));
+        }
     }
 
     static void find_visibility(SkyPass* pass)
@@ -220,8 +244,7 @@ private:
             while (i < track.size() && track[i].t <= t) {
                 ++i; // a track point at the row's own time is the row
             }
-            rows.push_back({t, look.azimuth, look.elevation, look.range, north, look.range_rate,
-                            light_of(look.shadow)});
+            rows.push_back({t, look.azimuth, look.elevation, look.range, north, look.range_rate});
             if (t >= pass.listed.los_time) {
                 return rows;
             }

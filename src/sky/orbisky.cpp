@@ -1,6 +1,8 @@
 // orbisky: the page and the calendar file of a station's schedule.
 #include <getopt.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,8 @@ const char* const k_version = "orbisky (orbimond) " ORBIMOND_VERSION "\n";
 
 const char* const k_usage =
     "usage: orbisky [-o FILE] [--ics FILE] [--alarm MINUTES] [--min-el DEG]\n"
-    "               [--el-classes LOW,HIGH]\n"
+    "               [--el-classes LOW,HIGH] [--doppler FILE] [--events FILE]\n"
+    "               [--fm-step KHZ]\n"
     "       orbisky --help | --version\n"
     "\n"
     "Run in a station's directory after orbimond: reads qthbbs, kepc.dat and the\n"
@@ -31,7 +34,9 @@ const char* const k_usage =
     "start, and writes a page of them, schedule.html beside the schedule: the\n"
     "station, a timeline of the three days, every pass in time order in UT and\n"
     "in the local time of the zone of qthbbs, and a sky plot of each pass. The\n"
-    "page is one file that needs nothing else, not even scripts.\n"
+    "page is one file that needs nothing else, not even scripts. Each pass says\n"
+    "whether the satellite is sunlit or in the earth's shadow, and for the\n"
+    "satellites the optional file frequencies names, the Doppler shift.\n"
     "\n"
     "  -o FILE              write the page to FILE; - is standard output\n"
     "  --ics FILE           also write an iCalendar file, one event per pass\n"
@@ -39,6 +44,9 @@ const char* const k_usage =
     "                       (0 to 1440) before AOS; none by default\n"
     "  --min-el DEG         leave out passes whose highest elevation is below DEG\n"
     "  --el-classes LOW,HIGH  the elevation classes of the colours (10,30)\n"
+    "  --doppler FILE       also write the Doppler shifts every 10 s of each pass\n"
+    "  --events FILE        also write AOS, MAX, LOS and the shadow's times\n"
+    "  --fm-step KHZ        the step of the FM memory channels (5)\n"
     "  --help, --version\n"
     "\n"
     "A schedule that is not the one qthbbs and kepc.dat give from its start is\n"
@@ -48,10 +56,13 @@ const char* const k_usage =
 struct Options {
     std::string page;     // empty: schedule.html beside the schedule
     std::string calendar; // empty: none
+    std::string doppler;  // empty: none
+    std::string events;   // empty: none
     PageOptions page_options;
 };
 
 constexpr const char* k_program = "orbisky";
+constexpr std::size_t k_frequencies_file_limit = 1 << 20; // bytes
 
 [[noreturn]] void refuse(const std::string& message)
 {
@@ -84,14 +95,27 @@ int alarm_option(const std::string& value)
     return static_cast<int>(v);
 }
 
+// An FM channel step in kHz, from 0.1 to 1000.
+double step_option(const std::string& value)
+{
+    double v = 0.0;
+    if (!parse_decimal(value, &v) || !(v >= 0.1 && v <= 1000.0)) {
+        usage_error("--fm-step \"" + value + "\" is not a step in kHz from 0.1 to 1000");
+    }
+    return v * 1000.0;
+}
+
 // The options, read with getopt_long; orbisky takes no operand.
 Options read_options(int argc, char** argv, bool* answered)
 {
-    enum { ics = 256, alarm, min_el, el_classes, version };
+    enum { ics = 256, alarm, min_el, el_classes, doppler, events, fm_step, version };
     static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, version},
                                           {"ics", required_argument, nullptr, ics},
                                           {"alarm", required_argument, nullptr, alarm},
+                                          {"doppler", required_argument, nullptr, doppler},
+                                          {"events", required_argument, nullptr, events},
+                                          {"fm-step", required_argument, nullptr, fm_step},
                                           {"min-el", required_argument, nullptr, min_el},
                                           {"el-classes", required_argument, nullptr, el_classes},
                                           {nullptr, 0, nullptr, 0}};
@@ -108,6 +132,9 @@ Options read_options(int argc, char** argv, bool* answered)
         case 'o': options.page = optarg; break;
         case ics: options.calendar = optarg; break;
         case alarm: options.page_options.alarm_minutes = alarm_option(optarg); break;
+        case doppler: options.doppler = optarg; break;
+        case events: options.events = optarg; break;
+        case fm_step: options.page_options.channel_step = step_option(optarg); break;
         case min_el: options.page_options.min_elevation = degrees_option("--min-el", optarg); break;
         case el_classes: {
             const std::string value = optarg;
@@ -143,23 +170,35 @@ std::string read_input(const std::string& path, std::size_t limit, FileIdentity*
     return text;
 }
 
-// An output is never an input, nor the other output.
-void check_outputs(const std::string& page, const std::string& calendar, const std::vector<ReadInput>& inputs)
+// An output is never an input, nor another output; one at most goes to
+// standard output.
+struct Named {
+    std::string path;
+    const char* what;
+};
+
+void check_outputs(const std::vector<Named>& outputs, const std::vector<ReadInput>& inputs)
 {
-    if (!calendar.empty() && page == "-" && calendar == "-") {
-        refuse("the page and the calendar cannot both go to standard output; write one of them to a file");
-    }
-    if (!calendar.empty() && page != "-" && calendar != "-" &&
-        (same_path(page, calendar) || same_file(identity_of(page), identity_of(calendar)))) {
-        refuse("\"" + calendar + "\" is named for both the page and the calendar; write them to two files");
-    }
-    const std::pair<const std::string*, const char*> outputs[] = {{&page, "the page"}, {&calendar, "the calendar"}};
-    for (const auto& [path, what] : outputs) {
-        if (path->empty() || *path == "-") {
+    const Named* standard = nullptr;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const Named& o = outputs[i];
+        if (o.path == "-") {
+            if (standard != nullptr) {
+                refuse(std::string(standard->what) + " and " + o.what +
+                       " cannot both go to standard output; write one of them to a file");
+            }
+            standard = &o;
             continue;
         }
-        if (const ReadInput* input = input_under(*path, inputs); input != nullptr) {
-            refuse("\"" + *path + "\" is the input " + input->path + "; write " + what + " to another file");
+        for (std::size_t j = 0; j < i; ++j) {
+            const Named& p = outputs[j];
+            if (p.path != "-" && (same_path(p.path, o.path) || same_file(identity_of(p.path), identity_of(o.path)))) {
+                refuse("\"" + o.path + "\" is named for both " + p.what + " and " + o.what +
+                       "; write them to two files");
+            }
+        }
+        if (const ReadInput* input = input_under(o.path, inputs); input != nullptr) {
+            refuse("\"" + o.path + "\" is the input " + input->path + "; write " + o.what + " to another file");
         }
     }
 }
@@ -314,6 +353,22 @@ void take_zone(const std::string& zone, PageOptions* page)
     }
 }
 
+// The optional frequencies file: its lines that are refused each named
+// on standard error and on the page, the others taken. False when there is
+// no such file.
+bool read_radio(SkySchedule* sky, PageOptions* page, FileIdentity* identity)
+{
+    struct stat st {};
+    if (lstat(frequencies_file_name, &st) != 0 && errno == ENOENT) {
+        return false;
+    }
+    const std::string text = read_input(frequencies_file_name, k_frequencies_file_limit, identity);
+    for (const std::string& problem : read_frequencies(text, sky)) {
+        page_warning(problem + "; the line is left out", page);
+    }
+    return true;
+}
+
 } // namespace
 
 int orbisky(int argc, char** argv)
@@ -332,17 +387,36 @@ int orbisky(int argc, char** argv)
 
     PageOptions& page = options.page_options;
     page.warnings = run_warnings(sky);
+    FileIdentity radio_identity{};
+    const bool radio = read_radio(&sky, &page, &radio_identity);
     page.written = std::time(nullptr);
     take_zone(zone, &page);
 
-    const std::vector<ReadInput> read = {
+    std::vector<ReadInput> read = {
         {station_file_name, inputs[0]}, {element_file_name, inputs[1]}, {schedule_name, inputs[2]}};
+    if (radio) {
+        read.push_back({frequencies_file_name, radio_identity});
+    }
     const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
-    check_outputs(page_path, options.calendar, read);
+    std::vector<Named> named = {{page_path, "the page"}};
+    const std::pair<const std::string*, const char*> others[] = {
+        {&options.calendar, "the calendar"}, {&options.doppler, "the Doppler file"}, {&options.events, "the events file"}};
+    for (const auto& [path, what] : others) {
+        if (!path->empty()) {
+            named.push_back({*path, what});
+        }
+    }
+    check_outputs(named, read);
     std::vector<Output> outputs;
     outputs.push_back({page_path, sky_page(sky, page), {}});
     if (!options.calendar.empty()) {
         outputs.push_back({options.calendar, sky_calendar(sky, page), {}});
+    }
+    if (!options.doppler.empty()) {
+        outputs.push_back({options.doppler, doppler_file(sky, page), {}});
+    }
+    if (!options.events.empty()) {
+        outputs.push_back({options.events, events_file(sky, page), {}});
     }
     write_outputs(&outputs);
     return 0;

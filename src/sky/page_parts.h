@@ -72,6 +72,22 @@ std::string duration_text(double days);
 // whole.
 std::string short_name(const std::string& name);
 
+// The light at a track point in a word: "sunlight", "penumbra", "shadow".
+const char* light_word(const TrackPoint& p);
+
+// The pass against the earth's shadow, in the page's clock: "in
+// sunlight", "in shadow", "in sunlight, into shadow 22:41:12 (penumbra 9 s
+// before)", ...
+std::string light_story(const SkyPass& pass, const Clock& clock);
+
+// The frequency a radio of the satellite is worked on: its first downlink,
+// else its first uplink; and whether it is an uplink.
+double primary_frequency(const Radio& radio, bool* uplink);
+
+// The shift of the primary frequency at a range rate, Hz: to tune the
+// downlink, or to send the uplink.
+double primary_shift(const Radio& radio, double range_rate);
+
 // The elevation class's CSS class: el-low, el-mid, el-high.
 const char* elevation_class(double highest, const PageOptions& options);
 

@@ -181,6 +181,58 @@ std::string short_name(const std::string& name)
     return html_text(designation ? nick : std::string_view(name).substr(0, open));
 }
 
+const char* light_word(const TrackPoint& p)
+{
+    switch (light_of(p.shadow)) {
+    case Light::sunlit: return "sunlight";
+    case Light::penumbra: return "penumbra";
+    case Light::umbra: break;
+    }
+    return "shadow";
+}
+
+std::string light_story(const SkyPass& pass, const Clock& clock)
+{
+    std::string story = std::string("in ") + light_word(pass.track.front());
+    const std::vector<ShadowEvent>& events = pass.shadow_events;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const ShadowEvent& e = events[i];
+        if (e.change == ShadowChange::umbra_in) {
+            story += ", into shadow " + clock.time(e.t);
+            if (i > 0 && events[i - 1].change == ShadowChange::penumbra_in) {
+                story += format(" (penumbra %.0f s before)", (e.t - events[i - 1].t) * 86400.0);
+            }
+        } else if (e.change == ShadowChange::umbra_out) {
+            story += ", sunlit from " + clock.time(e.t);
+            if (i + 1 < events.size() && events[i + 1].change == ShadowChange::penumbra_out) {
+                story += format(" (penumbra %.0f s after)", (events[i + 1].t - e.t) * 86400.0);
+            }
+        } else {
+            // A penumbra change that no umbra change follows or precedes.
+            const bool into = e.change == ShadowChange::penumbra_in;
+            const bool paired = into ? i + 1 < events.size() && events[i + 1].change == ShadowChange::umbra_in
+                                     : i > 0 && events[i - 1].change == ShadowChange::umbra_out;
+            if (!paired) {
+                story += (into ? ", into penumbra " : ", sunlit from ") + clock.time(e.t);
+            }
+        }
+    }
+    return story;
+}
+
+double primary_frequency(const Radio& radio, bool* uplink)
+{
+    *uplink = radio.down.empty();
+    return *uplink ? radio.up.front() : radio.down.front();
+}
+
+double primary_shift(const Radio& radio, double range_rate)
+{
+    bool uplink = false;
+    const double f = primary_frequency(radio, &uplink);
+    return (uplink ? uplink_sent(f, range_rate) : downlink_heard(f, range_rate)) - f;
+}
+
 const char* elevation_class(double highest, const PageOptions& options)
 {
     return highest < options.low_class ? "el-low" : highest < options.high_class ? "el-mid" : "el-high";

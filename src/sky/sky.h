@@ -35,6 +35,12 @@ struct ShadowEvent {
 constexpr double k_visible_elevation = 10.0;
 constexpr double k_dark_sun_elevation = -6.0;
 
+// The range rate every 10 s of a pass, for the Doppler file.
+struct RateSample {
+    double t;          // day number
+    double range_rate; // km/s
+};
+
 // A row of a pass's pointing table: where to point the antenna.
 struct PointingRow {
     double t;            // day number
@@ -43,7 +49,6 @@ struct PointingRow {
     double range;        // slant range, km
     bool crosses_north;  // the azimuth passed north since the row before
     double range_rate;   // km/s
-    Light light;
 };
 
 struct SkyPass {
@@ -58,12 +63,23 @@ struct SkyPass {
     double visible_from = 0.0;         // the first and last track points where it is
     double visible_to = 0.0;
     std::vector<PointingRow> pointing; // from AOS, every pointing_step, and LOS
+    std::vector<RateSample> rates;     // from AOS every 10 s, and LOS
     double pointing_step = 0.0;        // days
+};
+
+// A satellite's radio, from the station's file frequencies.
+struct Radio {
+    std::vector<double> down; // downlinks, Hz
+    std::vector<double> up;   // uplinks, Hz
+    bool inverting = false;   // a transponder whose passband is inverted
+    bool any() const { return !down.empty() || !up.empty(); }
 };
 
 struct SkySatellite {
     int row = 0;
     std::string name;
+    std::string catalogue;        // the entry's catalogue number as written, or "-"
+    Radio radio;                  // from frequencies, when it names the satellite
     SatElements elements{};       // the row's elements, as the schedule had them
     double element_age = 0.0;     // days from the epoch to the start
     std::string age_note;         // orbimond's word on the age, or empty
@@ -168,9 +184,57 @@ std::string html_text(std::string_view text);
 // UTF-8.
 std::string calendar_text(std::string_view text);
 
+// A name for a line of a plain file: masked characters
+// (is_masked_character) and line ends as '?', the rest as it is (UTF-8).
+std::string masked_name(const std::string& name);
+
 // An iCalendar content line folded at 75 octets (never inside a UTF-8
 // character), with CR LF line ends.
 std::string folded_line(std::string_view line);
+
+// ---- Radio ----
+
+// The station's file of frequencies.
+inline constexpr const char* frequencies_file_name = "frequencies";
+
+// Read the frequencies file into the satellites it names.
+//
+// Given:  text      the file's text
+//         schedule  the satellites (names and catalogue numbers)
+// Returned: one message for each line refused ("frequencies: line 3:
+//           ..."); the satellites' radio from the lines taken
+//
+// Notes:
+// 1. A line: the satellite, chosen as tle2kepc chooses (catalogue number,
+//    whole name, either part of "NAME (NICKNAME)", in any case, or so once
+//    blanks and hyphens are left out), then down=MHz and up=MHz, each as
+//    often as the satellite has such links, and inverting for a
+//    transponder whose passband is inverted. # begins a comment.
+// 2. A line refused changes nothing; the other lines are taken.
+std::vector<std::string> read_frequencies(std::string_view text, SkySchedule* schedule);
+
+// The frequency to tune to hear a downlink of nominal Hz, and the one to
+// transmit so that the satellite hears an uplink at nominal, for a range
+// rate (km/s): f (1 - v/c) and f / (1 - v/c).
+double downlink_heard(double nominal, double range_rate);
+double uplink_sent(double nominal, double range_rate);
+
+// How far one's own signal through a transponder moves when the uplink is
+// held at its nominal frequency: -(up + down) v/c, or (up - down) v/c when
+// the transponder inverts, Hz.
+double own_signal_drift(double up, double down, bool inverting, double range_rate);
+
+// A memory channel for an FM downlink: from t on, tune to frequency (Hz).
+struct ChannelStep {
+    double t;
+    double frequency;
+};
+
+// The channels to step through to hear a downlink of nominal Hz through a
+// pass, in steps of step Hz: the heard frequency rounded to the nearest
+// step, a new channel where that changes (the moment found along the track
+// between its points).
+std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, double step);
 
 // ---- The page and the calendar ----
 
@@ -182,7 +246,19 @@ struct PageOptions {
     std::vector<std::string> warnings; // what orbimond says on standard error
     std::time_t written = 0;      // when the files are written (the calendar's DTSTAMP)
     int alarm_minutes = -1;       // the calendar's alarm before each AOS; below 0: none
+    double channel_step = 5000.0; // Hz, of the FM memory channels
 };
+
+// The Doppler file: a line every 10 s of every pass of a satellite with
+// frequencies, for each of its frequencies: UTC time, catalogue number,
+// the nominal frequency (Hz), the shift to apply to it (Hz: to tune the
+// downlink, to transmit the uplink) and the name.
+std::string doppler_file(const SkySchedule& schedule, const PageOptions& options);
+
+// The events file: a line an event in time order: UTC time, catalogue
+// number, the event (aos, max for the highest point, los, shadow-in,
+// shadow-out) and the name.
+std::string events_file(const SkySchedule& schedule, const PageOptions& options);
 
 // The page: one self-contained HTML file of the station and every pass.
 std::string sky_page(const SkySchedule& schedule, const PageOptions& options);

@@ -99,6 +99,11 @@ std::string times_text(const SkyPass& pass, const page::Clock& clock, double yea
     if (clock.local) {
         out += "\nUTC " + page::utc_time(p.aos_time, year) + " to " + page::utc_time(p.los_time, year);
     }
+    out += "\n" + page::light_story(pass, clock);
+    if (pass.visible) {
+        out += "\nvisible " + clock.time(pass.visible_from, false) + " to " + clock.time(pass.visible_to, false) +
+               " (sunlit, above 10\u00B0, the Sun below -6\u00B0)";
+    }
     return out;
 }
 

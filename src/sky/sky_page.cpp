@@ -38,6 +38,7 @@ svg{display:block}svg text{fill:var(--fg);font-size:12px}svg text.muted{fill:var
 .sw{display:inline-block;width:.8em;height:.8em;margin-right:.35em;border:1px solid var(--edge);vertical-align:-.05em}
 .cut{fill:var(--fg)}.up{fill:url(#hatch);stroke:var(--edge);stroke-width:.5}#hatch path{stroke:var(--muted)}
 .ring{fill:none;stroke:var(--grid)}.azt{stroke:var(--muted)}.track{fill:none;stroke:var(--fg);stroke-width:1.6}
+.track.dark{stroke-dasharray:5 4}.curve{fill:none;stroke:var(--fg);stroke-width:1.5}.radio{font-size:13px;margin:.2em 0}
 .tick{stroke:var(--tick);stroke-width:5;stroke-linecap:round}figure circle{fill:#009E73}figure rect{fill:#D55E00}.max{fill:var(--fg);stroke:var(--bg)}
 svg text.at{font-size:10.5px}svg text.ringl{fill:var(--muted);paint-order:stroke;stroke:var(--bg);stroke-width:3px}
 .legend .sw{margin-left:.8em}
@@ -46,9 +47,22 @@ figcaption{font-size:13px}.grazing li{margin:.3em 0}details pre{font-size:12.5px
 .north td{font-weight:bold}
 tr.dayrow th{border-bottom:2px solid var(--muted);padding-top:.8em}
 #passes tr:not(.dayrow)>:is(:nth-child(9),:nth-child(1)){text-align:right}
-@media (max-width:720px){td{white-space:normal}.best tr:not(.dayrow)>:is(:nth-child(5),:nth-child(6)),.w,#passes tr:not(.dayrow)>:is(:nth-child(1),:nth-child(4),:nth-child(5),:nth-child(6),:nth-child(9),:nth-child(10),:nth-child(11)){display:none}body{padding:.3em .6em 2em}td,th{padding:.2em .3em}}
+@media (max-width:720px){td{white-space:normal}.best tr:not(.dayrow)>:is(:nth-child(5),:nth-child(6)),.w,#passes tr:not(.dayrow)>:is(:nth-child(1),:nth-child(4),:nth-child(5),:nth-child(6),:nth-child(9),:nth-child(10),:nth-child(11),:nth-child(12)){display:none}body{padding:.3em .6em 2em}td,th{padding:.2em .3em}}
 @media print{figure,svg,tr{break-inside:avoid}body{max-width:none}.timeline .scroll{overflow:visible}}
 )";
+
+// The light at rise, highest point and set, a short word each.
+std::string light_states(const SkyPass& pass)
+{
+    const auto word = [](const TrackPoint& p) {
+        const Light light = light_of(p.shadow);
+        return light == Light::sunlit ? "lit" : light == Light::penumbra ? "half" : "dark";
+    };
+    return std::string(word(pass.track.front())) + ", " + word(pass.peak) + ", " + word(pass.track.back());
+}
+
+// The mark of a pass a visual observer can see.
+const char* const k_visible_mark = " <span class=\"vis\" title=\"visible\">&#9733;</span>";
 
 // West positive, brought into (-180, 180]: 200 west is 160 east.
 std::string station_place(const StationState& st)
@@ -171,7 +185,8 @@ std::string tonight(const SkySchedule& schedule, const PageOptions& options, con
                        l.number) +
                 clock.time(p.aos_time, false) + "</a>" +
                 (p.aos_time < schedule.start_time ? "<br><small class=\"muted\">up at the start</small>" : "") + "<td>" +
-                page::short_name(l.sat->name) + format("<td><b>%.0f&#176;</b> ", pass.highest) +
+                page::short_name(l.sat->name) + format("<td><b>%.0f&#176;</b>", pass.highest) +
+                (pass.visible ? k_visible_mark : "") + " " +
                 compass(pass.peak.azimuth, false) + "<td>" + compass(pass.track.front().azimuth, false) + " &#8594; " +
                 compass(pass.track.back().azimuth, false) + "<td>" + page::duration_text(p.los_time - p.aos_time) +
                 (clock.local ? "<td>" + page::utc_time(p.aos_time, l.year).substr(0, 5) : std::string()) + "\n";
@@ -202,14 +217,14 @@ std::string schedule_max(const SchedulePass& p, const Clock& clock)
 }
 
 // On a narrow screen the table keeps the satellite, the rise, the highest
-// elevation and the direction: the other columns (1, 4, 5, 6, 9, 10, 11)
+// elevation and the direction: the other columns (1, 4, 5, 6, 9 to 12)
 // are hidden by the style, and so are the degrees of the directions.
 std::string pass_table(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options)
 {
     std::string html = "<section id=\"passes\"><h2>Every pass</h2>\n<table><tr><th>#</th><th>satellite</th><th>rises, " +
                        std::string(clock.local ? "local" : "UTC") +
                        "</th><th>highest at</th><th>sets</th><th>length</th><th>highest</th><th>direction</th>"
-                       "<th>orbit</th><th>schedule's MAX</th>" +
+                       "<th>orbit</th><th>schedule's MAX</th><th>light: rise, highest, set</th>" +
                        (clock.local ? "<th>rises, UTC</th>" : "") + "</tr>\n";
     long day = -1;
     for (const Listed& l : shown) {
@@ -217,18 +232,18 @@ std::string pass_table(const std::vector<Listed>& shown, const Clock& clock, con
         const SchedulePass& p = pass.listed;
         if (const long d = clock.day_index(p.aos_time); d != day) {
             day = d;
-            html += "<tr class=\"dayrow\"><th colspan=\"11\">" + clock.day(p.aos_time) + "</th></tr>\n";
+            html += "<tr class=\"dayrow\"><th colspan=\"12\">" + clock.day(p.aos_time) + "</th></tr>\n";
         }
         html += format("<tr id=\"row-%d\" class=\"%s\"><td>%d<td><a href=\"#pass-%d\">", l.number,
                        page::elevation_class(pass.highest, options), l.number, l.number) +
                 page::short_name(l.sat->name) + "</a><td>" + clock.time(p.aos_time) + "<td>" + clock.time(pass.peak.t) +
                 "<td>" + clock.time(p.los_time) + "<td>" + page::duration_text(p.los_time - p.aos_time) +
-                "<td>" + format("%.0f&#176;", pass.highest) + "<span class=w> " +
+                "<td>" + format("%.0f&#176;", pass.highest) + (pass.visible ? k_visible_mark : "") + "<span class=w> " +
                 compass(pass.peak.azimuth) + "</span><td>" + compass(pass.track.front().azimuth, false) +
                 "<span class=w>" + format(" %.0f&#176;", std::round(pass.track.front().azimuth)) +
                 "</span> &#8594; " + compass(pass.track.back().azimuth, false) + "<span class=w>" +
                 format(" %.0f&#176;", std::round(pass.track.back().azimuth)) + "</span>" +
-                format("<td>%.0f<td>", p.orbit_number) + schedule_max(p, clock) +
+                format("<td>%.0f<td>", p.orbit_number) + schedule_max(p, clock) + "<td>" + light_states(pass) +
                 (clock.local ? "<td>" + page::utc_time(p.aos_time, l.year) : std::string()) + "\n";
     }
     return html + "</table></section>\n";
@@ -266,7 +281,9 @@ std::string legend(const PageOptions& options)
                   options.low_class, options.low_class, options.high_class, options.high_class) +
            (options.min_elevation > -90.0 ? format(" &#183; passes below %.0f&#176; left out", options.min_elevation)
                                           : std::string()) +
-           " &#183; a notch: in progress at the start &#183; hatched: above the horizon all along</p>";
+           " &#183; a notch: in progress at the start &#183; hatched: above the horizon all along &#183; "
+           "&#9733; visible: sunlit, above 10&#176;, the Sun below -6&#176; &#183; on the sky plots the track is dashed "
+           "in the earth's shadow</p>";
 }
 
 // The sky plots by day; the grazing passes of the day listed after them.

@@ -158,26 +158,37 @@ std::string plot(const Listed& l, const Clock& clock)
     std::string svg = format("<svg viewBox=\"0 0 250 250\" role=\"img\" "
                              "aria-label=\"track of pass %d\"><use href=\"#sky-grid\"/>",
                              l.number);
-    // The track as a path of whole units, each step from the one before.
-    const std::size_t every = std::max<std::size_t>(1, (pass.track.size() + k_most_drawn - 1) / k_most_drawn);
-    std::string d;
-    long x0 = 0;
-    long y0 = 0;
-    for (std::size_t i = 0;; i = std::min(i + every, pass.track.size() - 1)) {
-        const Point q = plot_point(pass.track[i].azimuth, pass.track[i].elevation);
-        const long x = std::lround(q.x);
-        const long y = std::lround(q.y);
-        d += i == 0 ? format("M%ld %ld", x, y) : format("%s%ld%s%ld", x - x0 < 0 ? "" : " ", x - x0, y - y0 < 0 ? "" : " ", y - y0);
-        if (i == 0) {
-            d += "l";
+    // The track in runs of light, each a path of whole units, each step
+    // from the one before: sunlit (and penumbra) solid, the umbra dashed.
+    const std::vector<TrackPoint>& track = pass.track;
+    const std::size_t every = std::max<std::size_t>(1, (track.size() + k_most_drawn - 1) / k_most_drawn);
+    const auto dark = [](const TrackPoint& p) { return p.shadow.umbra_margin < 0.0; };
+    for (std::size_t from = 0; from + 1 < track.size();) {
+        std::size_t to = from + 1;
+        while (to + 1 < track.size() && dark(track[to]) == dark(track[from])) {
+            ++to;
         }
-        x0 = x;
-        y0 = y;
-        if (i == pass.track.size() - 1) {
-            break;
+        // from .. to: the run and the first point of the next, so that the
+        // runs meet.
+        std::string d;
+        long x0 = 0;
+        long y0 = 0;
+        for (std::size_t i = from;; i = std::min(i + every, to)) {
+            const Point q = plot_point(track[i].azimuth, track[i].elevation);
+            const long x = std::lround(q.x);
+            const long y = std::lround(q.y);
+            d += i == from ? format("M%ld %ldl", x, y)
+                           : format("%s%ld%s%ld", x - x0 < 0 ? "" : " ", x - x0, y - y0 < 0 ? "" : " ", y - y0);
+            x0 = x;
+            y0 = y;
+            if (i == to) {
+                break;
+            }
         }
+        svg += std::string(dark(track[from]) ? "<path class=\"track dark\" d=\"" : "<path class=\"track\" d=\"") + d +
+               "\"/>";
+        from = to;
     }
-    svg += "<path class=\"track\" d=\"" + d + "\"/>";
     svg += minute_marks(pass) + mark("aos", pass.track.front()) + mark("los", pass.track.back()) +
            mark("max", pass.peak) + time_labels(pass, clock);
     // The ring labels over the track, so that it never hides them.
@@ -186,11 +197,12 @@ std::string plot(const Listed& l, const Clock& clock)
 
 // Fixed columns in a preformatted block: the lightest form of a table
 // that can run to some thousands of rows on a page.
-std::string pointing_table(const SkyPass& pass, const Clock& clock)
+std::string pointing_table(const SkySatellite& sat, const SkyPass& pass, const Clock& clock)
 {
     const long step = std::lround(pass.pointing_step * 86400.0);
+    const bool radio = sat.radio.any();
     std::string html = "<details><summary>pointing</summary><pre>" + std::string(clock.local ? "local" : "UTC  ") +
-                       "       az    el    km, every " +
+                       "       az    el    km" + (radio ? "    kHz" : "") + ", every " +
                        (step < 60 ? format("%ld s\n", step) : format("%ld min\n", step / 60));
     // Each row's time from AOS's second, so that the steps read as whole
     // steps; LOS as the schedule writes it.
@@ -201,6 +213,7 @@ std::string pointing_table(const SkyPass& pass, const Clock& clock)
                                                              : aos + static_cast<std::time_t>(k) * step;
         const double azimuth = std::round(row.azimuth) == 360.0 ? 0.0 : std::round(row.azimuth);
         html += clock.time_at(at) + format(" %4.0f %5.1f %5.0f", azimuth, row.elevation, row.range) +
+                (radio ? format(" %+6.1f", primary_shift(sat.radio, row.range_rate) / 1000.0) : std::string()) +
                 (row.crosses_north ? " <b>crosses north</b>\n" : "\n");
     }
     return html + "</pre></details>";
@@ -219,7 +232,84 @@ std::string caption(const Listed& l, const Clock& clock)
         html += " <span class=\"muted\">&#183; UTC " + utc_time(p.aos_time, l.year).substr(0, 5) + " to " +
                 utc_time(p.los_time, l.year).substr(0, 5) + "</span>";
     }
+    html += "<br>" + light_story(pass, clock);
+    if (pass.visible) {
+        html += "<br><b>visible</b> " + clock.time(pass.visible_from, false) + " to " + clock.time(pass.visible_to, false);
+    }
     return html + format(" &#183; <a href=\"#row-%d\">in the list</a>", l.number);
+}
+
+// The shift of the primary frequency through the pass, kHz against time.
+std::string doppler_curve(const SkySatellite& sat, const SkyPass& pass)
+{
+    constexpr double w = 250.0;
+    constexpr double h = 90.0;
+    constexpr double left = 4.0;
+    constexpr double right = 246.0;
+    constexpr double top = 16.0;
+    constexpr double bottom = 74.0;
+    double most = 1.0; // Hz
+    for (const TrackPoint& p : pass.track) {
+        most = std::max(most, std::fabs(primary_shift(sat.radio, p.range_rate)));
+    }
+    const double t0 = pass.listed.aos_time;
+    const double span = pass.listed.los_time - t0;
+    const auto x = [&](double t) { return left + (t - t0) / span * (right - left); };
+    const auto y = [&](double shift) { return (top + bottom) / 2.0 - shift / most * (bottom - top) / 2.0; };
+    std::string d;
+    for (std::size_t i = 0; i < pass.track.size(); i += std::max<std::size_t>(1, pass.track.size() / 40)) {
+        d += format("%s%.0f %.0f", d.empty() ? "M" : "L", x(pass.track[i].t), y(primary_shift(sat.radio, pass.track[i].range_rate)));
+    }
+    d += format("L%.0f %.0f", x(pass.track.back().t), y(primary_shift(sat.radio, pass.track.back().range_rate)));
+    bool uplink = false;
+    const double f = primary_frequency(sat.radio, &uplink);
+    const double first = primary_shift(sat.radio, pass.track.front().range_rate) / 1000.0;
+    const double last = primary_shift(sat.radio, pass.track.back().range_rate) / 1000.0;
+    return format("<svg class=\"doppler\" viewBox=\"0 0 %.0f %.0f\" role=\"img\" aria-label=\"Doppler shift of "
+                  "pass\">",
+                  w, h) +
+           format("<path class=\"grid\" d=\"M%.0f %.0fH%.0f\"/>", left, y(0.0), right) +
+           "<path class=\"curve\" d=\"" + d + "\"/>" +
+           format("<text class=\"at\" x=\"%.0f\" y=\"11\">%s %.3f MHz: %+.1f kHz</text>", left,
+                  uplink ? "send" : "tune", f / 1e6, first) +
+           format("<text class=\"at\" x=\"%.0f\" y=\"86\" text-anchor=\"end\">%+.1f kHz at LOS</text></svg>",
+                  right, last);
+}
+
+// The frequencies to use at rise, highest point and set, and the FM
+// channels.
+std::string radio_text(const SkySatellite& sat, const SkyPass& pass, const Clock& clock, const PageOptions& options)
+{
+    const Radio& radio = sat.radio;
+    const double rates[3] = {pass.track.front().range_rate, pass.peak.range_rate, pass.track.back().range_rate};
+    std::string html = "<p class=\"radio\">";
+    for (const double f : radio.down) {
+        html += format("down %.3f: tune %.4f, %.4f, %.4f MHz<br>", f / 1e6, downlink_heard(f, rates[0]) / 1e6,
+                       downlink_heard(f, rates[1]) / 1e6, downlink_heard(f, rates[2]) / 1e6);
+    }
+    for (const double f : radio.up) {
+        html += format("up %.3f: send %.4f, %.4f, %.4f MHz<br>", f / 1e6, uplink_sent(f, rates[0]) / 1e6,
+                       uplink_sent(f, rates[1]) / 1e6, uplink_sent(f, rates[2]) / 1e6);
+    }
+    if (!radio.down.empty() && !radio.up.empty()) {
+        const double up = radio.up.front();
+        const double down = radio.down.front();
+        html += format("own signal, uplink held (%s): %+.1f, %+.1f, %+.1f kHz<br>",
+                       radio.inverting ? "inverting" : "not inverting",
+                       own_signal_drift(up, down, radio.inverting, rates[0]) / 1000.0,
+                       own_signal_drift(up, down, radio.inverting, rates[1]) / 1000.0,
+                       own_signal_drift(up, down, radio.inverting, rates[2]) / 1000.0);
+    }
+    html += "<span class=\"muted\">at rise, highest point and set</span></p>";
+    if (!radio.down.empty()) {
+        const std::vector<ChannelStep> steps = channel_steps(pass, radio.down.front(), options.channel_step);
+        html += format("<details><summary>FM channels, %.3g kHz steps</summary><pre>", options.channel_step / 1000.0);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            html += (i == 0 ? "from rise " : "from " + clock.time(steps[i].t) + " ") + format("%.3f\n", steps[i].frequency / 1e6);
+        }
+        html += "</pre></details>";
+    }
+    return html;
 }
 
 } // namespace
@@ -259,10 +349,14 @@ std::string pass_figure(const Listed& l, const Clock& clock, const PageOptions& 
     const char* cls = elevation_class(l.pass->highest, options);
     if (l.pass->highest < k_grazing) {
         return format("<li id=\"pass-%d\" class=\"%s\">", l.number, cls) + caption(l, clock) +
-               pointing_table(*l.pass, clock) + "</li>\n";
+               (l.sat->radio.any() ? radio_text(*l.sat, *l.pass, clock, options) : std::string()) +
+               pointing_table(*l.sat, *l.pass, clock) + "</li>\n";
     }
-    return format("<figure id=\"pass-%d\" class=\"%s\">", l.number, cls) + plot(l, clock) + "<figcaption>" +
-           caption(l, clock) + "</figcaption>" + pointing_table(*l.pass, clock) + "</figure>\n";
+    const bool radio = l.sat->radio.any();
+    return format("<figure id=\"pass-%d\" class=\"%s\">", l.number, cls) + plot(l, clock) +
+           (radio ? doppler_curve(*l.sat, *l.pass) : std::string()) + "<figcaption>" + caption(l, clock) +
+           "</figcaption>" + (radio ? radio_text(*l.sat, *l.pass, clock, options) : std::string()) +
+           pointing_table(*l.sat, *l.pass, clock) + "</figure>\n";
 }
 
 } // namespace page

@@ -1,0 +1,185 @@
+#include <cmath>
+
+#include "common/constants.h"
+#include "common/input_text.h"
+#include "convert/choose_sets.h"
+#include "convert/element_sets.h"
+#include "sky/sky.h"
+
+namespace {
+
+// The lowest and highest frequency a line may give, MHz.
+constexpr double k_lowest_mhz = 1.0;
+constexpr double k_highest_mhz = 300000.0;
+
+std::vector<std::string> words_of(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) {
+            ++at;
+        }
+        const std::size_t from = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') {
+            ++at;
+        }
+        if (at > from) {
+            words.emplace_back(line.substr(from, at - from));
+        }
+    }
+    return words;
+}
+
+bool is_setting(const std::string& word)
+{
+    return word.find('=') != std::string::npos || upper_case(word) == "INVERTING";
+}
+
+long catalogue_of(const SkySatellite& sat)
+{
+    long number = 0;
+    return parse_catalogue_number(sat.catalogue, &number) ? number : -1;
+}
+
+// The satellites a choice names: those it fits as tle2kepc reads it, else
+// those it fits loosely.
+std::vector<SkySatellite*> chosen(const std::string& choice, SkySchedule* schedule)
+{
+    std::vector<SkySatellite*> fits;
+    for (SkySatellite& sat : schedule->satellites) {
+        if (choice_fits(choice, sat.name, catalogue_of(sat))) {
+            fits.push_back(&sat);
+        }
+    }
+    if (fits.empty()) {
+        for (SkySatellite& sat : schedule->satellites) {
+            if (choice_fits_loosely(choice, sat.name)) {
+                fits.push_back(&sat);
+            }
+        }
+    }
+    return fits;
+}
+
+// One line read: the radio it gives, or a problem.
+bool read_line(const std::vector<std::string>& words, std::size_t first_setting, Radio* radio, std::string* problem)
+{
+    for (std::size_t i = first_setting; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (upper_case(w) == "INVERTING") {
+            radio->inverting = true;
+            continue;
+        }
+        const std::size_t eq = w.find('=');
+        const std::string key = upper_case(w.substr(0, eq));
+        if (eq == std::string::npos || (key != "DOWN" && key != "UP")) {
+            *problem = "\"" + w + "\" is neither down=MHz, up=MHz nor inverting";
+            return false;
+        }
+        double mhz = 0.0;
+        if (!parse_decimal(w.substr(eq + 1), &mhz) || !(mhz >= k_lowest_mhz && mhz <= k_highest_mhz)) {
+            *problem = "\"" + w + "\" is not a frequency in MHz (1 to 300000)";
+            return false;
+        }
+        (key == "DOWN" ? radio->down : radio->up).push_back(mhz * 1e6);
+    }
+    if (!radio->any()) {
+        *problem = "it gives no frequency (down=MHz or up=MHz)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> read_frequencies(std::string_view text, SkySchedule* schedule)
+{
+    std::vector<std::string> problems;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        line = line.substr(0, line.find('#'));
+        const std::vector<std::string> words = words_of(line);
+        if (words.empty()) {
+            continue;
+        }
+        const std::string where = std::string(frequencies_file_name) + ": line " + std::to_string(number) + ": ";
+        std::size_t first_setting = 0;
+        while (first_setting < words.size() && !is_setting(words[first_setting])) {
+            ++first_setting;
+        }
+        if (first_setting == 0) {
+            problems.push_back(where + "it names no satellite before \"" + words[0] + "\"");
+            continue;
+        }
+        std::string choice = words[0];
+        for (std::size_t i = 1; i < first_setting; ++i) {
+            choice += " " + words[i];
+        }
+        Radio radio;
+        std::string problem;
+        if (!read_line(words, first_setting, &radio, &problem)) {
+            problems.push_back(where + problem);
+            continue;
+        }
+        const std::vector<SkySatellite*> fits = chosen(choice, schedule);
+        if (fits.empty()) {
+            problems.push_back(where + "no satellite of kepc.dat is \"" + choice + "\"");
+            continue;
+        }
+        for (SkySatellite* sat : fits) {
+            sat->radio = radio;
+        }
+    }
+    return problems;
+}
+
+double downlink_heard(double nominal, double range_rate)
+{
+    return nominal * (1.0 - range_rate / k_light_speed);
+}
+
+double uplink_sent(double nominal, double range_rate)
+{
+    return nominal / (1.0 - range_rate / k_light_speed);
+}
+
+double own_signal_drift(double up, double down, bool inverting, double range_rate)
+{
+    const double beta = range_rate / k_light_speed;
+    return inverting ? (up - down) * beta : -(up + down) * beta;
+}
+
+std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, double step)
+{
+    std::vector<ChannelStep> steps;
+    const std::vector<TrackPoint>& track = pass.track;
+    const auto channel = [&](double heard) { return std::round(heard / step); };
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        const double heard = downlink_heard(nominal, track[i].range_rate);
+        if (i == 0) {
+            steps.push_back({track[i].t, channel(heard) * step});
+            continue;
+        }
+        const double before = downlink_heard(nominal, track[i - 1].range_rate);
+        // Each channel boundary crossed between the two points, where the
+        // heard frequency passes it (linear between them).
+        for (double c = channel(before); c != channel(heard);) {
+            c += heard > before ? 1.0 : -1.0;
+            const double boundary = (c + (heard > before ? -0.5 : 0.5)) * step;
+            const double f = (boundary - before) / (heard - before);
+            steps.push_back({track[i - 1].t + f * (track[i].t - track[i - 1].t), c * step});
+        }
+    }
+    return steps;
+}
