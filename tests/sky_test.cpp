@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -818,4 +819,286 @@ TEST(Page, ColoursKeepTheirOrderInGrey)
     EXPECT_GT(lightness(0, "mid"), lightness(0, "high") * 2.0);
     EXPECT_LT(lightness(dark, "low") * 2.0, lightness(dark, "mid"));
     EXPECT_LT(lightness(dark, "mid") * 2.0, lightness(dark, "high"));
+}
+
+// Every umbra entry and exit within the passes of the 14 bundled sets over
+// Munich, Sydney and Fairbanks for three days, against an outside
+// computation on the same satellite positions with a Sun of another source
+// (tests/data/reference/shadow_times.txt; its script and command are in
+// tests/data/reference/shadow_times.py).
+TEST(SkyAgainstReference, ShadowTimesWithinTenSeconds)
+{
+    const double stations[3][2] = {{48.1, -11.6}, {-33.9, -151.2}, {64.8, 147.7}};
+    std::istringstream reference(read_text_file(data_path("reference/shadow_times.txt")));
+    struct Crossing {
+        int station;
+        int row;
+        double t;
+        std::string kind;
+    };
+    std::vector<Crossing> expected;
+    Crossing c;
+    while (reference >> c.station >> c.row >> c.t >> c.kind) {
+        expected.push_back(c);
+    }
+    ASSERT_GT(expected.size(), 200u);
+    std::vector<Crossing> found;
+    for (int s = 0; s < 3; ++s) {
+        reset_program();
+        std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+        sets.resize(14);
+        load_rows(sets, k_year_2018);
+        place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        SkySchedule sky;
+        find_sky_passes(station, satellites, day_number_of("21JAN18 093000", k_year_2018), &sky);
+        for (const SkySatellite& sat : sky.satellites) {
+            for (const SkyPass& pass : sat.passes) {
+                for (const ShadowEvent& e : pass.shadow_events) {
+                    if (e.change == ShadowChange::umbra_in || e.change == ShadowChange::umbra_out) {
+                        found.push_back({s, sat.row, e.t, e.change == ShadowChange::umbra_in ? "in" : "out"});
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(found.size(), expected.size());
+    double largest = 0.0;
+    for (const Crossing& e : expected) {
+        double nearest = 1e9;
+        for (const Crossing& f : found) {
+            if (f.station == e.station && f.row == e.row && f.kind == e.kind) {
+                nearest = std::min(nearest, std::fabs(f.t - e.t) * 86400.0);
+            }
+        }
+        EXPECT_LT(nearest, 10.0) << e.station << " " << e.row << " " << e.t << " " << e.kind;
+        largest = std::max(largest, nearest);
+    }
+    std::cout << "umbra crossings: " << expected.size() << ", largest difference " << largest << " s\n";
+}
+
+// The model's range rate against SGP4's own velocity at the same moments
+// (tests/data/reference/sgp4_range_rates.txt, made by
+// tests/data/reference/sgp4_range_rates.py): the ISS, FO-29, SO-50 and
+// AO-73 over Munich every 10 s of their passes in three days. At 437 MHz
+// the Doppler shifts agree within 1 kHz on 95 % of the moments.
+TEST(SkyAgainstReference, RangeRateAgainstSgp4)
+{
+    class Prepared : public ScheduleSink {
+    public:
+        void begin(const StationState& st, double) override
+        {
+            place = st;
+            gmst_of_base_year(&gmst, st.base_year);
+        }
+        void heading(int, const SatLabel&, const SatElements&, std::string_view) override {}
+        void age_note(int, const std::string&) override {}
+        void refusal(int, int, const std::string&) override {}
+        void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& p, std::string_view) override
+        {
+            passes.push_back({p.row, p.aos_time, p.los_time, sat, prepared});
+        }
+        struct Held {
+            int row;
+            double aos;
+            double los;
+            SatElements sat;
+            OrbitState prepared;
+        };
+        StationState place{};
+        double gmst = 0.0;
+        std::vector<Held> passes;
+    };
+    const std::vector<long> numbers = {25544, 24278, 27607, 39444};
+    std::vector<ElementSet> sets;
+    for (long number : numbers) {
+        for (const ElementSet& set : element_sets_from("amateur-2018.tle")) {
+            if (set.catalogue == number) {
+                sets.push_back(set);
+            }
+        }
+    }
+    ASSERT_EQ(sets.size(), 4u);
+    reset_program();
+    load_rows(sets, k_year_2018);
+    place_station(48.1, -11.6, 520.0, k_year_2018);
+    Prepared sink;
+    char time_text[16] = {};
+    const double start = 21.0;
+    write_satellite_schedules(sink, station, satellites, start, time_text);
+
+    std::istringstream reference(read_text_file(data_path("reference/sgp4_range_rates.txt")));
+    long number = 0;
+    double seconds = 0.0;
+    double rate = 0.0;
+    std::vector<double> differences; // Hz at 437 MHz
+    while (reference >> number >> seconds >> rate) {
+        const int row = static_cast<int>(std::find(numbers.begin(), numbers.end(), number) - numbers.begin());
+        const double t = start + seconds / 86400.0;
+        for (const Prepared::Held& h : sink.passes) {
+            if (h.row == row && t >= h.aos && t <= h.los) {
+                const OnOrbit on = on_orbit_at(h.sat, h.prepared, t);
+                const Position p = position_at(h.sat, h.prepared, on, t, sink.gmst, sink.place);
+                differences.push_back(437e6 * std::fabs(range_rate_of(h.sat, h.prepared, on, p, t) - rate) /
+                                      299792.458);
+            }
+        }
+    }
+    ASSERT_GT(differences.size(), 4000u);
+    std::sort(differences.begin(), differences.end());
+    const double p95 = differences[differences.size() * 95 / 100];
+    std::cout << "moments compared: " << differences.size() << ", Doppler difference at 437 MHz: median "
+              << differences[differences.size() / 2] << " Hz, p95 " << p95 << " Hz, largest " << differences.back()
+              << " Hz\n";
+    EXPECT_LT(p95, 1000.0);
+}
+
+// The frequencies file: lines chosen as tle2kepc chooses, each bad line
+// refused with its reason and nothing else changed.
+TEST(Radio, FrequenciesFileLineByLine)
+{
+    reset_program();
+    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+    sets.resize(14);
+    load_rows(sets, k_year_2018);
+    std::string schedule;
+    SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    // The names tle2kepc writes where the whole name does not fit.
+    for (SkySatellite& sat : sky.satellites) {
+        sat.name = sat.catalogue == "27607" ? "SO-50" : sat.catalogue == "39444" ? "AO-73" : sat.name;
+    }
+    const std::string text = "\xEF\xBB\xBF# the station's radios\n"
+                             "SO-50  down=436.795 up=145.850\n"
+                             "ao73 down=145.950 UP=435.150 inverting   # loosely, any case\n"
+                             "25544  down=437.800\n"
+                             "\n"
+                             "down=145.8\n"
+                             "FO-29 down=abc\n"
+                             "FO-29 down=0.5\n"
+                             "FO-29 sideband=usb\n"
+                             "FO-29 inverting\n"
+                             "XO-99 down=145.9\n";
+    const std::vector<std::string> problems = read_frequencies(text, &sky);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "frequencies: line 6: it names no satellite before \"down=145.8\"",
+                            "frequencies: line 7: \"down=abc\" is not a frequency in MHz (1 to 300000)",
+                            "frequencies: line 8: \"down=0.5\" is not a frequency in MHz (1 to 300000)",
+                            "frequencies: line 9: \"sideband=usb\" is neither down=MHz, up=MHz nor inverting",
+                            "frequencies: line 10: it gives no frequency (down=MHz or up=MHz)",
+                            "frequencies: line 11: no satellite of kepc.dat is \"XO-99\"",
+                        }));
+    std::map<std::string, const Radio*> radios;
+    for (const SkySatellite& sat : sky.satellites) {
+        if (sat.radio.any()) {
+            radios[sat.name] = &sat.radio;
+        }
+    }
+    ASSERT_EQ(radios.size(), 3u);
+    EXPECT_EQ(radios.at("SO-50")->down, std::vector<double>{436.795e6});
+    EXPECT_EQ(radios.at("SO-50")->up, std::vector<double>{145.85e6});
+    EXPECT_FALSE(radios.at("SO-50")->inverting);
+    EXPECT_TRUE(radios.at("AO-73")->inverting);
+    EXPECT_EQ(radios.at("AO-73")->up, std::vector<double>{435.15e6});
+    EXPECT_EQ(radios.at("ISS (ZARYA)")->down, std::vector<double>{437.8e6});
+    EXPECT_TRUE(radios.at("ISS (ZARYA)")->up.empty());
+}
+
+// The Doppler arithmetic at a range rate of 5 km/s receding (16.678 parts
+// in a million), and the FM channels through real passes.
+TEST(Radio, ShiftsAndChannels)
+{
+    EXPECT_NEAR(downlink_heard(437.8e6, 5.0), 437.8e6 - 7301.74, 0.05);
+    EXPECT_NEAR(uplink_sent(145.85e6, 5.0), 145.85e6 + 2432.52, 0.05);
+    EXPECT_NEAR(downlink_heard(437.8e6, -5.0), 437.8e6 + 7301.74, 0.05);
+    // One's own signal through a transponder, uplink held: both shifts add,
+    // unless the transponder inverts, where the uplink's comes back turned.
+    EXPECT_NEAR(own_signal_drift(435.15e6, 145.95e6, false, 5.0), -(7257.54 + 2434.18), 0.05);
+    EXPECT_NEAR(own_signal_drift(435.15e6, 145.95e6, true, 5.0), 7257.54 - 2434.18, 0.05);
+
+    reset_program();
+    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+    sets.resize(14);
+    load_rows(sets, k_year_2018);
+    std::string schedule;
+    const SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    int passes = 0;
+    for (const SkySatellite& sat : sky.satellites) {
+        for (const SkyPass& pass : sat.passes) {
+            const std::vector<ChannelStep> steps = channel_steps(pass, 436.795e6, 5000.0);
+            ASSERT_FALSE(steps.empty());
+            EXPECT_EQ(steps.front().t, pass.listed.aos_time);
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                // Whole channels, one step at a time, in time order within
+                // the pass, each the channel nearest the heard frequency.
+                EXPECT_NEAR(std::fmod(steps[i].frequency, 5000.0), 0.0, 1e-6);
+                if (i > 0) {
+                    EXPECT_NEAR(std::fabs(steps[i].frequency - steps[i - 1].frequency), 5000.0, 1e-6);
+                    EXPECT_GE(steps[i].t, steps[i - 1].t);
+                }
+                EXPECT_LE(steps[i].t, pass.listed.los_time);
+            }
+            // The heard frequency at LOS lies within half a step of the last channel.
+            EXPECT_LE(std::fabs(downlink_heard(436.795e6, pass.track.back().range_rate) - steps.back().frequency),
+                      2500.0 + 1e-6);
+            ++passes;
+        }
+    }
+    EXPECT_GT(passes, 100);
+}
+
+// The program with a frequencies file: its bad lines named, the Doppler
+// and events files written in their forms, in time order.
+TEST(Orbisky, DopplerAndEventsFiles)
+{
+    const std::string dir = make_scratch_dir();
+    int clock_year = 0;
+    int base = 0;
+    write_text_file(dir + "/kepc.dat", element_file_for_today(&clock_year, &base));
+    write_text_file(dir + "/qthbbs", "HOME\n52 -5 20 " + std::to_string(base) + " UTC0 schedule.txt\n");
+    write_text_file(dir + "/frequencies", "25544 down=437.800\nFO-29 down=435.850 up=145.950 inverting\nXX down=1\n");
+    ASSERT_EQ(run_shell_in(dir, "\"$ORBIMOND\" </dev/null").status, 0);
+    const ProcessResult run = run_shell_in(dir, "'" + std::string(ORBISKY_EXE) +
+                                                    "' --doppler doppler.txt --events events.txt 2>&1");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "orbisky: warning: frequencies: line 3: no satellite of kepc.dat is \"XX\"; the line is "
+                          "left out\n");
+    const std::string doppler = read_text_file(dir + "/doppler.txt");
+    const std::regex doppler_line("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z (25544 437800000|24278 "
+                                  "435850000|24278 145950000) -?[0-9]+ (ISS \\(ZARYA\\)|JAS-2 \\(FO-29\\))");
+    std::istringstream lines(doppler);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        ASSERT_TRUE(std::regex_match(line, doppler_line)) << line;
+        // A shift a low orbit can give: under 7.8 km/s of range rate.
+        std::istringstream fields(line);
+        std::string time;
+        std::string catalogue;
+        long nominal = 0;
+        long shift = 0;
+        fields >> time >> catalogue >> nominal >> shift;
+        EXPECT_LT(std::labs(shift), nominal / 38000 + 1) << line;
+    }
+    EXPECT_GT(count, 100);
+    const std::string events = read_text_file(dir + "/events.txt");
+    const std::regex event_line("[0-9T:Z-]{20} [0-9-]+ (aos|max|los|shadow-in|shadow-out) .+");
+    std::istringstream event_lines(events);
+    std::string last;
+    int kinds[2] = {0, 0};
+    for (std::string line; std::getline(event_lines, line);) {
+        ASSERT_TRUE(std::regex_match(line, event_line)) << line;
+        EXPECT_LE(last.substr(0, 20), line.substr(0, 20));
+        last = line;
+        kinds[0] += line.find(" aos ") != std::string::npos;
+        kinds[1] += line.find(" los ") != std::string::npos;
+    }
+    EXPECT_EQ(kinds[0], kinds[1]);
+    EXPECT_GT(kinds[0], 50);
+
+    // Without the bad line the same files: a refused line changes nothing.
+    write_text_file(dir + "/frequencies", "25544 down=437.800\nFO-29 down=435.850 up=145.950 inverting\n");
+    const ProcessResult again = run_shell_in(dir, "'" + std::string(ORBISKY_EXE) +
+                                                      "' --doppler doppler2.txt --events events2.txt 2>&1");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.output, "");
+    EXPECT_TRUE(read_text_file(dir + "/doppler2.txt") == doppler);
+    EXPECT_TRUE(read_text_file(dir + "/events2.txt") == events);
 }

@@ -1,0 +1,76 @@
+// The orbit model's satellite positions through every pass, for the
+// outside computations of the tests' reference files: the 14 first sets
+// of tests/data/amateur-2018.tle over three stations (Munich, Sydney,
+// Fairbanks) from 21 January 2018 09:30 UT, as the schedule lists the
+// passes; every second from AOS to LOS a line
+//
+//   station row t x y z
+//
+// (station 0 to 2, row 0 to 13, t the day number of 2018, x y z the
+// geocentric position in the model's inertial axes, the mean equator and
+// equinox of date, km). tests/data/reference/shadow_times.py reads it:
+//
+//   build/model_positions > /tmp/positions.txt
+#include <cstdio>
+#include <vector>
+
+#include "elements/satellites.h"
+#include "orbit/orbit.h"
+#include "schedule/schedule.h"
+#include "schedule_support.h"
+#include "station/station.h"
+#include "test_support.h"
+#include "timescale/timescale.h"
+
+namespace {
+
+constexpr double k_year_2018 = 118;
+
+class PositionSink : public ScheduleSink {
+public:
+    explicit PositionSink(int station) : station_(station) {}
+    void begin(const StationState& st, double) override
+    {
+        place_ = st;
+        gmst_of_base_year(&gmst_, st.base_year);
+    }
+    void heading(int row, const SatLabel&, const SatElements&, std::string_view) override { row_ = row; }
+    void age_note(int, const std::string&) override {}
+    void refusal(int, int, const std::string&) override {}
+    void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& p, std::string_view) override
+    {
+        for (double t = p.aos_time; t <= p.los_time; t += 1.0 / 86400.0) {
+            const OnOrbit on = on_orbit_at(sat, prepared, t);
+            const Position q = position_at(sat, prepared, on, t, gmst_, place_);
+            // Back from earth-fixed axes by the sidereal angle.
+            const double x = q.sat_pos_x * q.gmst_cos - q.sat_pos_y * q.gmst_sin;
+            const double y = q.sat_pos_x * q.gmst_sin + q.sat_pos_y * q.gmst_cos;
+            std::printf("%d %d %.9f %.4f %.4f %.4f\n", station_, row_, t, x, y, q.sat_pos_z);
+        }
+    }
+
+private:
+    int station_;
+    int row_ = 0;
+    StationState place_{};
+    double gmst_ = 0.0;
+};
+
+} // namespace
+
+int main()
+{
+    const double stations[3][2] = {{48.1, -11.6}, {-33.9, -151.2}, {64.8, 147.7}};
+    for (int s = 0; s < 3; ++s) {
+        reset_program();
+        std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+        sets.resize(14);
+        load_rows(sets, k_year_2018);
+        place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        const double start = day_number_of("21JAN18 093000", k_year_2018);
+        PositionSink sink(s);
+        char time_text[16] = {};
+        write_satellite_schedules(sink, station, satellites, start, time_text);
+    }
+    return 0;
+}

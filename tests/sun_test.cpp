@@ -1,0 +1,91 @@
+// The Sun the page takes from ERFA, against the published moments of the
+// equinoxes and solstices of 2026, and the earth's shadow cones on points
+// whose answer geometry gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sun/sun.h"
+
+namespace {
+
+constexpr double k_year_2026 = 126;
+
+// Day number of 2026 (1.0 is 1 January 00:00 UTC) of a date and time.
+double day_2026(int day_of_year, int hour, int minute)
+{
+    return day_of_year + (hour * 60.0 + minute) / 1440.0;
+}
+
+double declination(const Vector3& s)
+{
+    return std::asin(s.z / std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z)) * 180.0 / M_PI;
+}
+
+double right_ascension(const Vector3& s)
+{
+    const double a = std::atan2(s.y, s.x) * 180.0 / M_PI;
+    return a < 0.0 ? a + 360.0 : a;
+}
+
+} // namespace
+
+// The moments the Sun crosses the equator and turns at the solstices, as
+// the almanacs publish them for 2026 (UTC, to the minute): March 20 14:46,
+// June 21 08:24, September 23 00:05, December 21 20:50. The geometric Sun
+// of the mean equator of date differs from the apparent one by aberration
+// and nutation (some 40 arcsec in longitude), hence 0.01 degrees.
+TEST(Sun, EquinoxesAndSolsticesOf2026)
+{
+    struct Case {
+        double t;
+        double declination;
+        double right_ascension;
+    } cases[] = {
+        {day_2026(79, 14, 46), 0.0, 0.0},
+        {day_2026(172, 8, 24), 23.436, 90.0},
+        {day_2026(266, 0, 5), 0.0, 180.0},
+        {day_2026(355, 20, 50), -23.436, 270.0},
+    };
+    for (const Case& c : cases) {
+        const Vector3 s = sun_inertial(c.t, k_year_2026);
+        EXPECT_NEAR(declination(s), c.declination, 0.01) << c.t;
+        const double ra = right_ascension(s);
+        EXPECT_NEAR(std::remainder(ra - c.right_ascension, 360.0), 0.0, 0.03) << c.t;
+        // At an astronomical unit, within the orbit's eccentricity.
+        const double au = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z) / 149597870.7;
+        EXPECT_GT(au, 0.983);
+        EXPECT_LT(au, 1.017);
+    }
+    // The table follows ERFA between its hours to a hair.
+    const SunTable table(day_2026(79, 0, 0), day_2026(80, 0, 0), k_year_2026);
+    const Vector3 direct = sun_inertial(day_2026(79, 14, 46), k_year_2026);
+    const Vector3 between = table.inertial_at(day_2026(79, 14, 46));
+    const double d = std::sqrt(direct.x * direct.x + direct.y * direct.y + direct.z * direct.z);
+    EXPECT_LT(std::hypot(between.x - direct.x, between.y - direct.y, between.z - direct.z) / d, 1e-6);
+}
+
+// Points placed about the earth against a Sun on the x axis.
+TEST(Sun, ShadowCones)
+{
+    const Vector3 sun{149597870.7, 0.0, 0.0};
+    struct Case {
+        Vector3 sat;
+        Light light;
+    } cases[] = {
+        {{7000.0, 0.0, 0.0}, Light::sunlit},        // between the earth and the Sun
+        {{-7000.0, 0.0, 0.0}, Light::umbra},        // straight behind
+        {{0.0, 7000.0, 0.0}, Light::sunlit},        // beside it, on the terminator's plane
+        {{-7000.0, 6300.0, 0.0}, Light::umbra},     // just inside the umbra's edge there
+        {{-7000.0, 6380.0, 0.0}, Light::penumbra},  // between the cones (6345.9 and 6411.0 km)
+        {{-7000.0, 6500.0, 0.0}, Light::sunlit},    // outside both
+        {{-1.5e6, 0.0, 0.0}, Light::penumbra},      // beyond the umbra's apex (1.38 million km)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(light_of(shadow_margins(c.sat, sun)), c.light) << c.sat.x << " " << c.sat.y;
+    }
+    // The umbra at 7000 km behind: radius 6378.15 - 7000 tan(0.26401 deg), its
+    // half-angle asin((695700 - 6378.15) / 149597870.7).
+    const ShadowMargins m = shadow_margins({-7000.0, 0.0, 0.0}, sun);
+    EXPECT_NEAR(m.umbra_margin, -(6378.15 - 7000.0 * std::tan(0.26401 * M_PI / 180.0)), 0.5);
+}
