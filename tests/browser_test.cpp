@@ -26,6 +26,9 @@ std::string station_with_page()
     write_text_file(dir + "/kepc.dat", element_file_for_today(&clock_year, &base));
     write_text_file(dir + "/qthbbs",
                     "MUNICH\n48.1 -11.6 520 " + std::to_string(base) + " CET-1CEST,M3.5.0,M10.5.0/3 schedule.txt\n");
+    // Radios for three of them: Doppler curves and channels on the page.
+    write_text_file(dir + "/frequencies", "25544 down=437.800\n27607 down=436.795 up=145.850\n"
+                                          "39444 down=145.950 up=435.150 inverting\n");
     const ProcessResult run = run_shell_in(dir, "\"$ORBIMOND\" </dev/null && '" + std::string(ORBISKY_EXE) + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     return dir;
