@@ -595,6 +595,15 @@ TEST(Orbisky, AnswersAndRefusals)
          "orbisky: --min-el \"91\" is not an elevation from -90 to 90 degrees; see orbisky --help\n"},
         {"classes_backwards", "", "--el-classes 30,10", 2,
          "orbisky: --el-classes \"30,10\" is not LOW,HIGH with 0 <= LOW < HIGH <= 90; see orbisky --help\n"},
+        {"events_over_the_frequencies", "echo '25544 down=437.8' > frequencies", "--events frequencies", 1,
+         "orbisky: \"frequencies\" is the input frequencies; write the events file to another file\n"},
+        {"doppler_and_events_in_one_file", "", "--doppler out.txt --events ./out.txt", 1,
+         "orbisky: \"./out.txt\" is named for both the Doppler file and the events file; write them to two "
+         "files\n"},
+        {"doppler_and_page_to_standard_output", "", "-o - --doppler -", 1,
+         "orbisky: the page and the Doppler file cannot both go to standard output; write one of them to a file\n"},
+        {"fm_step_of_nothing", "", "--fm-step 0", 2,
+         "orbisky: --fm-step \"0\" is not a step in kHz from 0.1 to 1000; see orbisky --help\n"},
         {"alarm_in_part_minutes", "", "--alarm 7.5 --ics passes.ics", 2,
          "orbisky: --alarm \"7.5\" is not a whole number of minutes from 0 to 1440; see orbisky --help\n"},
     };
