@@ -62,7 +62,7 @@ std::string light_states(const SkyPass& pass)
 }
 
 // The mark of a pass a visual observer can see.
-const char* const k_visible_mark = " <span class=\"vis\" title=\"visible\">&#9733;</span>";
+const char* const k_visible_mark = " &#9733;";
 
 // West positive, brought into (-180, 180]: 200 west is 160 east.
 std::string station_place(const StationState& st)
