@@ -106,7 +106,7 @@ public:
         pass.pointing_step = pointing_step(span);
         pass.pointing = pointing_rows(sat, prepared, pass);
         for (double t = listed.aos_time;; t = std::min(t + k_rate_step, listed.los_time)) {
-            pass.rates.push_back({t, look_at(sat, prepared, t).range_rate});
+            pass.rates.push_back({t, seen_at(sat, prepared, t).range_rate});
             if (t >= listed.los_time) {
                 break;
             }
@@ -115,25 +115,53 @@ public:
     }
 
 private:
-    // How the station sees the satellite at t on the orbit as the search has
-    // it prepared, and the Sun there: values of the model, which moves
-    // nothing.
+    // Where the satellite is at t on the orbit as the search has it
+    // prepared: values of the model, which moves nothing.
+    struct Place {
+        OnOrbit on;
+        Position p;
+    };
+    Place place_at(const SatElements& sat, const OrbitState& prepared, double t) const
+    {
+        const OnOrbit on = on_orbit_at(sat, prepared, t);
+        return {on, position_at(sat, prepared, on, t, gmst_at_day_0_, schedule_->station)};
+    }
+
+    // How the station sees the satellite at t, without the Sun (the
+    // shadow's margins and the Sun's elevation left at their defaults).
+    TrackPoint seen_at(const SatElements& sat, const OrbitState& prepared, double t) const
+    {
+        return seen_from(sat, prepared, place_at(sat, prepared, t), t);
+    }
+
+    TrackPoint seen_from(const SatElements& sat, const OrbitState& prepared, const Place& at, double t) const
+    {
+        const LookAngles look = look_angles_of(at.p.range_x, at.p.range_y, at.p.range_z, schedule_->station);
+        return {t, look.azimuth, look.elevation, look.slant_range, range_rate_of(sat, prepared, at.on, at.p, t)};
+    }
+
+    // The Sun at t in earth-fixed axes.
+    Vector3 sun_at(double t) const { return sun_earth_fixed(sun_.inertial_at(t), t, gmst_at_day_0_); }
+
+    // The satellite against the earth's shadow at t.
+    ShadowMargins margins_at(const SatElements& sat, const OrbitState& prepared, double t) const
+    {
+        const Position p = place_at(sat, prepared, t).p;
+        return shadow_margins({p.sat_pos_x, p.sat_pos_y, p.sat_pos_z}, sun_at(t));
+    }
+
+    // seen_at with the Sun: the shadow's margins and the Sun's elevation.
     TrackPoint look_at(const SatElements& sat, const OrbitState& prepared, double t) const
     {
-        const StationState& place = schedule_->station;
-        const OnOrbit on = on_orbit_at(sat, prepared, t);
-        const Position p = position_at(sat, prepared, on, t, gmst_at_day_0_, place);
-        const LookAngles look = look_angles_of(p.range_x, p.range_y, p.range_z, place);
-        const Vector3 sun = sun_earth_fixed(sun_.inertial_at(t), t, gmst_at_day_0_);
-        const LookAngles sun_look =
-            look_angles_of(sun.x - place.station_pos_x, sun.y - place.station_pos_y, sun.z - place.station_pos_z, place);
-        return {t,
-                look.azimuth,
-                look.elevation,
-                look.slant_range,
-                range_rate_of(sat, prepared, on, p, t),
-                shadow_margins({p.sat_pos_x, p.sat_pos_y, p.sat_pos_z}, sun),
-                sun_look.elevation};
+        const StationState& station = schedule_->station;
+        const Place at = place_at(sat, prepared, t);
+        TrackPoint point = seen_from(sat, prepared, at, t);
+        const Vector3 sun = sun_at(t);
+        point.shadow = shadow_margins({at.p.sat_pos_x, at.p.sat_pos_y, at.p.sat_pos_z}, sun);
+        point.sun_elevation = look_angles_of(sun.x - station.station_pos_x, sun.y - station.station_pos_y,
+                                             sun.z - station.station_pos_z, station)
+                                  .elevation;
+        return point;
     }
 
     // Each change of light between two track points, halved down to a
@@ -154,7 +182,12 @@ private:
                 double b = track[i].t;
                 while (b - a > k_shadow_resolution) {
                     const double m = 0.5 * (a + b);
-                    ((margin(look_at(sat, prepared, m)) < 0.0) == before ? a : b) = m;
+                    const ShadowMargins at = margins_at(sat, prepared, m);
+                    if (((umbra ? at.umbra_margin : at.penumbra_margin) < 0.0) == before) {
+                        a = m;
+                    } else {
+                        b = m;
+                    }
                 }
                 const ShadowChange change = umbra ? (before ? ShadowChange::umbra_out : ShadowChange::umbra_in)
                                                   : (before ? ShadowChange::penumbra_out : ShadowChange::penumbra_in);
@@ -198,21 +231,21 @@ private:
         double a = track[i == 0 ? 0 : i - 1].t;
         double b = track[std::min(i + 1, track.size() - 1)].t;
         const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
-        TrackPoint c = look_at(sat, prepared, b - golden * (b - a));
-        TrackPoint d = look_at(sat, prepared, a + golden * (b - a));
+        TrackPoint c = seen_at(sat, prepared, b - golden * (b - a));
+        TrackPoint d = seen_at(sat, prepared, a + golden * (b - a));
         while (b - a > k_peak_resolution) {
             if (c.elevation > d.elevation) {
                 b = d.t;
                 d = c;
-                c = look_at(sat, prepared, b - golden * (b - a));
+                c = seen_at(sat, prepared, b - golden * (b - a));
             } else {
                 a = c.t;
                 c = d;
-                d = look_at(sat, prepared, a + golden * (b - a));
+                d = seen_at(sat, prepared, a + golden * (b - a));
             }
         }
         const TrackPoint found = c.elevation > d.elevation ? c : d;
-        pass->peak = found.elevation > top->elevation ? found : *top;
+        pass->peak = found.elevation > top->elevation ? look_at(sat, prepared, found.t) : *top;
         pass->highest = pass->peak.elevation;
         if (pass->peak.t != top->t) {
             const auto at = std::lower_bound(track.begin(), track.end(), pass->peak.t,
@@ -230,7 +263,7 @@ private:
         for (int k = 0;; ++k) {
             const double step = pass.listed.aos_time + k * pass.pointing_step;
             const double t = std::min(step, pass.listed.los_time);
-            const TrackPoint look = look_at(sat, prepared, t);
+            const TrackPoint look = seen_at(sat, prepared, t);
             // From the row before through the track points between to this row.
             bool north = false;
             if (!rows.empty()) {
