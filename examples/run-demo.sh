@@ -15,13 +15,14 @@ case $build in /*) ;; *) build="$top/$build" ;; esac
 mkdir -p "$top/demo"
 cd "$top/demo"
 cp "$here/qthbbs" qthbbs
+cp "$here/frequencies" frequencies
 "$build/demo_epochs" < "$here/amateur-2018.tle" > current.tle
 "$build/tle2kepc" -o kepc.dat current.tle
 "$build/orbimond"
-"$build/orbisky" --ics passes.ics
+"$build/orbisky" --ics passes.ics --events events.txt
 echo "Schedule written to $(pwd)/schedule.txt:"
 echo
 cat schedule.txt
 echo
 echo "The three days at a glance: $(pwd)/schedule.html (open it in a browser);"
-echo "the passes for a calendar: $(pwd)/passes.ics"
+echo "the passes for a calendar: $(pwd)/passes.ics; their events: $(pwd)/events.txt"
