@@ -1110,4 +1110,12 @@ TEST(Orbisky, DopplerAndEventsFiles)
     EXPECT_EQ(again.output, "");
     EXPECT_TRUE(read_text_file(dir + "/doppler2.txt") == doppler);
     EXPECT_TRUE(read_text_file(dir + "/events2.txt") == events);
+
+    // Asked for Doppler shifts with no frequencies: an empty file, and why.
+    ASSERT_EQ(run_shell_in(dir, "rm frequencies").status, 0);
+    const ProcessResult none = run_shell_in(dir, "'" + std::string(ORBISKY_EXE) + "' --doppler doppler3.txt 2>&1");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.output, "orbisky: warning: no satellite has frequencies (the file frequencies names none); the "
+                           "Doppler file is empty\n");
+    EXPECT_EQ(read_text_file(dir + "/doppler3.txt"), "");
 }

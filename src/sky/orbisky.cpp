@@ -2,6 +2,7 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -413,6 +414,11 @@ int orbisky(int argc, char** argv)
         outputs.push_back({options.calendar, sky_calendar(sky, page), {}});
     }
     if (!options.doppler.empty()) {
+        if (std::none_of(sky.satellites.begin(), sky.satellites.end(),
+                         [](const SkySatellite& sat) { return sat.radio.any(); })) {
+            program_warning(k_program, std::string("no satellite has frequencies (the file ") + frequencies_file_name +
+                                           " names none); the Doppler file is empty");
+        }
         outputs.push_back({options.doppler, doppler_file(sky, page), {}});
     }
     if (!options.events.empty()) {
