@@ -90,10 +90,11 @@ std::string rows(const SkySchedule& schedule, const PageOptions& options, const 
 }
 
 // Marks of a clock's midnights and 6-hour ticks; midnights as day lines
-// through the rows. Labels at label_y: the day at a midnight, the hour at
-// a tick.
-std::string clock_axis(const Axis& axis, const Clock& clock, double label_y, double line_from, double line_to,
-                       bool day_lines)
+// through the rows. Labels on two lines, so that a day's name never meets
+// the hour after it: the day at a midnight at day_y, the hour at a tick at
+// hour_y.
+std::string clock_axis(const Axis& axis, const Clock& clock, double day_y, double hour_y, double line_from,
+                       double line_to, bool day_lines)
 {
     std::string svg;
     for (double q = std::ceil(axis.from * 96.0) / 96.0; q <= axis.to; q += 1.0 / 96.0) {
@@ -118,10 +119,10 @@ std::string clock_axis(const Axis& axis, const Clock& clock, double label_y, dou
         }
         if (midnight) {
             if (x + k_day_label <= axis.width()) {
-                svg += format("<text x=\"%.1f\" y=\"%.0f\">", x + 3.0, label_y) + clock.day(q) + "</text>";
+                svg += format("<text x=\"%.1f\" y=\"%.0f\">", x + 3.0, day_y) + clock.day(q) + "</text>";
             }
         } else {
-            svg += format("<text class=\"muted\" x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\">%02d</text>", x, label_y,
+            svg += format("<text class=\"muted\" x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\">%02d</text>", x, hour_y,
                           f.tm_hour);
         }
     }
@@ -142,7 +143,7 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
     const Axis axis{schedule.start_time, end};
     const double rows_bottom = row_y(schedule.satellites.size());
     const bool two_clocks = clock.local;
-    const double height = rows_bottom + (two_clocks ? 44.0 : 26.0);
+    const double height = rows_bottom + (two_clocks ? 56.0 : 24.0);
     const Clock utc{false, false, clock.year};
 
     // The names, and the axes' names in words.
@@ -173,13 +174,14 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
                              rows_bottom - k_top);
     // The top axis in the page's clock: days on the first line, hours on
     // the second; the universal time under the rows when the page is local.
-    svg += clock_axis(axis, clock, 14.0, 20.0, rows_bottom, true);
+    svg += clock_axis(axis, clock, 14.0, 30.0, 34.0, rows_bottom, true);
     if (two_clocks) {
-        svg += clock_axis(axis, utc, rows_bottom + 16.0, rows_bottom, rows_bottom + 5.0, false);
+        svg += clock_axis(axis, utc, rows_bottom + 30.0, rows_bottom + 16.0, rows_bottom, rows_bottom + 4.0, false);
     }
     const double span_end = axis.x(schedule.start_time + 3.0);
+    // The dashed end runs through the rows, not through the axis's labels.
     svg += format("<line class=\"span-end\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.0f\" y2=\"%.0f\"/>", span_end, span_end,
-                  k_top, height - 14.0) +
+                  k_top, rows_bottom + (two_clocks ? 4.0 : 10.0)) +
            format("<text x=\"%.1f\" y=\"%.0f\" text-anchor=\"end\">end of the three days</text>", span_end - 3.0,
                   height - 4.0);
     svg += rows(schedule, options, shown, axis, clock);
