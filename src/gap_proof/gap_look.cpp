@@ -47,26 +47,12 @@ Height height_at(const SatElements& sat, const Fixed& fixed, const Prepared& ele
     look.y = p.sat_pos_y;
     look.z = p.sat_pos_z;
 
-    // The velocity on the ellipse, inertial, then earth-fixed with the turn
-    // of the axes.
-    const double e = sat.eccentricity;
-    const double a = elements.a;
-    const OrbitAxes& axes = elements.axes;
-    const double cos_e = on.cos_anomaly;
-    const double sin_e = on.sin_anomaly;
-    const double anomaly_rate = k_two_pi * mean_motion_at(sat, t) / (1.0 - e * cos_e);
-    const double xd = -a * sin_e * anomaly_rate;
-    const double yd = a * fixed.root * cos_e * anomaly_rate;
-    const double vx = axes.p_x * xd + axes.q_x * yd;
-    const double vy = axes.p_y * xd + axes.q_y * yd;
-    const double vz = axes.p_z * xd + axes.q_z * yd;
-    const double turn = k_sidereal_turn * k_sidereal_rate;
-    const double ex = vx * look.gmst_cos + vy * look.gmst_sin + turn * look.y;
-    const double ey = -vx * look.gmst_sin + vy * look.gmst_cos - turn * look.x;
+    // The velocity, earth-fixed: the model's own.
+    const Velocity v = velocity_at(sat, elements.orbit, on, p, t);
 
     // Along the station's vertical: height and rate.
     look.h = look.x * fixed.ux + look.y * fixed.uy + look.z * fixed.uz - fixed.r_station;
-    look.rate = ex * fixed.ux + ey * fixed.uy + vz * fixed.uz;
+    look.rate = v.x * fixed.ux + v.y * fixed.uy + v.z * fixed.uz;
     return look;
 }
 

@@ -106,30 +106,34 @@ inline Position position_at(const SatElements& sat, const OrbitState& prepared, 
 // The slant range, elevation and azimuth of a range vector at the station.
 inline LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place);
 
+// The satellite's velocity in earth-fixed axes, km/day.
+struct Velocity {
+    double x, y, z;
+};
+
+// The velocity at t from the orbit found there and the position there: the
+// time derivative of the model's position within the prepared revolution,
+// a (-sin E, sqrt(1 - e^2) cos E) dE/dt along the orbit's axes with dE/dt
+// = dM/dt / (1 - e cos E) and dM/dt = 2 pi mean_motion_at(t) per day, turned
+// into earth-fixed axes with the earth's turn (the model's sidereal rate)
+// added. The axes' drift and the change of the semi-major axis within a
+// revolution are no part of the model's position, nor of its velocity.
+inline Velocity velocity_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on,
+                            const Position& pos, double t);
+
 // The three above at once: how the station sees the satellite at t on the
 // prepared orbit. The model's state is neither read nor written.
 LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
                      const StationState& place);
 
 // How fast the station's range to the satellite grows at t, from the
-// model's own velocity.
+// model's own velocity (velocity_at).
 //
 // Given:  sat, prepared  the elements and the orbit prepared for the
 //                        revolution (the position's)
 //         on, pos        on_orbit_at and position_at at t
 //         t              the time, day number
 // Returned: the range rate, km/s; > 0 receding
-//
-// Notes:
-// 1. The velocity is the time derivative of the model's position within
-//    the prepared revolution: along the orbit's axes, a (-sin E, sqrt(1 -
-//    e^2) cos E) dE/dt with dE/dt = dM/dt / (1 - e cos E) and dM/dt = 2 pi
-//    (n0 + 2 decay (t - epoch)) per day, the derivative of the phase; the
-//    earth's turn (the model's sidereal rate) added to it in earth-fixed
-//    axes, where the station stands still.
-// 2. The axes' drift and the change of the semi-major axis within a
-//    revolution are not part of the model's position and not of its
-//    velocity.
 double range_rate_of(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, const Position& pos,
                      double t);
 
@@ -325,4 +329,22 @@ inline LookAngles look_angles_of(double range_x, double range_y, double range_z,
         l.azimuth = l.azimuth + 360.0;
     }
     return l;
+}
+
+inline Velocity velocity_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on,
+                            const Position& pos, double t)
+{
+    const double e = sat.eccentricity;
+    const double a = prepared.semi_major_axis;
+    const double anomaly_rate = k_two_pi * mean_motion_at(sat, t) / (1.0 - e * on.cos_anomaly); // rad/day
+    const double xd = -a * on.sin_anomaly * anomaly_rate; // km/day along the orbit's axes
+    const double yd = a * prepared.sqrt_one_minus_e2 * on.cos_anomaly * anomaly_rate;
+    const double vx = prepared.p_axis_x * xd + prepared.q_axis_x * yd;
+    const double vy = prepared.p_axis_y * xd + prepared.q_axis_y * yd;
+    const double vz = prepared.p_axis_z * xd + prepared.q_axis_z * yd;
+    // The turned velocity, and the turn's own share (the derivative of the
+    // rotation by the sidereal angle).
+    const double turn = k_sidereal_turn * k_sidereal_rate; // rad/day
+    return {vx * pos.gmst_cos + vy * pos.gmst_sin + turn * pos.sat_pos_y,
+            -vx * pos.gmst_sin + vy * pos.gmst_cos - turn * pos.sat_pos_x, vz};
 }
