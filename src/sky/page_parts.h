@@ -40,6 +40,8 @@ struct Clock {
 
     // "Tue 22 Dec".
     std::string day(double t) const;
+    // The same of an instant.
+    std::string day_at(std::time_t instant) const;
     // "22:41:05" or "22:41", with "CEST" when marked and "(first)" or
     // "(second)" in the hour that comes twice when the clocks go back.
     std::string time(double t, bool seconds = true) const;

@@ -37,17 +37,6 @@ std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions&
 
 namespace {
 
-std::tm fields_at(std::time_t instant, bool local)
-{
-    std::tm fields{};
-    if (local) {
-        localtime_r(&instant, &fields);
-    } else {
-        gmtime_r(&instant, &fields);
-    }
-    return fields;
-}
-
 // The instant of a day number: the second the schedule writes for it.
 std::time_t schedule_instant(double t, double year)
 {
@@ -58,10 +47,12 @@ std::time_t schedule_instant(double t, double year)
 
 std::string Clock::day(double t) const
 {
-    const std::tm f = fields_at(schedule_instant(t, year), local);
-    char text[32];
-    std::strftime(text, sizeof text, "%a %e %b", &f);
-    std::string out = text;
+    return day_at(schedule_instant(t, year));
+}
+
+std::string Clock::day_at(std::time_t instant) const
+{
+    std::string out = time_text(instant, local, "%a %e %b");
     if (const std::size_t blank = out.find("  "); blank != std::string::npos) {
         out.erase(blank, 1); // "Tue  2 Dec": one blank
     }
@@ -75,40 +66,21 @@ std::string Clock::time(double t, bool seconds) const
 
 std::string Clock::time_at(std::time_t instant, bool seconds) const
 {
-    const std::tm f = fields_at(instant, local);
-    char text[32];
-    std::strftime(text, sizeof text, seconds ? "%H:%M:%S" : "%H:%M", &f);
-    std::string out = text;
+    const std::string out = time_text(instant, local, seconds ? "%H:%M:%S" : "%H:%M");
     if (!local) {
         return out;
     }
-    if (marked) {
-        std::strftime(text, sizeof text, " %Z", &f);
-        out += text;
-    }
-    // The night the clocks go back an hour comes twice.
-    for (const int hours : {-1, 1}) {
-        const std::time_t other = instant + hours * 3600;
-        const std::tm o = fields_at(other, true);
-        if (o.tm_hour == f.tm_hour && o.tm_mday == f.tm_mday && o.tm_gmtoff != f.tm_gmtoff) {
-            out += hours > 0 ? " (first)" : " (second)";
-        }
-    }
-    return out;
+    return out + (marked ? time_text(instant, true, " %Z") : std::string()) + repeated_hour(instant);
 }
 
 std::string Clock::stamp(double t) const
 {
-    const std::tm f = fields_at(schedule_instant(t, year), local);
-    char text[32];
-    std::strftime(text, sizeof text, local ? " %H:%M %Z" : " %H:%M UTC", &f);
-    return day(t) + text;
+    return day(t) + time_text(schedule_instant(t, year), local, local ? " %H:%M %Z" : " %H:%M UTC");
 }
 
 long Clock::day_index(double t) const
 {
-    const std::tm f = fields_at(schedule_instant(t, year), local);
-    return (f.tm_year + 1900L) * 400L + f.tm_yday;
+    return std::stol(time_text(schedule_instant(t, year), local, "%Y%j"));
 }
 
 std::string Clock::zone(double from, double to) const

@@ -147,6 +147,14 @@ bool zone_is_known(const std::string& zone);
 // "CET, UTC+1", "IST, UTC+5:30".
 std::string zone_mark(std::time_t instant);
 
+// An instant written by strftime's pattern, in UTC, or in the zone that TZ
+// names when local.
+std::string time_text(std::time_t instant, bool local, const char* pattern);
+
+// " (first)" or " (second)" when the instant's local hour comes twice (the
+// night the clocks go back), else empty.
+std::string repeated_hour(std::time_t instant);
+
 // The local time of day with the zone's abbreviation, "02:30 CEST", and on
 // the night the clocks go back "(first)" or "(second)" for the hour that
 // comes twice.
@@ -155,15 +163,20 @@ std::string local_clock(std::time_t instant);
 // "2026-12-21 17:53:11" in UTC, or in the zone that TZ names when local.
 std::string clock_text(std::time_t instant, bool local);
 
-// A mark of the local-time axis: a local midnight ("22 Dec") or 06, 12, 18.
+// A mark of a time axis: a midnight ("22 Dec") or 06, 12, 18.
 struct LocalTick {
     double t; // day number
     std::string label;
+    int hour;             // 0, 6, 12 or 18
+    std::time_t instant;  // the mark's instant
 };
 
-// The local midnights and 6-hour marks from from to to (day numbers on
-// base year), in the zone TZ names, found a quarter of an hour at a time so
-// that daylight saving and half-hour zones fall right.
+// The midnights and 6-hour marks from from to to (day numbers on base
+// year), in the zone TZ names when local, else in UTC, found a quarter of
+// an hour at a time so that daylight saving and half-hour zones fall right.
+std::vector<LocalTick> clock_ticks(double from, double to, double year, bool local);
+
+// clock_ticks in the zone TZ names.
 std::vector<LocalTick> local_ticks(double from, double to, double year);
 
 // Where a direction lands on a sky plot of radius radius about (0, 0):

@@ -13,11 +13,7 @@ namespace {
 
 std::string utc_stamp(std::time_t instant)
 {
-    std::tm fields{};
-    gmtime_r(&instant, &fields);
-    char text[24];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &fields);
-    return text;
+    return time_text(instant, false, "%Y%m%dT%H%M%SZ");
 }
 
 std::string utc_stamp(double t, double year)
@@ -61,12 +57,7 @@ std::string pass_uid(const SkySatellite& sat, const SchedulePass& p, const Stati
 // The zone's abbreviation at t, "CET".
 std::string zone_abbreviation(double t, double year)
 {
-    const std::time_t instant = instant_of(t, year);
-    std::tm fields{};
-    localtime_r(&instant, &fields);
-    char name[16];
-    std::strftime(name, sizeof name, "%Z", &fields);
-    return name;
+    return time_text(instant_of(t, year), true, "%Z");
 }
 
 // A display alarm the given minutes before AOS.

@@ -14,12 +14,7 @@ namespace {
 // "2026-12-21T19:07:50Z": the second the schedule writes for t.
 std::string iso_time(double t, double year)
 {
-    const std::time_t instant = instant_of(t, year);
-    std::tm fields{};
-    gmtime_r(&instant, &fields);
-    char text[24];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &fields);
-    return text;
+    return time_text(instant_of(t, year), false, "%Y-%m-%dT%H:%M:%SZ");
 }
 
 // The name as a field at the line's end: masked characters as '?'.

@@ -279,27 +279,7 @@ std::string zone_mark(std::time_t instant)
     return mark;
 }
 
-std::string local_clock(std::time_t instant)
-{
-    std::tm fields{};
-    localtime_r(&instant, &fields);
-    char text[32];
-    std::strftime(text, sizeof text, "%H:%M %Z", &fields);
-    std::string out = text;
-    // The night the clocks go back an hour comes twice: the same hour an
-    // hour earlier or later, at another offset.
-    for (const int hours : {-1, 1}) {
-        const std::time_t other = instant + hours * 3600;
-        std::tm o{};
-        localtime_r(&other, &o);
-        if (o.tm_hour == fields.tm_hour && o.tm_mday == fields.tm_mday && o.tm_gmtoff != fields.tm_gmtoff) {
-            out += hours > 0 ? " (first)" : " (second)";
-        }
-    }
-    return out;
-}
-
-std::string clock_text(std::time_t instant, bool local)
+std::string time_text(std::time_t instant, bool local, const char* pattern)
 {
     std::tm fields{};
     if (local) {
@@ -307,32 +287,57 @@ std::string clock_text(std::time_t instant, bool local)
     } else {
         gmtime_r(&instant, &fields);
     }
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
-    return text;
+    char text[64];
+    return std::strftime(text, sizeof text, pattern, &fields) > 0 ? text : "";
 }
 
-std::vector<LocalTick> local_ticks(double from, double to, double year)
+std::string repeated_hour(std::time_t instant)
+{
+    std::tm fields{};
+    localtime_r(&instant, &fields);
+    // The same hour an hour earlier or later, at another offset.
+    for (const int hours : {-1, 1}) {
+        const std::time_t other = instant + hours * 3600;
+        std::tm o{};
+        localtime_r(&other, &o);
+        if (o.tm_hour == fields.tm_hour && o.tm_mday == fields.tm_mday && o.tm_gmtoff != fields.tm_gmtoff) {
+            return hours > 0 ? " (first)" : " (second)";
+        }
+    }
+    return "";
+}
+
+std::string local_clock(std::time_t instant)
+{
+    return time_text(instant, true, "%H:%M %Z") + repeated_hour(instant);
+}
+
+std::string clock_text(std::time_t instant, bool local)
+{
+    return time_text(instant, local, "%Y-%m-%d %H:%M:%S");
+}
+
+std::vector<LocalTick> clock_ticks(double from, double to, double year, bool local)
 {
     std::vector<LocalTick> ticks;
     for (double q = std::ceil(from * 96.0) / 96.0; q <= to; q += 1.0 / 96.0) {
         // A hair past the quarter, so that the date text does not fall a
         // second short of it.
         const std::time_t instant = instant_of(q + 1e-7, year);
-        std::tm fields{};
-        localtime_r(&instant, &fields);
-        if (fields.tm_min != 0 || fields.tm_hour % 6 != 0) {
+        const std::string hour_minute = time_text(instant, local, "%H%M");
+        const int hour = std::stoi(hour_minute.substr(0, 2));
+        if (hour_minute.substr(2) != "00" || hour % 6 != 0) {
             continue;
         }
-        char label[16];
-        if (fields.tm_hour == 0) {
-            std::strftime(label, sizeof label, "%d %b", &fields);
-        } else {
-            std::snprintf(label, sizeof label, "%02d", fields.tm_hour);
-        }
-        ticks.push_back({q, label});
+        ticks.push_back(
+            {q, hour == 0 ? time_text(instant, local, "%d %b") : time_text(instant, local, "%H"), hour, instant});
     }
     return ticks;
+}
+
+std::vector<LocalTick> local_ticks(double from, double to, double year)
+{
+    return clock_ticks(from, to, year, true);
 }
 
 void polar_point(double azimuth, double elevation, double radius, double* x, double* y)

@@ -97,33 +97,18 @@ std::string clock_axis(const Axis& axis, const Clock& clock, double day_y, doubl
                        double line_to, bool day_lines)
 {
     std::string svg;
-    for (double q = std::ceil(axis.from * 96.0) / 96.0; q <= axis.to; q += 1.0 / 96.0) {
-        const std::time_t instant = instant_of(q + 1e-7, clock.year);
-        std::tm f{};
-        if (clock.local) {
-            localtime_r(&instant, &f);
-        } else {
-            gmtime_r(&instant, &f);
-        }
-        if (f.tm_min != 0 || f.tm_hour % 6 != 0) {
-            continue;
-        }
-        const double x = axis.x(q);
-        const bool midnight = f.tm_hour == 0;
-        if (day_lines) {
-            svg += format("<line class=\"%s\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.0f\" y2=\"%.0f\"/>",
-                          midnight ? "day" : "grid", x, x, line_from, line_to);
-        } else {
-            svg += format("<line class=\"grid\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.0f\" y2=\"%.0f\"/>", x, x, line_from,
-                          line_to);
-        }
+    for (const LocalTick& tick : clock_ticks(axis.from, axis.to, clock.year, clock.local)) {
+        const double x = axis.x(tick.t);
+        const bool midnight = tick.hour == 0;
+        svg += format("<line class=\"%s\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.0f\" y2=\"%.0f\"/>",
+                      midnight && day_lines ? "day" : "grid", x, x, line_from, line_to);
         if (midnight) {
             if (x + k_day_label <= axis.width()) {
-                svg += format("<text x=\"%.1f\" y=\"%.0f\">", x + 3.0, day_y) + clock.day(q) + "</text>";
+                svg += format("<text x=\"%.1f\" y=\"%.0f\">", x + 3.0, day_y) + clock.day_at(tick.instant) + "</text>";
             }
         } else {
-            svg += format("<text class=\"muted\" x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\">%02d</text>", x, hour_y,
-                          f.tm_hour);
+            svg += format("<text class=\"muted\" x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\">%s</text>", x, hour_y,
+                          tick.label.c_str());
         }
     }
     return svg;
