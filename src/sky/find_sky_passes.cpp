@@ -308,12 +308,12 @@ void find_sky_passes(const StationState& place, const SatelliteTables& rows, dou
     char time_text[16] = {};
     write_satellite_schedules(sink, place, rows, start_time, time_text);
     // A satellite without a pass: up all along, or never up.
+    double gmst_at_day_0 = 0.0;
+    gmst_of_base_year(&gmst_at_day_0, place.base_year);
     for (SkySatellite& sat : schedule->satellites) {
         if (!sat.passes.empty() || !sat.refusal.empty()) {
             continue;
         }
-        double gmst_at_day_0 = 0.0;
-        gmst_of_base_year(&gmst_at_day_0, place.base_year);
         const OrbitState prepared = prepared_orbit(sat.elements, start_time, place.station_lat);
         const OnOrbit on = on_orbit_at(sat.elements, prepared, start_time);
         const Position p = position_at(sat.elements, prepared, on, start_time, gmst_at_day_0, place);

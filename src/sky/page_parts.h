@@ -56,6 +56,10 @@ struct Clock {
     std::string zone(double from, double to) const;
 };
 
+// The end of what the page shows: three days from the start, or the last
+// LOS when a pass ends after them.
+double span_end(const SkySchedule& schedule);
+
 Clock clock_of(const SkySchedule& schedule, const PageOptions& options);
 
 // UTC always: "21:41:05".

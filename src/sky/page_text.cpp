@@ -52,7 +52,7 @@ std::string Clock::day(double t) const
 
 std::string Clock::day_at(std::time_t instant) const
 {
-    std::string out = time_text(instant, local, "%a %e %b");
+    std::string out = instant_text(instant, local, "%a %e %b");
     if (const std::size_t blank = out.find("  "); blank != std::string::npos) {
         out.erase(blank, 1); // "Tue  2 Dec": one blank
     }
@@ -66,21 +66,21 @@ std::string Clock::time(double t, bool seconds) const
 
 std::string Clock::time_at(std::time_t instant, bool seconds) const
 {
-    const std::string out = time_text(instant, local, seconds ? "%H:%M:%S" : "%H:%M");
+    const std::string out = instant_text(instant, local, seconds ? "%H:%M:%S" : "%H:%M");
     if (!local) {
         return out;
     }
-    return out + (marked ? time_text(instant, true, " %Z") : std::string()) + repeated_hour(instant);
+    return out + (marked ? instant_text(instant, true, " %Z") : std::string()) + repeated_hour(instant);
 }
 
 std::string Clock::stamp(double t) const
 {
-    return day(t) + time_text(schedule_instant(t, year), local, local ? " %H:%M %Z" : " %H:%M UTC");
+    return day(t) + instant_text(schedule_instant(t, year), local, local ? " %H:%M %Z" : " %H:%M UTC");
 }
 
 long Clock::day_index(double t) const
 {
-    return std::stol(time_text(schedule_instant(t, year), local, "%Y%j"));
+    return std::stol(instant_text(schedule_instant(t, year), local, "%Y%j"));
 }
 
 std::string Clock::zone(double from, double to) const
@@ -93,18 +93,23 @@ std::string Clock::zone(double from, double to) const
     return last == first ? first : first + " / " + last;
 }
 
-Clock clock_of(const SkySchedule& schedule, const PageOptions& options)
+double span_end(const SkySchedule& schedule)
 {
-    Clock clock;
-    clock.year = schedule.station.base_year;
-    clock.local = !options.zone.empty();
     double end = schedule.start_time + 3.0;
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
             end = std::max(end, pass.listed.los_time);
         }
     }
-    clock.marked = clock.local && clock.zone(schedule.start_time, end).find('/') != std::string::npos;
+    return end;
+}
+
+Clock clock_of(const SkySchedule& schedule, const PageOptions& options)
+{
+    Clock clock;
+    clock.year = schedule.station.base_year;
+    clock.local = !options.zone.empty();
+    clock.marked = clock.local && clock.zone(schedule.start_time, span_end(schedule)).find('/') != std::string::npos;
     return clock;
 }
 

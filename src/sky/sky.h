@@ -149,7 +149,7 @@ std::string zone_mark(std::time_t instant);
 
 // An instant written by strftime's pattern, in UTC, or in the zone that TZ
 // names when local.
-std::string time_text(std::time_t instant, bool local, const char* pattern);
+std::string instant_text(std::time_t instant, bool local, const char* pattern);
 
 // " (first)" or " (second)" when the instant's local hour comes twice (the
 // night the clocks go back), else empty.

@@ -13,7 +13,7 @@ namespace {
 
 std::string utc_stamp(std::time_t instant)
 {
-    return time_text(instant, false, "%Y%m%dT%H%M%SZ");
+    return instant_text(instant, false, "%Y%m%dT%H%M%SZ");
 }
 
 std::string utc_stamp(double t, double year)
@@ -57,7 +57,7 @@ std::string pass_uid(const SkySatellite& sat, const SchedulePass& p, const Stati
 // The zone's abbreviation at t, "CET".
 std::string zone_abbreviation(double t, double year)
 {
-    return time_text(instant_of(t, year), true, "%Z");
+    return instant_text(instant_of(t, year), true, "%Z");
 }
 
 // A display alarm the given minutes before AOS.

@@ -1,10 +1,5 @@
 // The two plain files for programs: the Doppler shifts and the events.
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-
-#include "common/input_text.h"
 
 #include "sky/page_parts.h"
 #include "sky/sky.h"
@@ -14,7 +9,7 @@ namespace {
 // "2026-12-21T19:07:50Z": the second the schedule writes for t.
 std::string iso_time(double t, double year)
 {
-    return time_text(instant_of(t, year), false, "%Y-%m-%dT%H:%M:%SZ");
+    return instant_text(instant_of(t, year), false, "%Y-%m-%dT%H:%M:%SZ");
 }
 
 // The name as a field at the line's end: masked characters as '?'.
@@ -29,17 +24,6 @@ bool shown(const SkyPass& pass, const PageOptions& options)
 }
 
 } // namespace
-
-std::string masked_name(const std::string& name)
-{
-    std::string out;
-    for (std::size_t at = 0; at < name.size();) {
-        const std::size_t from = at;
-        const std::uint32_t c = next_character(name, &at);
-        out += is_masked_character(c) || c == '\n' ? std::string("?") : name.substr(from, at - from);
-    }
-    return out;
-}
 
 std::string doppler_file(const SkySchedule& schedule, const PageOptions& options)
 {

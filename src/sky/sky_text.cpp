@@ -80,6 +80,17 @@ std::string calendar_text(std::string_view text)
     return out;
 }
 
+std::string masked_name(const std::string& name)
+{
+    std::string out;
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t from = at;
+        const std::uint32_t c = next_character(name, &at);
+        out += is_masked_character(c) || c == '\n' ? std::string("?") : name.substr(from, at - from);
+    }
+    return out;
+}
+
 std::string folded_line(std::string_view line)
 {
     std::string out;
@@ -279,7 +290,7 @@ std::string zone_mark(std::time_t instant)
     return mark;
 }
 
-std::string time_text(std::time_t instant, bool local, const char* pattern)
+std::string instant_text(std::time_t instant, bool local, const char* pattern)
 {
     std::tm fields{};
     if (local) {
@@ -309,12 +320,12 @@ std::string repeated_hour(std::time_t instant)
 
 std::string local_clock(std::time_t instant)
 {
-    return time_text(instant, true, "%H:%M %Z") + repeated_hour(instant);
+    return instant_text(instant, true, "%H:%M %Z") + repeated_hour(instant);
 }
 
 std::string clock_text(std::time_t instant, bool local)
 {
-    return time_text(instant, local, "%Y-%m-%d %H:%M:%S");
+    return instant_text(instant, local, "%Y-%m-%d %H:%M:%S");
 }
 
 std::vector<LocalTick> clock_ticks(double from, double to, double year, bool local)
@@ -324,13 +335,13 @@ std::vector<LocalTick> clock_ticks(double from, double to, double year, bool loc
         // A hair past the quarter, so that the date text does not fall a
         // second short of it.
         const std::time_t instant = instant_of(q + 1e-7, year);
-        const std::string hour_minute = time_text(instant, local, "%H%M");
+        const std::string hour_minute = instant_text(instant, local, "%H%M");
         const int hour = std::stoi(hour_minute.substr(0, 2));
         if (hour_minute.substr(2) != "00" || hour % 6 != 0) {
             continue;
         }
         ticks.push_back(
-            {q, hour == 0 ? time_text(instant, local, "%d %b") : time_text(instant, local, "%H"), hour, instant});
+            {q, hour == 0 ? instant_text(instant, local, "%d %b") : instant_text(instant, local, "%H"), hour, instant});
     }
     return ticks;
 }

@@ -119,13 +119,7 @@ std::string clock_axis(const Axis& axis, const Clock& clock, double day_y, doubl
 std::string timeline(const SkySchedule& schedule, const PageOptions& options, const std::vector<Listed>& shown,
                      const Clock& clock)
 {
-    double end = schedule.start_time + 3.0;
-    for (const SkySatellite& sat : schedule.satellites) {
-        for (const SkyPass& pass : sat.passes) {
-            end = std::max(end, pass.listed.los_time);
-        }
-    }
-    const Axis axis{schedule.start_time, end};
+    const Axis axis{schedule.start_time, span_end(schedule)};
     const double rows_bottom = row_y(schedule.satellites.size());
     const bool two_clocks = clock.local;
     const double height = rows_bottom + (two_clocks ? 56.0 : 24.0);
