@@ -73,6 +73,14 @@ void load_rows(const std::vector<ElementSet>& sets, double year)
     }
 }
 
+void load_bundled_rows(double year)
+{
+    reset_program();
+    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
+    sets.resize(14);
+    load_rows(sets, year);
+}
+
 std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm fields{};

@@ -16,6 +16,10 @@ std::vector<ElementSet> element_sets_from(const std::string& name);
 // Fill the satellite tables with up to 14 sets on the scale of base year.
 void load_rows(const std::vector<ElementSet>& sets, double year);
 
+// reset_program(), then the first 14 sets of the bundled amateur-2018.tle
+// as the rows, on base year.
+void load_bundled_rows(double year);
+
 // An element file of the 14 low satellites of the bundled sets with their
 // epochs moved to today (same orbits); *clock_year is the clock's year,
 // *base_year the base year the file is written on: the clock's year, or the

@@ -84,10 +84,7 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
     } stations[] = {{52.0, -5.0}, {-33.9, -151.2}, {64.8, 147.7}, {0.0, 0.0}, {78.2, -15.6}};
     for (const Station& st : stations) {
         SCOPED_TRACE(st.lat);
-        reset_program();
-        std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-        sets.resize(14);
-        load_rows(sets, k_year_2018);
+        load_bundled_rows(k_year_2018);
         std::string schedule;
         const SkySchedule sky = sky_for(st.lat, st.lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
         EXPECT_EQ(sky.text, schedule);
@@ -184,10 +181,7 @@ TEST(Sky, PeakIsTheHighestPoint)
     int passes = 0;
     for (const auto& [lat, lon] : {std::pair{48.1, -11.6}, std::pair{-33.9, -151.2}, std::pair{78.2, -15.6}}) {
         SCOPED_TRACE(lat);
-        reset_program();
-        std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-        sets.resize(14);
-        load_rows(sets, k_year_2018);
+        load_bundled_rows(k_year_2018);
         std::string schedule;
         const SkySchedule sky = sky_for(lat, lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
         DensePeaks dense;
@@ -451,10 +445,7 @@ TEST(Sky, SatellitesWithoutPasses)
 // octets; a pass keeps its UID when the schedule starts an hour later.
 TEST(Sky, CalendarFile)
 {
-    reset_program();
-    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-    sets.resize(14);
-    load_rows(sets, k_year_2018);
+    load_bundled_rows(k_year_2018);
     std::string schedule;
     const SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     const std::string ics = sky_calendar(sky, PageOptions{});
@@ -711,10 +702,7 @@ TEST(Page, TextsOfDirectionsTimesAndNames)
 // class in time order.
 TEST(Page, TonightFirst)
 {
-    reset_program();
-    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-    sets.resize(14);
-    load_rows(sets, k_year_2018);
+    load_bundled_rows(k_year_2018);
     std::string schedule;
     SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     for (SkySatellite& sat : sky.satellites) {
@@ -761,10 +749,7 @@ TEST(Page, TonightFirst)
 // north between two rows close enough to tell.
 TEST(Page, PointingTables)
 {
-    reset_program();
-    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-    sets.resize(14);
-    load_rows(sets, k_year_2018);
+    load_bundled_rows(k_year_2018);
     std::string schedule;
     const SkySchedule sky = sky_for(64.8, 147.7, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     int crossings = 0;
@@ -853,10 +838,7 @@ TEST(SkyAgainstReference, ShadowTimesWithinTenSeconds)
     ASSERT_GT(expected.size(), 200u);
     std::vector<Crossing> found;
     for (int s = 0; s < 3; ++s) {
-        reset_program();
-        std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-        sets.resize(14);
-        load_rows(sets, k_year_2018);
+        load_bundled_rows(k_year_2018);
         place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
         SkySchedule sky;
         find_sky_passes(station, satellites, day_number_of("21JAN18 093000", k_year_2018), &sky);
@@ -965,10 +947,7 @@ TEST(SkyAgainstReference, RangeRateAgainstSgp4)
 // refused with its reason and nothing else changed.
 TEST(Radio, FrequenciesFileLineByLine)
 {
-    reset_program();
-    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-    sets.resize(14);
-    load_rows(sets, k_year_2018);
+    load_bundled_rows(k_year_2018);
     std::string schedule;
     SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     // The names tle2kepc writes where the whole name does not fit.
@@ -1023,10 +1002,7 @@ TEST(Radio, ShiftsAndChannels)
     EXPECT_NEAR(own_signal_drift(435.15e6, 145.95e6, false, 5.0), -(7257.54 + 2434.18), 0.05);
     EXPECT_NEAR(own_signal_drift(435.15e6, 145.95e6, true, 5.0), 7257.54 - 2434.18, 0.05);
 
-    reset_program();
-    std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
-    sets.resize(14);
-    load_rows(sets, k_year_2018);
+    load_bundled_rows(k_year_2018);
     std::string schedule;
     const SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     int passes = 0;
