@@ -18,7 +18,6 @@ import math
 from sgp4.api import Satrec, WGS72
 
 SETS = {}
-name = None
 with open("tests/data/amateur-2018.tle") as f:
     lines = [line.rstrip("\n") for line in f]
 for i, line in enumerate(lines):
@@ -67,24 +66,29 @@ def crossing(sat, a, b):
     return (a + b) / 2.0
 
 
-for number in CHOSEN:
-    sat = Satrec.twoline2rv(*SETS[number], WGS72)
-    s = 0.0
-    up = elevation(sat, 0.0) > 0.0
-    aos = 0.0 if up else None
-    highest = elevation(sat, 0.0)
-    while s < SPAN + 13 * 3600:
-        nxt = s + 10.0
-        now_up = elevation(sat, nxt) > 0.0
-        if now_up and not up:
-            aos = crossing(sat, s, nxt)
-            highest = -90.0
-        if now_up:
-            highest = max(highest, elevation(sat, nxt))
-        if up and not now_up:
-            los = crossing(sat, s, nxt)
-            if aos is not None and aos < SPAN + 12 * 3600:
-                print(f"{number} {aos:.2f} {los:.2f} {highest:.2f}")
-            aos = None
-        up = now_up
-        s = nxt
+def main():
+    for number in CHOSEN:
+        sat = Satrec.twoline2rv(*SETS[number], WGS72)
+        s = 0.0
+        up = elevation(sat, 0.0) > 0.0
+        aos = 0.0 if up else None
+        highest = elevation(sat, 0.0)
+        while s < SPAN + 13 * 3600:
+            nxt = s + 10.0
+            now_up = elevation(sat, nxt) > 0.0
+            if now_up and not up:
+                aos = crossing(sat, s, nxt)
+                highest = -90.0
+            if now_up:
+                highest = max(highest, elevation(sat, nxt))
+            if up and not now_up:
+                los = crossing(sat, s, nxt)
+                if aos is not None and aos < SPAN + 12 * 3600:
+                    print(f"{number} {aos:.2f} {los:.2f} {highest:.2f}")
+                aos = None
+            up = now_up
+            s = nxt
+
+
+if __name__ == "__main__":
+    main()

@@ -15,27 +15,10 @@ import math
 
 from sgp4.api import Satrec, WGS72
 
-SETS = {}
-with open("tests/data/amateur-2018.tle") as f:
-    lines = [line.rstrip("\n") for line in f]
-for i, line in enumerate(lines):
-    if line.startswith("1 ") and i + 1 < len(lines):
-        SETS[line[2:7].strip()] = (line, lines[i + 1])
+# The sets, the station and the sidereal angle of the pass table's script.
+from sgp4_passes import SETS, START_JD, STATION, gmst82
 
-LAT, LON, HEIGHT = math.radians(48.1), math.radians(11.6), 0.520
-A, F = 6378.135, 1.0 / 298.26  # WGS-72
-E2 = F * (2.0 - F)
-N = A / math.sqrt(1.0 - E2 * math.sin(LAT) ** 2)
-STATION = ((N + HEIGHT) * math.cos(LAT) * math.cos(LON), (N + HEIGHT) * math.cos(LAT) * math.sin(LON),
-           (N * (1.0 - E2) + HEIGHT) * math.sin(LAT))
-START_JD = 2458139.5  # 2018-01-21 00:00 UT
 TURN = 7.29211514670698e-5  # rad/s, the earth's turn of IAU 1982's sidereal angle
-
-
-def gmst82(jd):
-    t = (jd - 2451545.0) / 36525.0
-    seconds = 67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t + 0.093104 * t * t - 6.2e-6 * t ** 3
-    return math.radians((seconds % 86400.0) / 240.0)
 
 
 def range_rate(sat, s):
