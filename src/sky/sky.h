@@ -197,10 +197,6 @@ std::string html_text(std::string_view text);
 // UTF-8.
 std::string calendar_text(std::string_view text);
 
-// A name for a line of a plain file: masked characters
-// (is_masked_character) and line ends as '?', the rest as it is (UTF-8).
-std::string masked_name(const std::string& name);
-
 // An iCalendar content line folded at 75 octets (never inside a UTF-8
 // character), with CR LF line ends.
 std::string folded_line(std::string_view line);

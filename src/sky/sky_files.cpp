@@ -1,6 +1,7 @@
 // The two plain files for programs: the Doppler shifts and the events.
 #include <algorithm>
 
+#include "common/input_text.h"
 #include "sky/page_parts.h"
 #include "sky/sky.h"
 
@@ -15,7 +16,7 @@ std::string iso_time(double t, double year)
 // The name as a field at the line's end: masked characters as '?'.
 std::string name_field(const std::string& name)
 {
-    return name.empty() ? "-" : masked_name(name);
+    return name.empty() ? "-" : masked_text(name);
 }
 
 bool shown(const SkyPass& pass, const PageOptions& options)

@@ -12,21 +12,13 @@ namespace {
 constexpr double k_lowest_mhz = 1.0;
 constexpr double k_highest_mhz = 300000.0;
 
+// The line's white-space separated words.
 std::vector<std::string> words_of(std::string_view line)
 {
     std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) {
-            ++at;
-        }
-        const std::size_t from = at;
-        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') {
-            ++at;
-        }
-        if (at > from) {
-            words.emplace_back(line.substr(from, at - from));
-        }
+    InputText in{line};
+    for (std::string_view word = next_token(&in); !word.empty(); word = next_token(&in)) {
+        words.emplace_back(word);
     }
     return words;
 }
@@ -96,9 +88,7 @@ bool read_line(const std::vector<std::string>& words, std::size_t first_setting,
 std::vector<std::string> read_frequencies(std::string_view text, SkySchedule* schedule)
 {
     std::vector<std::string> problems;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
+    text = without_byte_order_mark(text);
     int number = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find('\n', at);

@@ -80,17 +80,6 @@ std::string calendar_text(std::string_view text)
     return out;
 }
 
-std::string masked_name(const std::string& name)
-{
-    std::string out;
-    for (std::size_t at = 0; at < name.size();) {
-        const std::size_t from = at;
-        const std::uint32_t c = next_character(name, &at);
-        out += is_masked_character(c) || c == '\n' ? std::string("?") : name.substr(from, at - from);
-    }
-    return out;
-}
-
 std::string folded_line(std::string_view line)
 {
     std::string out;
