@@ -75,35 +75,35 @@ constexpr std::size_t k_frequencies_file_limit = 1 << 20; // bytes
     usage_failure(k_program, message);
 }
 
-double degrees_option(const std::string& name, const std::string& value)
+// An option's number within [low, high] (and whole when asked), else a
+// usage error: name "value" is not what.
+double number_option(const char* name, const std::string& value, double low, double high, bool whole,
+                     const std::string& what)
 {
     double v = 0.0;
-    if (!parse_decimal(value, &v) || v < -90.0 || v > 90.0) {
-        usage_error(name + " \"" + value + "\" is not an elevation from -90 to 90 degrees");
+    if (!parse_decimal(value, &v) || !(v >= low && v <= high) || (whole && v != std::floor(v))) {
+        usage_error(std::string(name) + " \"" + value + "\" is not " + what);
     }
     return v;
+}
+
+double degrees_option(const char* name, const std::string& value)
+{
+    return number_option(name, value, -90.0, 90.0, false, "an elevation from -90 to 90 degrees");
 }
 
 constexpr int k_longest_alarm = 1440; // minutes: a day ahead
 
 int alarm_option(const std::string& value)
 {
-    double v = 0.0;
-    if (!parse_decimal(value, &v) || v != std::floor(v) || v < 0.0 || v > k_longest_alarm) {
-        usage_error("--alarm \"" + value + "\" is not a whole number of minutes from 0 to " +
-                    std::to_string(k_longest_alarm));
-    }
-    return static_cast<int>(v);
+    return static_cast<int>(number_option("--alarm", value, 0.0, k_longest_alarm, true,
+                                          "a whole number of minutes from 0 to " + std::to_string(k_longest_alarm)));
 }
 
-// An FM channel step in kHz, from 0.1 to 1000.
+// An FM channel step in kHz, from 0.1 to 1000; in Hz.
 double step_option(const std::string& value)
 {
-    double v = 0.0;
-    if (!parse_decimal(value, &v) || !(v >= 0.1 && v <= 1000.0)) {
-        usage_error("--fm-step \"" + value + "\" is not a step in kHz from 0.1 to 1000");
-    }
-    return v * 1000.0;
+    return number_option("--fm-step", value, 0.1, 1000.0, false, "a step in kHz from 0.1 to 1000") * 1000.0;
 }
 
 // The options, read with getopt_long; orbisky takes no operand.
