@@ -73,6 +73,12 @@ void load_rows(const std::vector<ElementSet>& sets, double year)
     }
 }
 
+void PassSink::begin(const StationState& st, double)
+{
+    place = st;
+    gmst_of_base_year(&gmst, st.base_year);
+}
+
 void load_bundled_rows(double year)
 {
     reset_program();

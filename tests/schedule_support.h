@@ -8,6 +8,7 @@
 
 #include "convert/element_sets.h"
 #include "orbit/orbit.h"
+#include "schedule/schedule_sink.h"
 #include "search/search_state.h"
 
 // The sets of a file in the tests' data directory.
@@ -15,6 +16,21 @@ std::vector<ElementSet> element_sets_from(const std::string& name);
 
 // Fill the satellite tables with up to 14 sets on the scale of base year.
 void load_rows(const std::vector<ElementSet>& sets, double year);
+
+// A sink for the listed passes alone: it keeps the station and the
+// sidereal angle of its base year from begin, the row of the last heading,
+// and leaves pass to the test.
+class PassSink : public ScheduleSink {
+public:
+    void begin(const StationState& st, double) override;
+    void heading(int r, const SatLabel&, const SatElements&, std::string_view) override { row = r; }
+    void age_note(int, const std::string&) override {}
+    void refusal(int, int, const std::string&) override {}
+
+    StationState place{};
+    double gmst = 0.0; // revolutions at day number 0 of the base year
+    int row = 0;
+};
 
 // reset_program(), then the first 14 sets of the bundled amateur-2018.tle
 // as the rows, on base year.

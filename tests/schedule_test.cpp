@@ -218,12 +218,8 @@ TEST(PassLoop, PassInProgressIsListedFirst)
 }
 
 // The lines a sink receives.
-class LineSink : public ScheduleSink {
+class LineSink : public PassSink {
 public:
-    void begin(const StationState&, double) override {}
-    void heading(int, const SatLabel&, const SatElements&, std::string_view) override {}
-    void age_note(int, const std::string&) override {}
-    void refusal(int, int, const std::string&) override {}
     void pass(const SatElements&, const OrbitState&, const SchedulePass&, std::string_view line) override
     {
         lines.emplace_back(line);

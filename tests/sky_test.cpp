@@ -147,16 +147,8 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
 
 // The highest point of every pass, found by stepping the same prepared
 // orbit second by second.
-class DensePeaks : public ScheduleSink {
+class DensePeaks : public PassSink {
 public:
-    void begin(const StationState& st, double) override
-    {
-        place = st;
-        gmst_of_base_year(&gmst, st.base_year);
-    }
-    void heading(int, const SatLabel&, const SatElements&, std::string_view) override {}
-    void age_note(int, const std::string&) override {}
-    void refusal(int, int, const std::string&) override {}
     void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& p, std::string_view) override
     {
         TrackPoint best{p.aos_time, 0.0, -90.0};
@@ -168,8 +160,6 @@ public:
         }
         peaks.push_back(best);
     }
-    StationState place{};
-    double gmst = 0.0;
     std::vector<TrackPoint> peaks; // in the schedule's order
 };
 
@@ -874,16 +864,8 @@ TEST(SkyAgainstReference, ShadowTimesWithinTenSeconds)
 // the Doppler shifts agree within 1 kHz on 95 % of the moments.
 TEST(SkyAgainstReference, RangeRateAgainstSgp4)
 {
-    class Prepared : public ScheduleSink {
+    class Prepared : public PassSink {
     public:
-        void begin(const StationState& st, double) override
-        {
-            place = st;
-            gmst_of_base_year(&gmst, st.base_year);
-        }
-        void heading(int, const SatLabel&, const SatElements&, std::string_view) override {}
-        void age_note(int, const std::string&) override {}
-        void refusal(int, int, const std::string&) override {}
         void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& p, std::string_view) override
         {
             passes.push_back({p.row, p.aos_time, p.los_time, sat, prepared});
@@ -895,8 +877,6 @@ TEST(SkyAgainstReference, RangeRateAgainstSgp4)
             SatElements sat;
             OrbitState prepared;
         };
-        StationState place{};
-        double gmst = 0.0;
         std::vector<Held> passes;
     };
     const std::vector<long> numbers = {25544, 24278, 27607, 39444};

@@ -26,34 +26,23 @@ namespace {
 
 constexpr double k_year_2018 = 118;
 
-class PositionSink : public ScheduleSink {
+class PositionSink : public PassSink {
 public:
     explicit PositionSink(int station) : station_(station) {}
-    void begin(const StationState& st, double) override
-    {
-        place_ = st;
-        gmst_of_base_year(&gmst_, st.base_year);
-    }
-    void heading(int row, const SatLabel&, const SatElements&, std::string_view) override { row_ = row; }
-    void age_note(int, const std::string&) override {}
-    void refusal(int, int, const std::string&) override {}
     void pass(const SatElements& sat, const OrbitState& prepared, const SchedulePass& p, std::string_view) override
     {
         for (double t = p.aos_time; t <= p.los_time; t += 1.0 / 86400.0) {
             const OnOrbit on = on_orbit_at(sat, prepared, t);
-            const Position q = position_at(sat, prepared, on, t, gmst_, place_);
+            const Position q = position_at(sat, prepared, on, t, gmst, place);
             // Back from earth-fixed axes by the sidereal angle.
             const double x = q.sat_pos_x * q.gmst_cos - q.sat_pos_y * q.gmst_sin;
             const double y = q.sat_pos_x * q.gmst_sin + q.sat_pos_y * q.gmst_cos;
-            std::printf("%d %d %.9f %.4f %.4f %.4f\n", station_, row_, t, x, y, q.sat_pos_z);
+            std::printf("%d %d %.9f %.4f %.4f %.4f\n", station_, row, t, x, y, q.sat_pos_z);
         }
     }
 
 private:
     int station_;
-    int row_ = 0;
-    StationState place_{};
-    double gmst_ = 0.0;
 };
 
 } // namespace
