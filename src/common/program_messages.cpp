@@ -31,3 +31,18 @@ void usage_failure(const char* program, const std::string& message)
     std::fprintf(stderr, "%s: %s; see %s --help\n", program, masked_text(message).c_str(), program);
     std::exit(2);
 }
+
+void program_warnings(const char* program, const std::vector<std::string>& messages)
+{
+    for (const std::string& message : messages) {
+        program_warning(program, message);
+    }
+}
+
+int answer_refusal(const char* program, const Refusal& refusal)
+{
+    std::fprintf(stderr, "%s: %s%s%s%s\n", program, masked_text(refusal.message).c_str(),
+                 refusal.status == 2 ? "; see " : "", refusal.status == 2 ? program : "",
+                 refusal.status == 2 ? " --help" : "");
+    return refusal.status;
+}

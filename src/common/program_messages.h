@@ -4,6 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// A refusal of a routine the programs share: the message and the status
+// the program ends with (1 an input refused, 2 a wrong command line). A
+// program's front door answers it in the err(3) style; the refresh names
+// the step it came from.
+struct Refusal {
+    int status;
+    std::string message;
+};
 
 // The option getopt_long stopped at (it returned '?' or ':'), as the user
 // wrote it: "-x" for a short one, the argument itself ("--frobnicate") for a
@@ -18,3 +28,10 @@ void program_warning(const char* program, const std::string& message);
 
 // "PROGRAM: message; see PROGRAM --help", and the program ends with status 2.
 [[noreturn]] void usage_failure(const char* program, const std::string& message);
+
+// Every warning of the list, "PROGRAM: warning: message" each.
+void program_warnings(const char* program, const std::vector<std::string>& messages);
+
+// The refusal answered: "PROGRAM: message" (with "; see PROGRAM --help" for
+// status 2) on standard error; returns its status.
+int answer_refusal(const char* program, const Refusal& refusal);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "common/files.h"
 #include "common/input_text.h"
 #include "common/program_messages.h"
+#include "common/station_files.h"
 #include "convert/choose_sets.h"
 #include "convert/element_sets.h"
 #include "station/station.h"
@@ -82,30 +84,25 @@ struct Options {
     bool help = false;
     bool version = false;
     bool list = false;
-    bool skip_missing = false; // a choice that fits no set is left out
-    bool has_base_year = false;
-    double base_year = 0.0; // years since 1900
     std::string output;     // empty or "-": standard output
     std::string input;
-    std::vector<std::string> chosen;
+    ConversionRequest request;
 };
 
 constexpr const char* k_program = "tle2kepc";
 
 [[noreturn]] void refuse(const std::string& message)
 {
-    program_failure(k_program, message);
+    throw Refusal{1, message};
 }
 
 [[noreturn]] void usage_error(const std::string& message)
 {
-    usage_failure(k_program, message);
+    throw Refusal{2, message};
 }
 
-void warn(const std::string& message)
-{
-    program_warning(k_program, message);
-}
+// The warnings of one conversion, in the order given.
+using Warnings = std::vector<std::string>;
 
 double read_base_year(const std::string& value)
 {
@@ -135,11 +132,11 @@ Options read_options(int argc, char** argv)
         case 'h': options.help = true; break;
         case version: options.version = true; break;
         case list: options.list = true; break;
-        case skip_missing: options.skip_missing = true; break;
+        case skip_missing: options.request.skip_missing = true; break;
         case 'o': options.output = optarg; break;
         case base_year:
-            options.has_base_year = true;
-            options.base_year = read_base_year(optarg);
+            options.request.has_base_year = true;
+            options.request.base_year = read_base_year(optarg);
             break;
         case ':': usage_error(option_as_written(argc, argv) + " needs a value");
         default:
@@ -150,13 +147,13 @@ Options read_options(int argc, char** argv)
         if (i == optind) {
             options.input = argv[i];
         } else {
-            options.chosen.push_back(argv[i]);
+            options.request.chosen.push_back(argv[i]);
         }
     }
     if (!options.help && !options.version && optind >= argc) {
         usage_error("no INPUT given");
     }
-    if (options.list && !options.chosen.empty()) {
+    if (options.list && !options.request.chosen.empty()) {
         usage_error("--list takes no SATELLITE");
     }
     return options;
@@ -223,7 +220,7 @@ std::string set_title(const ElementSet& set)
 // The set a choice names; refused when it names several, and when it names
 // none unless skip_missing (then nullptr, with a warning).
 const ElementSet* chosen_set(const Choice& choice, const std::vector<ElementSet>& sets, const std::string& file,
-                             bool skip_missing)
+                             bool skip_missing, Warnings* warnings)
 {
     std::vector<const ElementSet*> fits;
     for (const ElementSet& set : sets) {
@@ -261,7 +258,7 @@ const ElementSet* chosen_set(const Choice& choice, const std::vector<ElementSet>
         if (!skip_missing) {
             refuse(missing);
         }
-        warn(missing + "; left out");
+        warnings->push_back(missing + "; left out");
         return nullptr;
     }
     std::string all;
@@ -289,17 +286,19 @@ std::string entry_name(const Chosen& c)
     return c.named_by_user ? c.name : short_name(c.name, k_name_room);
 }
 
-// The sets to write, in order, with the names to write them under.
-std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& options, const std::string& file)
+// The sets to write, in order, with the names to write them under; one
+// left out (skip_missing) is none.
+std::vector<std::optional<Chosen>> choose(const std::vector<ElementSet>& sets, const ConversionRequest& options,
+                                          const std::string& file, Warnings* warnings)
 {
     if (options.chosen.empty()) {
         if (sets.size() > static_cast<std::size_t>(k_satellite_rows)) {
             refuse(file + " holds " + std::to_string(sets.size()) + " satellites; name at most " +
                    std::to_string(k_satellite_rows) + " of them (see tle2kepc --help)");
         }
-        std::vector<Chosen> all;
+        std::vector<std::optional<Chosen>> all;
         for (const ElementSet& set : sets) {
-            all.push_back({set, set.name, false});
+            all.push_back(Chosen{set, set.name, false});
         }
         return all;
     }
@@ -307,21 +306,23 @@ std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& o
         refuse(std::to_string(options.chosen.size()) + " satellites chosen; the element file holds at most " +
                std::to_string(k_satellite_rows));
     }
-    std::vector<Chosen> chosen;
+    std::vector<std::optional<Chosen>> chosen;
     for (const std::string& arg : options.chosen) {
         const Choice choice = choice_of(arg);
-        const ElementSet* found = chosen_set(choice, sets, file, options.skip_missing);
+        const ElementSet* found = chosen_set(choice, sets, file, options.skip_missing, warnings);
         if (found == nullptr) {
+            chosen.emplace_back();
             continue;
         }
         const ElementSet& set = *found;
-        if (std::any_of(chosen.begin(), chosen.end(), [&](const Chosen& c) { return c.set.catalogue == set.catalogue; })) {
+        if (std::any_of(chosen.begin(), chosen.end(),
+                        [&](const std::optional<Chosen>& c) { return c && c->set.catalogue == set.catalogue; })) {
             refuse("satellite \"" + choice.wanted + "\" is chosen twice");
         }
         const bool named = !choice.written_name.empty();
-        chosen.push_back({set, named ? choice.written_name : set.name, named});
+        chosen.push_back(Chosen{set, named ? choice.written_name : set.name, named});
     }
-    if (chosen.empty()) {
+    if (std::none_of(chosen.begin(), chosen.end(), [](const std::optional<Chosen>& c) { return c.has_value(); })) {
         refuse("none of the chosen satellites is in " + file);
     }
     return chosen;
@@ -329,7 +330,8 @@ std::vector<Chosen> choose(const std::vector<ElementSet>& sets, const Options& o
 
 // Sets that fail their checks: an error when chosen, else skipped with a
 // warning; prose lines are counted in one warning.
-void answer_bad_lines(const ElementSetFile& file, const Options& options, const std::string& file_name)
+void answer_bad_lines(const ElementSetFile& file, const ConversionRequest& options, const std::string& file_name,
+                      Warnings* warnings)
 {
     if (!file.problem.empty()) {
         refuse(file.problem);
@@ -343,10 +345,10 @@ void answer_bad_lines(const ElementSetFile& file, const Options& options, const 
         if (chosen) {
             refuse(bad.problem);
         }
-        warn(bad.problem + "; the set is skipped");
+        warnings->push_back(bad.problem + "; the set is skipped");
     }
     if (file.stray_lines > 0) {
-        warn(file_name + ": " + std::to_string(file.stray_lines) +
+        warnings->push_back(file_name + ": " + std::to_string(file.stray_lines) +
              (file.stray_lines == 1 ? " line belongs" : " lines belong") + " to no element set (the first is line " +
              std::to_string(file.first_stray_line) + "); skipped");
     }
@@ -389,7 +391,7 @@ void list_sets(const std::vector<ElementSet>& sets, std::time_t now)
 }
 
 // The base year of ./qthbbs, when there is one that reads.
-bool station_file_base_year(double* year)
+bool station_file_base_year(double* year, Warnings* warnings)
 {
     std::string text;
     std::string problem;
@@ -399,7 +401,7 @@ bool station_file_base_year(double* year)
     }
     const double year_read = base_year_of_station_text(text, &problem);
     if (!problem.empty()) {
-        warn(problem + "; its base year is not used");
+        warnings->push_back(problem + "; its base year is not used");
         return false;
     }
     *year = year_read;
@@ -409,10 +411,10 @@ bool station_file_base_year(double* year)
 // The base year to convert on: --base-year, else qthbbs's, else the year of
 // the newest chosen epoch. A --base-year other than qthbbs's would make
 // every pass wrong: refused.
-double conversion_base_year(const Options& options, const std::vector<Chosen>& chosen)
+double conversion_base_year(const ConversionRequest& options, const std::vector<Chosen>& chosen, Warnings* warnings)
 {
     double station_year = 0.0;
-    const bool has_station = station_file_base_year(&station_year);
+    const bool has_station = station_file_base_year(&station_year, warnings);
     if (options.has_base_year) {
         if (has_station && station_year != options.base_year) {
             const std::string given = std::to_string(1900 + static_cast<long>(options.base_year));
@@ -450,19 +452,20 @@ std::string name_change(const Chosen& c, const SatLabel& label)
 
 // Warnings for the written entries: old or future sets, names not written
 // whole, and names that become one after the cut to 15 characters.
-void warn_about_entries(const std::vector<Chosen>& chosen, const std::vector<SatLabel>& labels, std::time_t now)
+void warn_about_entries(const std::vector<Chosen>& chosen, const std::vector<SatLabel>& labels,
+                        const ConversionRequest& request, Warnings* warnings)
 {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        const std::string age = element_age_note(age_in_days(chosen[i].set, now), false);
-        if (!age.empty()) {
-            warn(set_title(chosen[i].set) + ": " + age);
+        const std::string age = element_age_note(age_in_days(chosen[i].set, request.now), false);
+        if (!age.empty() && request.age_warnings) {
+            warnings->push_back(set_title(chosen[i].set) + ": " + age);
         }
         if (const std::string change = name_change(chosen[i], labels[i]); !change.empty()) {
-            warn(set_title(chosen[i].set) + ": " + change);
+            warnings->push_back(set_title(chosen[i].set) + ": " + change);
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (std::string(labels[i].name) == labels[j].name) {
-                warn("entries " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " are both named \"" +
+                warnings->push_back("entries " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " are both named \"" +
                      labels[i].name + "\" after the cut to 15 characters; give one another name with " +
                      std::to_string(chosen[i].set.catalogue) + "=NAME");
             }
@@ -488,6 +491,10 @@ Replacement open_output(const std::string& path, const Options& options, const F
     if (path.substr(path.rfind('/') + 1) == station_file_name) {
         refuse("\"" + path + "\" is named as a station file is; write the element file to another file (kepc.dat)");
     }
+    if (const std::string file = station_file_under(path, ""); !file.empty() && file != element_file_name) {
+        refuse("\"" + path + "\" is the station's file " + file + "; write the element file to another file (kepc.dat)");
+    }
+    refuse_during_a_refresh({path});
     Replacement out;
     std::string problem;
     if (!begin_replacement(path, &out, &problem)) {
@@ -515,46 +522,98 @@ void write_standard_output(const std::string& text)
 
 } // namespace
 
-int tle2kepc(int argc, char** argv)
+Conversion convert_element_sets(std::string_view text, const std::string& file, const ConversionRequest& request,
+                                std::vector<std::string>* warnings)
 {
-    const Options options = read_options(argc, argv);
-    if (options.help || options.version) {
-        write_standard_output(options.help ? k_usage : k_version);
-        return 0;
-    }
-    const std::string file = options.input == "-" ? "standard input" : options.input;
-    const std::time_t now = std::time(nullptr);
-
-    FileIdentity input;
     ElementSetFile sets;
-    read_element_sets(read_input(options.input, &input), file, &sets);
-    answer_bad_lines(sets, options, file);
-    if (options.list) {
-        list_sets(sets.sets, now);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    read_element_sets(text, file, &sets);
+    answer_bad_lines(sets, request, file, warnings);
+    const std::vector<std::optional<Chosen>> picked = choose(newest_per_satellite(sets.sets), request, file, warnings);
+    std::vector<Chosen> chosen;
+    for (const std::optional<Chosen>& c : picked) {
+        if (c) {
+            chosen.push_back(*c);
+        }
     }
-    const std::vector<Chosen> chosen = choose(newest_per_satellite(sets.sets), options, file);
-    const double year = conversion_base_year(options, chosen);
+    const double year = conversion_base_year(request, chosen, warnings);
 
-    std::string text;
+    Conversion conversion;
     std::vector<SatLabel> labels;
-    for (const Chosen& c : chosen) {
-        ElementSet set = c.set;
-        set.name = entry_name(c);
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        if (!picked[i]) {
+            conversion.entries.emplace_back();
+            conversion.missing.push_back(choice_of(request.chosen[i]).wanted);
+            continue;
+        }
+        ElementSet set = picked[i]->set;
+        set.name = entry_name(*picked[i]);
         SatElements elements;
         SatLabel label;
         element_set_to_entry(set, year, &elements, &label);
         labels.push_back(label);
-        text += format_element_entry(elements, label);
+        conversion.entries.push_back(format_element_entry(elements, label));
+        conversion.text += conversion.entries.back();
     }
-    const int status = chosen.size() < options.chosen.size() ? k_status_some_left_out : 0;
-    if (options.output.empty() || options.output == "-") {
-        warn_about_entries(chosen, labels, now);
-        write_standard_output(text);
+    warn_about_entries(chosen, labels, request, &conversion.entry_warnings);
+    return conversion;
+}
+
+namespace {
+
+// The warnings not yet said, said.
+void say_warnings(const Warnings& warnings, std::size_t* said)
+{
+    for (; *said < warnings.size(); ++*said) {
+        program_warning(k_program, warnings[*said]);
+    }
+}
+
+// The conversion of the command line's INPUT to its output; the warnings
+// are said before the output is written, and before a refusal.
+int convert_input(const Options& options, Warnings* warnings, std::size_t* said)
+{
+    const std::string file = options.input == "-" ? "standard input" : options.input;
+    FileIdentity input;
+    const std::string text = read_input(options.input, &input);
+    if (options.list) {
+        ElementSetFile sets;
+        read_element_sets(text, file, &sets);
+        answer_bad_lines(sets, options.request, file, warnings);
+        say_warnings(*warnings, said);
+        list_sets(sets.sets, options.request.now);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const Conversion conversion = convert_element_sets(text, file, options.request, warnings);
+    const int status = conversion.missing.empty() ? 0 : k_status_some_left_out;
+    if (!options.output.empty() && options.output != "-") {
+        Replacement out = open_output(options.output, options, input);
+        warnings->insert(warnings->end(), conversion.entry_warnings.begin(), conversion.entry_warnings.end());
+        say_warnings(*warnings, said);
+        write_output(&out, options.output, conversion.text);
         return status;
     }
-    Replacement out = open_output(options.output, options, input);
-    warn_about_entries(chosen, labels, now);
-    write_output(&out, options.output, text);
+    warnings->insert(warnings->end(), conversion.entry_warnings.begin(), conversion.entry_warnings.end());
+    say_warnings(*warnings, said);
+    write_standard_output(conversion.text);
     return status;
+}
+
+} // namespace
+
+int tle2kepc(int argc, char** argv)
+{
+    Warnings warnings;
+    std::size_t said = 0;
+    try {
+        Options options = read_options(argc, argv);
+        if (options.help || options.version) {
+            write_standard_output(options.help ? k_usage : k_version);
+            return 0;
+        }
+        options.request.now = std::time(nullptr);
+        return convert_input(options, &warnings, &said);
+    } catch (const Refusal& refusal) {
+        say_warnings(warnings, &said);
+        return answer_refusal(k_program, refusal);
+    }
 }

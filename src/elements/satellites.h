@@ -5,6 +5,8 @@
 // them to the schedule loop as values.
 #pragma once
 
+#include "common/station_files.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,8 +50,6 @@ struct SatelliteTables {
 
 inline SatelliteTables satellites{};
 
-// The element file's fixed name.
-inline constexpr const char* element_file_name = "kepc.dat";
 
 // Read the element file's text into the satellite tables (satellites).
 //

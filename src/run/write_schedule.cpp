@@ -6,7 +6,9 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/input_text.h"
+#include "common/program_messages.h"
 #include "common/report.h"
+#include "common/station_files.h"
 #include "elements/satellites.h"
 #include "run/run.h"
 #include "schedule/schedule.h"
@@ -39,19 +41,14 @@ void check_schedule_target()
         refuse_schedule_file(quoted_schedule_file() + " named in " + station_file_name + " is the input file " +
                              input->path + "; name another file");
     }
-}
-
-// The first rise search of every satellite must stay within the base year:
-// before day 1.0 no date can be written.
-void check_first_hours(double start_time)
-{
-    if (const int row = row_reaching_the_year_before(satellites, start_time); row >= 0) {
-        const long year = 1900L + static_cast<long>(station.base_year);
-        report_error(5, (entry_title(row, satellites.sat_labels[row]) + ": a pass in progress at the start may have risen before 1 January " +
-                         std::to_string(year) + ", where " + base_year_as_given(station) + " begins; make " +
-                         std::to_string(year - 1) + " the base year, in " + station_file_name +
-                         " and for tle2kepc (--base-year " + std::to_string(year - 1) + ")")
-                            .c_str());
+    if (const std::string file = station_file_under(station.schedule_file_name, ""); !file.empty()) {
+        refuse_schedule_file(quoted_schedule_file() + " named in " + station_file_name + " is the station's file " +
+                             file + "; name another file");
+    }
+    try {
+        refuse_during_a_refresh({station.schedule_file_name});
+    } catch (const Refusal& refusal) {
+        refuse_schedule_file(refusal.message);
     }
 }
 
@@ -65,14 +62,13 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
 
 void write_schedule()
 {
-    const std::time_t instant = clock_instant();
-    const std::string clock_problem = clock_year_problem(station, instant);
-    if (!clock_problem.empty()) {
-        report_error(5, clock_problem.c_str());
-    }
     char time_text[16] = {};
-    const double start_time = read_start_time(instant, station.base_year, time_text);
-    check_first_hours(start_time);
+    double start_time = 0.0;
+    const std::string problem_at_start = schedule_start_problem(station, satellites, clock_instant(), &start_time,
+                                                                time_text);
+    if (!problem_at_start.empty()) {
+        report_error(5, problem_at_start.c_str());
+    }
     check_schedule_target();
     Replacement schedule;
     std::string problem;

@@ -54,6 +54,25 @@ double read_start_time(std::time_t instant, double year, char* time_text)
     return start_time;
 }
 
+std::string schedule_start_problem(const StationState& place, const SatelliteTables& rows, std::time_t instant,
+                                   double* start_time, char* time_text)
+{
+    if (std::string problem = clock_year_problem(place, instant); !problem.empty()) {
+        return problem;
+    }
+    *start_time = read_start_time(instant, place.base_year, time_text);
+    // The first rise search of every satellite must stay within the base
+    // year: before day 1.0 no date can be written.
+    if (const int row = row_reaching_the_year_before(rows, *start_time); row >= 0) {
+        const long year = 1900L + static_cast<long>(place.base_year);
+        return entry_title(row, rows.sat_labels[row]) + ": a pass in progress at the start may have risen before 1 January " +
+               std::to_string(year) + ", where " + base_year_as_given(place) + " begins; make " +
+               std::to_string(year - 1) + " the base year, in " + station_file_name + " and for tle2kepc (--base-year " +
+               std::to_string(year - 1) + ")";
+    }
+    return "";
+}
+
 void write_satellite_schedules(ScheduleSink& sink, const StationState& place, const SatelliteTables& rows,
                                double start_time, char* time_text)
 {

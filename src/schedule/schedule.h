@@ -27,6 +27,14 @@ int row_reaching_the_year_before(const SatelliteTables& rows, double start_time)
 // a day number of base year `year`; time_text holds the text.
 double read_start_time(std::time_t instant, double year, char* time_text);
 
+// The start of a schedule from the clock's instant, or why there can be
+// none: the clock outside the base year's fifty years (clock_year_problem),
+// or a row whose first rise search reaches back before 1 January of the
+// base year. Returns the problem, empty when *start_time and time_text
+// (read_start_time) hold the start.
+std::string schedule_start_problem(const StationState& place, const SatelliteTables& rows, std::time_t instant,
+                                   double* start_time, char* time_text);
+
 // Hand the headings, the notes and the passes of every satellite row of
 // rows, seen from place, to the sink, from start_time on.
 //

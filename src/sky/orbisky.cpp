@@ -15,6 +15,7 @@
 #include "common/files.h"
 #include "common/input_text.h"
 #include "common/program_messages.h"
+#include "common/station_files.h"
 #include "elements/satellites.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
@@ -54,25 +55,17 @@ const char* const k_usage =
     "refused: run orbimond again. Status: 0 done, 1 refused (nothing written),\n"
     "2 a wrong command line. See orbisky(1).\n";
 
-struct Options {
-    std::string page;     // empty: schedule.html beside the schedule
-    std::string calendar; // empty: none
-    std::string doppler;  // empty: none
-    std::string events;   // empty: none
-    PageOptions page_options;
-};
-
 constexpr const char* k_program = "orbisky";
 constexpr std::size_t k_frequencies_file_limit = 1 << 20; // bytes
 
 [[noreturn]] void refuse(const std::string& message)
 {
-    program_failure(k_program, message);
+    throw Refusal{1, message};
 }
 
 [[noreturn]] void usage_error(const std::string& message)
 {
-    usage_failure(k_program, message);
+    throw Refusal{2, message};
 }
 
 // An option's number within [low, high] (and whole when asked), else a
@@ -106,8 +99,10 @@ double step_option(const std::string& value)
     return number_option("--fm-step", value, 0.1, 1000.0, false, "a step in kHz from 0.1 to 1000") * 1000.0;
 }
 
+} // namespace
+
 // The options, read with getopt_long; orbisky takes no operand.
-Options read_options(int argc, char** argv, bool* answered)
+SkyOptions read_sky_options(int argc, char** argv)
 {
     enum { ics = 256, alarm, min_el, el_classes, doppler, events, fm_step, version };
     static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
@@ -120,15 +115,14 @@ Options read_options(int argc, char** argv, bool* answered)
                                           {"min-el", required_argument, nullptr, min_el},
                                           {"el-classes", required_argument, nullptr, el_classes},
                                           {nullptr, 0, nullptr, 0}};
-    Options options;
+    SkyOptions options;
     opterr = 0;
     optind = 0; // from the start, also when called again in one process
     for (int c; (c = getopt_long(argc, argv, ":ho:", long_options, nullptr)) != -1;) {
         switch (c) {
         case 'h':
         case version:
-            std::fputs(c == version ? k_version : k_usage, stdout);
-            *answered = true;
+            options.answer = c == version ? k_version : k_usage;
             return options;
         case 'o': options.page = optarg; break;
         case ics: options.calendar = optarg; break;
@@ -161,6 +155,8 @@ Options read_options(int argc, char** argv, bool* answered)
     return options;
 }
 
+namespace {
+
 std::string read_input(const std::string& path, std::size_t limit, FileIdentity* identity)
 {
     std::string text;
@@ -171,18 +167,14 @@ std::string read_input(const std::string& path, std::size_t limit, FileIdentity*
     return text;
 }
 
-// An output is never an input, nor another output; one at most goes to
-// standard output.
-struct Named {
-    std::string path;
-    const char* what;
-};
+} // namespace
 
-void check_outputs(const std::vector<Named>& outputs, const std::vector<ReadInput>& inputs)
+void check_sky_outputs(const std::vector<SkyOutput>& outputs, const std::vector<ReadInput>& inputs,
+                       const std::string& schedule_name)
 {
-    const Named* standard = nullptr;
+    const SkyOutput* standard = nullptr;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const Named& o = outputs[i];
+        const SkyOutput& o = outputs[i];
         if (o.path == "-") {
             if (standard != nullptr) {
                 refuse(std::string(standard->what) + " and " + o.what +
@@ -192,7 +184,7 @@ void check_outputs(const std::vector<Named>& outputs, const std::vector<ReadInpu
             continue;
         }
         for (std::size_t j = 0; j < i; ++j) {
-            const Named& p = outputs[j];
+            const SkyOutput& p = outputs[j];
             if (p.path != "-" && (same_path(p.path, o.path) || same_file(identity_of(p.path), identity_of(o.path)))) {
                 refuse("\"" + o.path + "\" is named for both " + p.what + " and " + o.what +
                        "; write them to two files");
@@ -201,11 +193,30 @@ void check_outputs(const std::vector<Named>& outputs, const std::vector<ReadInpu
         if (const ReadInput* input = input_under(o.path, inputs); input != nullptr) {
             refuse("\"" + o.path + "\" is the input " + input->path + "; write " + o.what + " to another file");
         }
+        if (const std::string station_file = station_file_under(o.path, schedule_name); !station_file.empty()) {
+            refuse("\"" + o.path + "\" is the station's file " + station_file + "; write " + o.what +
+                   " to another file");
+        }
     }
 }
 
-// One output: its path (- for standard output) and text, and the
-// replacement that takes its place.
+std::vector<SkyOutput> sky_output_names(const SkyOptions& options, const std::string& schedule_name)
+{
+    const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
+    std::vector<SkyOutput> named = {{page_path, "the page", {}}};
+    const std::pair<const std::string*, const char*> others[] = {
+        {&options.calendar, "the calendar"}, {&options.doppler, "the Doppler file"}, {&options.events, "the events file"}};
+    for (const auto& [path, what] : others) {
+        if (!path->empty()) {
+            named.push_back({*path, what, {}});
+        }
+    }
+    return named;
+}
+
+namespace {
+
+// One output and the replacement that takes its place.
 struct Output {
     std::string path;
     std::string text;
@@ -327,19 +338,19 @@ std::vector<std::string> run_warnings(const SkySchedule& sky)
 
 // Local times in the station's zone where the system knows it; else a
 // warning, and UT only.
-void page_warning(const std::string& note, PageOptions* page)
+void page_warning(const std::string& note, PageOptions* page, std::vector<std::string>* warnings)
 {
-    program_warning(k_program, note);
+    warnings->push_back(note);
     page->warnings.push_back(note);
 }
 
-void take_zone(const std::string& zone, PageOptions* page)
+void take_zone(const std::string& zone, PageOptions* page, std::vector<std::string>* warnings)
 {
     const ZoneKind kind = zone_kind(zone);
     if (kind == ZoneKind::unknown) {
         page_warning("the time zone \"" + zone + "\" of " + station_file_name +
                          " is not one this system knows; times in UT only",
-                     page);
+                     page, warnings);
         return;
     }
     setenv("TZ", zone.c_str(), 1);
@@ -350,33 +361,68 @@ void take_zone(const std::string& zone, PageOptions* page)
                          " has daylight saving but no dates for it; local times follow the system's default "
                          "(posixrules: US dates on Debian), which may be an hour off; write a zone name such as "
                          "Europe/Berlin or America/New_York, or the whole rule (CET-1CEST,M3.5.0,M10.5.0/3)",
-                     page);
+                     page, warnings);
     }
 }
 
-// The optional frequencies file: its lines that are refused each named
-// on standard error and on the page, the others taken. False when there is
-// no such file.
-bool read_radio(SkySchedule* sky, PageOptions* page, FileIdentity* identity)
+// The optional frequencies file's text; false when there is no such file.
+bool read_radio_text(std::string* text, FileIdentity* identity)
 {
     struct stat st {};
     if (lstat(frequencies_file_name, &st) != 0 && errno == ENOENT) {
         return false;
     }
-    const std::string text = read_input(frequencies_file_name, k_frequencies_file_limit, identity);
-    for (const std::string& problem : read_frequencies(text, sky)) {
-        page_warning(problem + "; the line is left out", page);
-    }
+    *text = read_input(frequencies_file_name, k_frequencies_file_limit, identity);
     return true;
 }
 
 } // namespace
 
-int orbisky(int argc, char** argv)
+PageOptions prepare_page(const SkyOptions& options, const std::string& zone, const std::string* frequencies,
+                         SkySchedule* sky, std::vector<std::string>* warnings)
 {
-    bool answered = false;
-    Options options = read_options(argc, argv, &answered);
-    if (answered) {
+    PageOptions page = options.page_options;
+    page.warnings = run_warnings(*sky);
+    if (frequencies != nullptr) {
+        for (const std::string& problem : read_frequencies(*frequencies, sky)) {
+            page_warning(problem + "; the line is left out", &page, warnings);
+        }
+    }
+    page.written = std::time(nullptr);
+    take_zone(zone, &page, warnings);
+    return page;
+}
+
+void draw_sky(const SkySchedule& sky, const PageOptions& page, std::vector<SkyOutput>* outputs,
+              std::vector<std::string>* warnings)
+{
+    for (SkyOutput& o : *outputs) {
+        const std::string what = o.what;
+        if (what == "the page") {
+            o.text = sky_page(sky, page);
+        } else if (what == "the calendar") {
+            o.text = sky_calendar(sky, page);
+        } else if (what == "the Doppler file") {
+            if (std::none_of(sky.satellites.begin(), sky.satellites.end(),
+                             [](const SkySatellite& sat) { return sat.radio.any(); })) {
+                warnings->push_back(std::string("no satellite has frequencies (the file ") + frequencies_file_name +
+                                    " names none); the Doppler file is empty");
+            }
+            o.text = doppler_file(sky, page);
+        } else {
+            o.text = events_file(sky, page);
+        }
+    }
+}
+
+namespace {
+
+// The whole run of the program.
+int draw_schedule(int argc, char** argv)
+{
+    const SkyOptions options = read_sky_options(argc, argv);
+    if (!options.answer.empty()) {
+        std::fputs(options.answer.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     std::vector<FileIdentity> inputs(3);
@@ -386,44 +432,42 @@ int orbisky(int argc, char** argv)
     SkySchedule sky;
     find_schedule_again(schedule_name, &inputs[2], &sky);
 
-    PageOptions& page = options.page_options;
-    page.warnings = run_warnings(sky);
+    std::string frequencies;
     FileIdentity radio_identity{};
-    const bool radio = read_radio(&sky, &page, &radio_identity);
-    page.written = std::time(nullptr);
-    take_zone(zone, &page);
-
+    const bool radio = read_radio_text(&frequencies, &radio_identity);
     std::vector<ReadInput> read = {
         {station_file_name, inputs[0]}, {element_file_name, inputs[1]}, {schedule_name, inputs[2]}};
     if (radio) {
         read.push_back({frequencies_file_name, radio_identity});
     }
-    const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
-    std::vector<Named> named = {{page_path, "the page"}};
-    const std::pair<const std::string*, const char*> others[] = {
-        {&options.calendar, "the calendar"}, {&options.doppler, "the Doppler file"}, {&options.events, "the events file"}};
-    for (const auto& [path, what] : others) {
-        if (!path->empty()) {
-            named.push_back({*path, what});
-        }
+    std::vector<SkyOutput> named = sky_output_names(options, schedule_name);
+    std::vector<std::string> warnings;
+    const PageOptions page = prepare_page(options, zone, radio ? &frequencies : nullptr, &sky, &warnings);
+    program_warnings(k_program, warnings);
+    warnings.clear();
+    check_sky_outputs(named, read, schedule_name);
+    std::vector<std::string> paths;
+    for (const SkyOutput& o : named) {
+        paths.push_back(o.path);
     }
-    check_outputs(named, read);
+    refuse_during_a_refresh(paths);
+    draw_sky(sky, page, &named, &warnings);
+    program_warnings(k_program, warnings);
     std::vector<Output> outputs;
-    outputs.push_back({page_path, sky_page(sky, page), {}});
-    if (!options.calendar.empty()) {
-        outputs.push_back({options.calendar, sky_calendar(sky, page), {}});
-    }
-    if (!options.doppler.empty()) {
-        if (std::none_of(sky.satellites.begin(), sky.satellites.end(),
-                         [](const SkySatellite& sat) { return sat.radio.any(); })) {
-            program_warning(k_program, std::string("no satellite has frequencies (the file ") + frequencies_file_name +
-                                           " names none); the Doppler file is empty");
-        }
-        outputs.push_back({options.doppler, doppler_file(sky, page), {}});
-    }
-    if (!options.events.empty()) {
-        outputs.push_back({options.events, events_file(sky, page), {}});
+    for (const SkyOutput& o : named) {
+        outputs.push_back({o.path, o.text, {}});
     }
     write_outputs(&outputs);
     return 0;
+}
+
+} // namespace
+
+int orbisky(int argc, char** argv)
+{
+    try {
+        return draw_schedule(argc, argv);
+    } catch (const Refusal& refusal) {
+        return answer_refusal(k_program, refusal);
+    }
 }

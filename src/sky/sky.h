@@ -3,11 +3,14 @@
 // calendar file drawn from them.
 #pragma once
 
+#include "common/station_files.h"
+
 #include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "schedule/schedule_sink.h"
 #include "sun/sun.h"
 
@@ -203,8 +206,6 @@ std::string folded_line(std::string_view line);
 
 // ---- Radio ----
 
-// The station's file of frequencies.
-inline constexpr const char* frequencies_file_name = "frequencies";
 
 // Read the frequencies file into the satellites it names.
 //
@@ -276,6 +277,51 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options);
 // a UID of the pass and the station that stays from one refresh to the
 // next, and an alarm before AOS when options ask for one.
 std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options);
+
+// ---- The program ----
+
+// orbisky's command line.
+struct SkyOptions {
+    std::string page;     // empty: schedule.html beside the schedule
+    std::string calendar; // empty: none
+    std::string doppler;  // empty: none
+    std::string events;   // empty: none
+    PageOptions page_options;
+    std::string answer;   // the text --help or --version asks for, else empty
+};
+
+// Read orbisky's options (see its --help); a wrong command line throws
+// Refusal with status 2.
+SkyOptions read_sky_options(int argc, char** argv);
+
+// A file orbisky writes: its path (- for standard output), what it is in
+// messages ("the page", "the calendar", "the Doppler file", "the events
+// file") and its text.
+struct SkyOutput {
+    std::string path;
+    const char* what;
+    std::string text;
+};
+
+// The files the options ask for, the page first (beside the schedule
+// unless named), their texts empty.
+std::vector<SkyOutput> sky_output_names(const SkyOptions& options, const std::string& schedule_name);
+
+// Refuse (Refusal, status 1) outputs that name an input, a station's file
+// (station_file_under) or one another, or that send two to standard output.
+void check_sky_outputs(const std::vector<SkyOutput>& outputs, const std::vector<ReadInput>& inputs,
+                       const std::string& schedule_name);
+
+// The page's options for a schedule: orbisky's options with the run's
+// warnings, the radios of the frequencies file's text (none when nullptr)
+// taken into sky, and the station's zone (TZ set to it where the system
+// knows it). *warnings gets what orbisky warns of.
+PageOptions prepare_page(const SkyOptions& options, const std::string& zone, const std::string* frequencies,
+                         SkySchedule* sky, std::vector<std::string>* warnings);
+
+// The texts of the outputs, drawn from the schedule's passes.
+void draw_sky(const SkySchedule& sky, const PageOptions& page, std::vector<SkyOutput>* outputs,
+              std::vector<std::string>* warnings);
 
 // The orbisky program (see its --help); returns the exit status.
 int orbisky(int argc, char** argv);

@@ -5,6 +5,8 @@
 // geometry; both run once at start and everything else only reads them.
 #pragma once
 
+#include "common/station_files.h"
+
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,6 @@ struct StationState {
 
 inline StationState station{};
 
-// The station file's fixed name.
-inline constexpr const char* station_file_name = "qthbbs";
 
 // Read the station file's text into the station values (station).
 //
