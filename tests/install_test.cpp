@@ -1,5 +1,5 @@
 // The install: every manual page renders without a warning, and the
-// programs, the refresh script and the pages land under a DESTDIR and run
+// programs and the pages land under a DESTDIR and run
 // from there.
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST(Install, IntoADestdirAndRunFromThere)
               "orbimond-refresh (orbimond) 1.1\n");
     EXPECT_EQ(run_shell_in(root, "'" + bin + "orbisky' --version").output, "orbisky (orbimond) 1.1\n");
 
-    // The installed script uses the programs beside it, with no PATH to the
+    // The installed refresh needs no other program, and no PATH to the
     // build.
     const std::string station = make_scratch_dir();
     write_text_file(station + "/qthbbs", "HOME\n52 -5 20 2018 UTC0 schedule.txt\n");

@@ -1,26 +1,28 @@
 // orbimond-refresh end to end in station directories, run as cron runs it
-// (standard input closed, everything it prints kept), with file:// URLs
-// that curl reads without a network and a loopback server where the
-// download must have no length: a missing satellite stops no other, a
-// failed download or conversion leaves the schedule made again from the old
-// kepc.dat, a later step that fails or a signal puts the old files back,
-// and a run with nothing new prints nothing.
+// (standard input closed, everything it prints kept): file:// URLs, and a
+// stand-in for the element service on a loopback port (refresh_server.py)
+// that replies 200, 304, 403, 404 and 500, stalls, cuts a transfer short
+// or redirects. A missing satellite keeps its entry, a failed step keeps
+// the station going, outputs never land on the station's own files, a
+// refused reply holds the URL back, and a run with nothing new prints
+// nothing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "test_support.h"
 
 namespace {
 
-std::string build_dir()
+std::string refresh_program()
 {
-    return std::string(ORBIMOND_EXE).substr(0, std::string(ORBIMOND_EXE).rfind('/'));
-}
-
-std::string script()
-{
-    return ORBIMOND_SOURCE_DIR "/scripts/orbimond-refresh";
+    return REFRESH_EXE;
 }
 
 // A station directory with the bundled sets to download, the choices, and
@@ -28,7 +30,6 @@ std::string script()
 // schedule.
 struct RefreshStation {
     std::string dir = make_scratch_dir();
-    std::string bin = make_scratch_dir(); // programs put first on the PATH
     std::string url = "file://" + data_path("amateur-2018.tle");
     std::string old_kepc;
 
@@ -42,31 +43,63 @@ struct RefreshStation {
         old_kepc = read_text_file(dir + "/kepc.dat");
     }
 
-    // Run the script with the built programs on the PATH (after those in
-    // bin), standard input closed: its status and all it printed. A command
-    // that ends with & runs it in the background.
+    // Run the refresh with standard input closed: its status and all it
+    // printed. A command that ends with & runs it in the background.
     ProcessResult refresh(const std::string& arguments, const std::string& then = "") const
     {
-        return run_shell_in(dir, "PATH='" + bin + ":" + build_dir() + "':\"$PATH\" '" + script() + "' " + arguments +
-                                     " </dev/null" + then);
+        return run_shell_in(dir, "'" + refresh_program() + "' " + arguments + " </dev/null" + then);
     }
 };
 
-// What a run's output says without the warnings about old sets, which
-// every run of the bundled 2018 sets gives at first.
-std::string lines_of_the_script(const std::string& output)
+// What a run says without its warnings.
+std::string lines_without_warnings(const std::string& output)
 {
     std::string kept;
     std::size_t at = 0;
     while (at < output.size()) {
         const std::size_t end = output.find('\n', at);
         const std::string line = output.substr(at, end - at + 1);
-        if (line.rfind("orbimond-refresh: ", 0) == 0) {
+        if (line.rfind("orbimond-refresh: warning: ", 0) != 0) {
             kept += line;
         }
         at = end == std::string::npos ? output.size() : end + 1;
     }
     return kept;
+}
+
+// The stand-in service, started for a test and stopped with it.
+struct Service {
+    std::string dir = make_scratch_dir();
+    pid_t pid = -1;
+    std::string base;
+
+    explicit Service(const std::string& sets = data_path("amateur-2018.tle"))
+    {
+        pid = fork();
+        if (pid == 0) {
+            execl("/usr/bin/python3", "python3", ORBIMOND_SOURCE_DIR "/tests/refresh_server.py", dir.c_str(),
+                  sets.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && !file_exists(dir + "/port"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        base = "http://127.0.0.1:" + read_text_file(dir + "/port");
+    }
+    ~Service()
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    std::string requests() const { return file_exists(dir + "/requests") ? read_text_file(dir + "/requests") : ""; }
+};
+
+std::string without_port(std::string text, const Service& service)
+{
+    for (std::size_t at = text.find(service.base); at != std::string::npos; at = text.find(service.base)) {
+        text.replace(at, service.base.size(), "http://SERVICE");
+    }
+    return text;
 }
 
 } // namespace
@@ -83,9 +116,12 @@ TEST(Refresh, DownloadsConvertsAndSchedulesAndThenSaysNothingNew)
         const std::string arguments = from_file ? "" : "'" + s.url + "'";
         const ProcessResult first = s.refresh(arguments);
         EXPECT_EQ(first.status, 0);
-        EXPECT_EQ(lines_of_the_script(first.output), "");
+        EXPECT_EQ(lines_without_warnings(first.output), "");
         // The warnings a conversion of old sets gives, once.
-        EXPECT_NE(first.output.find("tle2kepc: warning: 25544 ISS (ZARYA): its elements are "), std::string::npos);
+        EXPECT_NE(first.output.find("orbimond-refresh: warning: kepc.dat: entry 1 (ISS (ZARYA)): its elements are "
+                                    "more than 30 days old ("),
+                  std::string::npos)
+            << first.output;
         EXPECT_NE(first.output.find("its name is written as its nickname \"SO-50\""), std::string::npos);
         EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), read_text_file(data_path("amateur-2018.tle")));
         EXPECT_EQ(read_text_file(s.dir + "/kepc.dat").rfind("ISS (ZARYA)\n", 0), 0u);
@@ -94,11 +130,16 @@ TEST(Refresh, DownloadsConvertsAndSchedulesAndThenSaysNothingNew)
         EXPECT_NE(schedule.find("SCHEDULE FOR SATELLITE SO-50 FROM EPOCH "), std::string::npos);
         EXPECT_EQ(read_text_file(s.dir + "/schedule.html").rfind("<!DOCTYPE html>\n", 0), 0u);
         EXPECT_EQ(run_shell_in(s.dir, "ls -A").output,
-                  std::string(".orbimond-refresh.lock\n.orbimond-refresh.said\ndownloaded-elements\nkepc.dat\nqthbbs\n") +
+                  std::string(".orbimond-refresh.lock\n.orbimond-refresh.state\ndownloaded-elements\nkepc.dat\nqthbbs\n") +
                       (from_file ? "refresh.url\n" : "") + "satellites\nschedule.html\nschedule.txt\n");
         // The files kept have the user's usual permissions.
         EXPECT_EQ(run_shell_in(s.dir, "umask 022; stat -c '%a %n' downloaded-elements kepc.dat schedule.txt").output,
                   "644 downloaded-elements\n644 kepc.dat\n644 schedule.txt\n");
+        // The schedule is the one orbimond writes from the same files.
+        const std::string by_refresh = read_text_file(s.dir + "/schedule.txt");
+        ASSERT_EQ(run_shell_in(s.dir, "\"$ORBIMOND\" </dev/null 2>/dev/null").status, 0);
+        const std::string by_orbimond = read_text_file(s.dir + "/schedule.txt");
+        EXPECT_EQ(by_refresh.substr(by_refresh.find('\n')), by_orbimond.substr(by_orbimond.find('\n')));
         // The same warnings again, an age a few seconds older: nothing to mail.
         const ProcessResult again = s.refresh(arguments);
         EXPECT_EQ(again.status, 0);
@@ -106,63 +147,85 @@ TEST(Refresh, DownloadsConvertsAndSchedulesAndThenSaysNothingNew)
     }
 }
 
-// A chosen satellite the download does not hold is named; the others are
-// converted and scheduled, and the status says so.
-TEST(Refresh, AMissingSatelliteStopsNoOther)
+// A chosen satellite the download does not hold keeps its entry of the
+// kepc.dat there, named once with the URL; one never converted is left
+// out; the status says so.
+TEST(Refresh, AMissingSatelliteKeepsItsEntry)
 {
     RefreshStation s;
-    write_text_file(s.dir + "/satellites", "ISS\nNEWSAT-1\nSO-50\n");
-    const ProcessResult run = s.refresh("'" + s.url + "'");
+    write_text_file(s.dir + "/satellites", "ISS\nFO-29\nNEWSAT-1\nSO-50\n");
+    const std::string without_fo29 = s.dir + "/../without-fo29.tle";
+    ASSERT_EQ(run_shell_in(s.dir, "awk '/^JAS-2/ { skip = 3 } skip > 0 { skip--; next } { print }' '" +
+                                      data_path("amateur-2018.tle") + "' > '" + without_fo29 + "'")
+                  .status,
+              0);
+    ASSERT_EQ(run_shell_in(s.dir, "grep -c FO-29 '" + without_fo29 + "'").output, "0\n");
+    const ProcessResult run = s.refresh("'file://" + without_fo29 + "'");
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.output.find("tle2kepc: warning: no satellite \"NEWSAT-1\" in downloaded-elements.new; the closest: "),
+    EXPECT_NE(run.output.find("orbimond-refresh: warning: no satellite \"FO-29\" in file://" + without_fo29 +
+                              "; the closest: "),
               std::string::npos)
         << run.output;
+    EXPECT_NE(run.output.find("; its entry in kepc.dat is kept\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("orbimond-refresh: warning: no satellite \"NEWSAT-1\" in file://"), std::string::npos);
+    const std::string kepc = read_text_file(s.dir + "/kepc.dat");
+    EXPECT_EQ(kepc.rfind("ISS (ZARYA)\n", 0), 0u);
+    EXPECT_NE(kepc.find(s.old_kepc), std::string::npos) << "FO-29's entry as it was, second";
+    EXPECT_LT(kepc.find(s.old_kepc), kepc.find("SO-50\n"));
     const std::string schedule = read_text_file(s.dir + "/schedule.txt");
-    EXPECT_EQ(schedule.rfind("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH ", 0), 0u);
+    EXPECT_NE(schedule.find("SCHEDULE FOR SATELLITE JAS-2 (FO-29) FROM EPOCH "), std::string::npos);
     EXPECT_NE(schedule.find("SCHEDULE FOR SATELLITE SO-50 FROM EPOCH "), std::string::npos);
-    EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), read_text_file(data_path("amateur-2018.tle")));
-    // None of the chosen in the download: nothing converted.
+    // The next run says nothing it said, and keeps the status.
+    const ProcessResult again = s.refresh("'file://" + without_fo29 + "'");
+    EXPECT_EQ(again.status, 3);
+    EXPECT_EQ(again.output, "");
+
+    // None of the chosen in the download nor in kepc.dat: nothing converted.
     write_text_file(s.dir + "/satellites", "NEWSAT-1\n");
     const ProcessResult none = s.refresh("'" + s.url + "'");
     EXPECT_EQ(none.status, 1);
-    EXPECT_NE(none.output.find("tle2kepc: none of the chosen satellites is in downloaded-elements.new\n"),
-              std::string::npos);
+    EXPECT_NE(none.output.find("orbimond-refresh: step 2, convert: none of the chosen satellites is in " + s.url +
+                               "; the download is kept as downloaded-elements.refused"),
+              std::string::npos)
+        << none.output;
 }
 
 // Each step that fails: its status, the step and the URL named, which files
 // change, and no file of the run left behind.
 TEST(Refresh, AFailedStepKeepsTheStationGoing)
 {
+    const std::string remade = "the schedule and its page are made again from the kepc.dat already there\n";
     struct Case {
         const char* label;
         const char* setup;     // shell commands run first in the station directory
         const char* arguments; // {URL} is the bundled sets
         int status;
-        const char* message;   // the script's own lines
+        std::string message;   // the run's own lines
         const char* replaced;  // the files that change
-        const char* added;     // the files that appear, in ls order
+        const char* added;     // the files that appear
     } cases[] = {
-        {"download", "", "file:///no/such/sets.tle", 37,
-         "orbimond-refresh: step 1, download: curl failed with status 37 for file:///no/such/sets.tle; nothing "
-         "replaced\n"
-         "orbimond-refresh: the schedule and its page are made again from the kepc.dat already there\n",
+        {"download", "", "file:///no/such/sets.tle", 4,
+         "orbimond-refresh: step 1, download: file:///no/such/sets.tle: cannot read \"/no/such/sets.tle\": No such "
+         "file or directory; nothing replaced; " + remade,
+         "schedule.txt", "schedule.html"},
+        {"fifo", "mkfifo \"$PWD.fifo\"", "file://$PWD.fifo", 4,
+         "orbimond-refresh: step 1, download: file://$PWD.fifo: cannot read \"$PWD.fifo\": not a "
+         "regular file (a FIFO or pipe); nothing replaced; " + remade,
          "schedule.txt", "schedule.html"},
         {"convert", "echo '<!DOCTYPE html><p>Bad request' > ../page.html", "file://$PWD/../page.html", 1,
-         "orbimond-refresh: step 2, convert: tle2kepc refused the download from file://$PWD/../page.html (status "
-         "1), kept as downloaded-elements.refused; kepc.dat and downloaded-elements are as they were\n"
-         "orbimond-refresh: the schedule and its page are made again from the kepc.dat already there\n",
+         "orbimond-refresh: step 2, convert: file://$PWD/../page.html: it is a web page, not element sets (what "
+         "a server sends for a failed request); the download is kept as downloaded-elements.refused, kepc.dat "
+         "and downloaded-elements are as they were; " + remade,
          "schedule.txt", "downloaded-elements.refused schedule.html"},
-        {"schedule", "printf 'HOME\\n91 -5 20 2018 UTC0 schedule.txt\\n' > qthbbs", "{URL}", 1,
-         "orbimond-refresh: step 3, schedule: orbimond failed with status 1; kepc.dat, the schedule and the page are "
-         "as they were\n",
+        {"station_file", "printf 'HOME\\n91 -5 20 2018 UTC0 schedule.txt\\n' > qthbbs", "{URL}", 1,
+         "orbimond-refresh: qthbbs: latitude \"91\" lies outside -90 to 90 degrees; nothing downloaded, nothing "
+         "replaced\n",
          "", ""},
         {"page", "mkdir schedule.html", "{URL}", 1,
-         "orbimond-refresh: step 4, page: orbisky failed with status 1; kepc.dat, the schedule and the page are as "
-         "they were\n",
-         "", ""},
-        {"page_option_refused", "echo '--min-el 95' > orbisky.options", "{URL}", 1,
-         "orbimond-refresh: step 4, page: orbisky failed with status 2; kepc.dat, the schedule and the page are as "
-         "they were\n",
+         "orbimond-refresh: cannot write \"./schedule.html\": not a regular file; nothing replaced\n", "", ""},
+        {"page_option_refused", "echo '--min-el 95' > orbisky.options", "{URL}", 2,
+         "orbimond-refresh: orbisky.options: --min-el \"95\" is not an elevation from -90 to 90 degrees; see "
+         "orbimond-refresh --help\n",
          "", ""},
         {"no_station_file", "rm qthbbs", "{URL}", 2,
          "orbimond-refresh: no qthbbs in . (the station file; see qthbbs(5)); see orbimond-refresh --help\n", "", ""},
@@ -172,12 +235,26 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
          "", ""},
         {"no_satellite_named", "echo '# none yet' > satellites", "{URL}", 2,
          "orbimond-refresh: the file satellites in . names no satellite; see orbimond-refresh --help\n", "", ""},
+        {"too_many_satellites", "seq 1 15 > satellites", "{URL}", 2,
+         "orbimond-refresh: the file satellites in . names 15 satellites; the element file holds at most 14; see "
+         "orbimond-refresh --help\n",
+         "", ""},
         {"no_url", "", "", 2, "orbimond-refresh: no URL given and no refresh.url in .; see orbimond-refresh --help\n",
+         "", ""},
+        {"url_with_a_blank", "echo 'https://celestrak.org/NORAD/elements/gp.php?GROUP=amateur radio' > refresh.url", "",
+         2,
+         "orbimond-refresh: the URL \"https://celestrak.org/NORAD/elements/gp.php?GROUP=amateur radio\" of "
+         "refresh.url holds a blank (write it as %20); see orbimond-refresh --help\n",
+         "", ""},
+        {"url_of_no_kind", "", "htp://celestrak.org/gp.php", 2,
+         "orbimond-refresh: the URL \"htp://celestrak.org/gp.php\" is not an http, https or file URL; see "
+         "orbimond-refresh --help\n",
          "", ""},
         {"no_station_directory", "", "-C no/such/dir {URL}", 2,
          "orbimond-refresh: no station directory \"no/such/dir\"; see orbimond-refresh --help\n", "", ""},
         {"unknown_option", "", "--frobnicate", 2,
          "orbimond-refresh: unknown option \"--frobnicate\"; see orbimond-refresh --help\n", "", ""},
+        {"two_urls", "", "{URL} {URL}", 2, "orbimond-refresh: one URL at most; see orbimond-refresh --help\n", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -186,8 +263,11 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
             ASSERT_EQ(run_shell_in(s.dir, c.setup).status, 0);
         }
         std::string arguments = c.arguments;
-        if (const std::size_t at = arguments.find("{URL}"); at != std::string::npos) {
+        for (std::size_t at = arguments.find("{URL}"); at != std::string::npos; at = arguments.find("{URL}")) {
             arguments.replace(at, 5, "'" + s.url + "'");
+        }
+        for (std::size_t at = arguments.find("$PWD"); at != std::string::npos; at = arguments.find("$PWD")) {
+            arguments.replace(at, 4, s.dir);
         }
         const std::string names_before = run_shell_in(s.dir, "ls").output;
         const ProcessResult run = s.refresh(arguments);
@@ -196,7 +276,7 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
         for (std::size_t at = message.find("$PWD"); at != std::string::npos; at = message.find("$PWD")) {
             message.replace(at, 4, s.dir);
         }
-        EXPECT_EQ(lines_of_the_script(run.output), message);
+        EXPECT_EQ(lines_without_warnings(run.output), message);
         // The same files but those the case adds, and none of the run's own.
         std::string listing = run_shell_in(s.dir, "ls").output;
         for (const std::string& added : {std::string("downloaded-elements.refused\n"), std::string("schedule.html\n")}) {
@@ -208,24 +288,24 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
             }
         }
         EXPECT_EQ(listing, names_before);
-        EXPECT_EQ(run_shell_in(s.dir, "ls -A | grep -v -x -e .orbimond-refresh.lock -e .orbimond-refresh.said | "
-                                      "grep '^\\.'").output,
+        EXPECT_EQ(run_shell_in(s.dir, "ls -A | grep '^\\.' | grep -v -x -e .orbimond-refresh.lock -e "
+                                      ".orbimond-refresh.state")
+                      .output,
                   "");
         EXPECT_TRUE(read_text_file(s.dir + "/kepc.dat") == s.old_kepc) << "kepc.dat";
         EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), "old sets\n");
         const bool schedule_made = std::string(c.replaced).find("schedule.txt") != std::string::npos;
-        if (file_exists(s.dir + "/schedule.txt")) {
-            const std::string schedule = read_text_file(s.dir + "/schedule.txt");
-            EXPECT_EQ(schedule != "old schedule\n", schedule_made);
-            if (schedule_made) {
-                EXPECT_EQ(schedule.rfind("SCHEDULE FOR SATELLITE JAS-2 (FO-29) FROM EPOCH ", 0), 0u);
-            }
+        const std::string schedule = read_text_file(s.dir + "/schedule.txt");
+        EXPECT_EQ(schedule != "old schedule\n", schedule_made);
+        if (schedule_made) {
+            EXPECT_EQ(schedule.rfind("SCHEDULE FOR SATELLITE JAS-2 (FO-29) FROM EPOCH ", 0), 0u);
         }
     }
 }
 
 // The page's options come from orbisky.options, word by word, comments
-// left out, nothing in them expanded by a shell.
+// left out, nothing in them expanded by a shell; the outputs they name
+// never land on the station's own files.
 TEST(Refresh, PageOptionsFromTheStationDirectory)
 {
     RefreshStation s;
@@ -237,108 +317,227 @@ TEST(Refresh, PageOptionsFromTheStationDirectory)
     EXPECT_NE(read_text_file(s.dir + "/schedule.html").find("passes below 10&#176; left out"), std::string::npos);
     EXPECT_NE(read_text_file(s.dir + "/passes.ics").find("TRIGGER:-PT5M\r\n"), std::string::npos);
 
-    // Words as they stand: a $( ) or a * reaches orbisky as written and is
-    // refused there as an unknown argument; no file is made or globbed.
+    // Words as they stand: a $( ) or a * reaches the options as written and
+    // is refused there as an unknown argument; no file is made or globbed.
     RefreshStation t;
     write_text_file(t.dir + "/orbisky.options", "$(touch made) *\n");
     const ProcessResult odd = t.refresh("'" + t.url + "'");
-    EXPECT_EQ(odd.status, 1);
-    EXPECT_NE(odd.output.find("orbisky: unknown argument \"$(touch\""), std::string::npos) << odd.output;
+    EXPECT_EQ(odd.status, 2);
+    EXPECT_NE(odd.output.find("orbimond-refresh: orbisky.options: unknown argument \"$(touch\""), std::string::npos)
+        << odd.output;
     EXPECT_FALSE(file_exists(t.dir + "/made"));
-}
 
-// A signal in the middle of a step puts the old files back and leaves none
-// of the run's own; a second run waits for the one that holds the station.
-TEST(Refresh, SignalsAndASecondRun)
-{
-    RefreshStation s;
-    // An orbisky that says it has begun and takes its time.
-    write_text_file(s.bin + "/orbisky", "#!/bin/sh\n: > '" + s.dir + "/../page-begun-$$'\nsleep 2\n");
-    ASSERT_EQ(run_shell_in(s.bin, "chmod +x orbisky").status, 0);
-    const ProcessResult ended = s.refresh(
-        "'" + s.url + "'", " & pid=$!; n=0; until ls ../page-begun-* >/dev/null 2>&1 || [ $n -gt 100 ]; do "
-                           "sleep 0.1; n=$((n+1)); done; rm -f ../page-begun-*; kill -TERM $pid; wait $pid; "
-                           "echo \"status $?\"");
-    EXPECT_NE(ended.output.find("status 143\n"), std::string::npos) << ended.output;
-    EXPECT_EQ(read_text_file(s.dir + "/kepc.dat"), s.old_kepc);
-    EXPECT_EQ(read_text_file(s.dir + "/schedule.txt"), "old schedule\n");
-    EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), "old sets\n");
-    EXPECT_EQ(run_shell_in(s.dir, "ls -A").output,
-              ".orbimond-refresh.lock\ndownloaded-elements\nkepc.dat\nqthbbs\nsatellites\nschedule.txt\n");
-
-    // One that holds the station for a second: the run waits, then works.
-    ASSERT_EQ(run_shell_in(s.bin, "rm orbisky").status, 0);
-    const ProcessResult second =
-        run_shell_in(s.dir, "flock .orbimond-refresh.lock sh -c 'sleep 1; : > held' & sleep 0.3; PATH='" + build_dir() +
-                                "':\"$PATH\" '" + script() + "' '" + s.url +
-                                "' </dev/null >/dev/null 2>&1; echo \"status $?\"; "
-                                "[ -f held ] && [ ! held -nt downloaded-elements ] && echo 'after the hold'");
-    EXPECT_EQ(second.output, "status 0\nafter the hold\n");
-}
-
-// The download is bounded even when the server sends no length.
-TEST(Refresh, ADownloadWithoutLengthIsBounded)
-{
-    RefreshStation s;
-    const std::string server =
-        "import socket,sys\n"
-        "s=socket.socket(); s.bind(('127.0.0.1',0)); s.listen(1)\n"
-        "open(sys.argv[1],'w').write(str(s.getsockname()[1]))\n"
-        "c,_=s.accept(); c.recv(65536)\n"
-        "try:\n"
-        "    c.sendall(b'HTTP/1.0 200 OK\\r\\nContent-Type: text/plain\\r\\n\\r\\n')\n"
-        "    for i in range(65): c.sendall(b'x'*1048576)\n"
-        "except OSError: pass\n"
-        "c.close()\n";
-    write_text_file(s.bin + "/server.py", server);
-    const ProcessResult bounded = run_shell_in(
-        s.dir, "python3 '" + s.bin + "/server.py' '" + s.bin + "/port' & n=0; until [ -s '" + s.bin +
-                   "/port' ] || [ $n -gt 100 ]; do sleep 0.1; n=$((n+1)); done; out=$(PATH='" + build_dir() +
-                   "':\"$PATH\" '" + script() + "' \"http://127.0.0.1:$(cat '" + s.bin +
-                   "/port')/gp.php\" </dev/null 2>&1); status=$?; printf '%s\\n' \"$out\" | "
-                   "grep '^orbimond-refresh: step 1' | sed 's/:[0-9][0-9]*\\//:PORT\\//'; echo \"status $status\"; wait");
-    EXPECT_EQ(bounded.output,
-              "orbimond-refresh: step 1, download: http://127.0.0.1:PORT/gp.php sends more than 64 MiB; nothing "
-              "replaced\nstatus 63\n");
-    EXPECT_EQ(read_text_file(s.dir + "/kepc.dat"), s.old_kepc);
-    EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), "old sets\n");
-    EXPECT_FALSE(file_exists(s.dir + "/downloaded-elements.new"));
-}
-
-// Installed as the programs are, the script finds them beside itself when
-// started by a relative path or through a link, with -C and no programs on
-// the PATH.
-TEST(Refresh, FindsItsProgramsByARelativePathOrALink)
-{
-    RefreshStation s;
-    const std::string top = make_scratch_dir();
-    ASSERT_EQ(run_shell_in(top, "mkdir -p inst/bin link && cp '" + script() + "' inst/bin/ && for p in orbimond "
-                                "tle2kepc orbisky; do ln -s '" + build_dir() + "/'$p inst/bin/; done && "
-                                "ln -s ../inst/bin/orbimond-refresh link/refresh && ln -s '" + s.dir + "' station")
-                  .status,
-              0);
-    for (const char* start : {"inst/bin/orbimond-refresh", "link/refresh"}) {
-        SCOPED_TRACE(start);
-        const ProcessResult run = run_shell_in(top, "PATH=/usr/bin:/bin " + std::string(start) + " -C station '" + s.url +
-                                                        "' </dev/null >/dev/null 2>&1; echo \"status $?\"");
-        EXPECT_EQ(run.output, "status 0\n");
-        EXPECT_EQ(read_text_file(s.dir + "/schedule.txt").rfind("SCHEDULE FOR SATELLITE ISS (ZARYA) ", 0), 0u);
-        EXPECT_TRUE(file_exists(s.dir + "/schedule.html"));
-        write_text_file(s.dir + "/schedule.txt", "old schedule\n");
+    // Outputs onto the station's files: refused before any download.
+    const struct {
+        const char* options;
+        const char* file;
+    } onto[] = {{"--ics satellites", "satellites"},
+                {"--events refresh.url", "refresh.url"},
+                {"--doppler orbisky.options", "orbisky.options"},
+                {"-o ./qthbbs", "qthbbs"},
+                {"--ics kepc.dat", "kepc.dat"},
+                {"--events downloaded-elements", "downloaded-elements"},
+                {"--ics frequencies", "frequencies"},
+                {"-o schedule.txt", "the schedule schedule.txt"},
+                {"--ics link-to-satellites", "satellites"}};
+    for (const auto& o : onto) {
+        SCOPED_TRACE(o.options);
+        RefreshStation u;
+        write_text_file(u.dir + "/refresh.url", u.url + "\n");
+        write_text_file(u.dir + "/orbisky.options", std::string(o.options) + "\n");
+        write_text_file(u.dir + "/frequencies", "ISS down=437.8\n");
+        ASSERT_EQ(run_shell_in(u.dir, "ln -s satellites link-to-satellites").status, 0);
+        const std::string before = directory_listing(u.dir);
+        const ProcessResult refused = u.refresh("");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.output.find("is the station's file " + std::string(o.file) + "; write "), std::string::npos)
+            << refused.output;
+        EXPECT_EQ(directory_listing(u.dir), before);
     }
 }
 
-// The download's URL is taken as it stands (no globbing) and the user's
-// curl configuration is not read.
-TEST(Refresh, CurlReadsTheURLAsItStandsAndNoConfiguration)
+// qthbbs as an editor on another system writes it, CR line ends and all:
+// refreshed like any other, the schedule where it names it.
+TEST(Refresh, StationFileWithCarriageReturns)
 {
     RefreshStation s;
-    ASSERT_EQ(run_shell_in(s.bin, "cp '" + data_path("amateur-2018.tle") + "' 'sets[1].tle' && "
-                                  "printf 'range = 0-9\\n' > .curlrc").status,
-              0);
-    const ProcessResult run =
-        run_shell_in(s.dir, "HOME='" + s.bin + "' PATH='" + build_dir() + "':\"$PATH\" '" + script() + "' 'file://" +
-                                s.bin + "/sets[1].tle' </dev/null >/dev/null 2>&1; echo \"status $?\"");
-    EXPECT_EQ(run.output, "status 0\n");
+    write_text_file(s.dir + "/qthbbs", "HOME\r52 -5 20 2018 UTC0 sched.txt\r");
+    const ProcessResult run = s.refresh("'" + s.url + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_text_file(s.dir + "/sched.txt").rfind("SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH ", 0), 0u);
+    EXPECT_EQ(read_text_file(s.dir + "/schedule.txt"), "old schedule\n");
+    EXPECT_TRUE(file_exists(s.dir + "/schedule.html"));
+}
+
+// The service's replies: the sets with the refresh's User-Agent; 304 and
+// 403 "not updated" are nothing new; any other reply is quoted, holds the
+// URL back for an hour (not asked again until then, unless --force), and
+// keeps the station going from its kepc.dat.
+TEST(Refresh, RepliesOfTheService)
+{
+    Service service;
+    RefreshStation s;
+    const ProcessResult first = s.refresh("'" + service.base + "/sets-or-304'");
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(service.requests(), "/sets-or-304||orbimond-refresh/" ORBIMOND_VERSION "\n");
+    const std::string kept = directory_listing(s.dir);
+
+    // Not modified since that download: If-Modified-Since sent, nothing
+    // replaced, nothing said.
+    const ProcessResult same = s.refresh("'" + service.base + "/sets-or-304'");
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+    const std::string second = service.requests().substr(service.requests().find('\n') + 1);
+    EXPECT_NE(second.find("/sets-or-304|"), std::string::npos);
+    EXPECT_NE(second.find(" GMT|orbimond-refresh/"), std::string::npos) << second;
+    EXPECT_EQ(directory_listing(s.dir), kept);
+    // The service's own word for it.
+    const ProcessResult not_updated = s.refresh("'" + service.base + "/403'");
+    EXPECT_EQ(not_updated.status, 0);
+    EXPECT_EQ(not_updated.output, "");
+    EXPECT_EQ(directory_listing(s.dir), kept);
+    // The choices changed: the kept download serves them, no new one.
+    write_text_file(s.dir + "/satellites", "ISS\nAO-73\n");
+    const std::size_t asked = service.requests().size();
+    const ProcessResult chosen = s.refresh("'" + service.base + "/403'");
+    EXPECT_EQ(chosen.status, 0) << chosen.output;
+    EXPECT_NE(read_text_file(s.dir + "/kepc.dat").find("\nAO-73\n"), std::string::npos);
+    EXPECT_GT(service.requests().size(), asked);
+
+    struct Case {
+        const char* path;
+        int status;
+        const char* message; // after "orbimond-refresh: step 1, download: http://SERVICE"
+    } cases[] = {
+        {"/404", 4,
+         "/404 replied \"HTTP/1.1 404 Not Found\" (\"Invalid query: GROUP=amatuer\"); nothing replaced; no download "
+         "from it until "},
+        {"/500", 4, "/500 replied \"HTTP/1.1 500 Internal Server Error\" (\"<html><body>Internal Server "
+                    "Error</body></html>\"); nothing replaced; no download from it until "},
+        {"/403-other", 4,
+         "/403-other replied \"HTTP/1.1 403 Forbidden\" (\"Forbidden: this address is blocked\"); nothing replaced; "
+         "no download from it until "},
+        {"/cut", 4, "/cut: transfer closed with 99000 bytes remaining to read; nothing replaced; the schedule and its "
+                    "page are made again from the kepc.dat already there"},
+        {"/to-file", 4, "/to-file: Protocol \"file\" not supported or disabled in libcurl; nothing replaced; the "
+                        "schedule and its page are made again from the kepc.dat already there"},
+        {"/huge", 4, "/huge sends more than 64 MiB; nothing replaced; the schedule and its page are made again from "
+                     "the kepc.dat already there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RefreshStation t;
+        const std::string url = "'" + service.base + c.path + "'";
+        const ProcessResult run = t.refresh(url);
+        EXPECT_EQ(run.status, c.status);
+        const std::string said = without_port(lines_without_warnings(run.output), service);
+        EXPECT_EQ(said.rfind("orbimond-refresh: step 1, download: http://SERVICE" + std::string(c.message), 0), 0u)
+            << said;
+        EXPECT_EQ(read_text_file(t.dir + "/kepc.dat"), t.old_kepc);
+        EXPECT_EQ(read_text_file(t.dir + "/downloaded-elements"), "old sets\n");
+        EXPECT_EQ(read_text_file(t.dir + "/schedule.txt").rfind("SCHEDULE FOR SATELLITE JAS-2 (FO-29) ", 0), 0u);
+        const bool held = std::string(c.message).find("no download from it until") != std::string::npos;
+        EXPECT_EQ(file_exists(t.dir + "/refresh.hold"), held);
+        if (!held) {
+            continue;
+        }
+        EXPECT_NE(said.find(" UTC (see refresh.hold; --force downloads sooner); the schedule and its page are made "
+                            "again from the kepc.dat already there\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(read_text_file(t.dir + "/refresh.hold").find(service.base + c.path + "\nuntil "), std::string::npos);
+        // Within the hour the URL is not asked again.
+        const std::size_t asked = service.requests().size();
+        const ProcessResult again = t.refresh(url);
+        EXPECT_EQ(again.status, 4);
+        EXPECT_EQ(service.requests().size(), asked);
+        EXPECT_NE(without_port(again.output, service)
+                      .find("orbimond-refresh: step 1, download: no download from http://SERVICE" + std::string(c.path) +
+                            " until "),
+                  std::string::npos)
+            << again.output;
+        // --force asks; a URL that replies with the sets ends the hold.
+        EXPECT_EQ(t.refresh("--force " + url).status, 4);
+        EXPECT_GT(service.requests().size(), asked);
+        EXPECT_EQ(t.refresh("'" + service.base + "/sets'").status, 0);
+        EXPECT_FALSE(file_exists(t.dir + "/refresh.hold"));
+        EXPECT_EQ(read_text_file(t.dir + "/kepc.dat").rfind("ISS (ZARYA)\n", 0), 0u);
+    }
+}
+
+// A redirect to http is followed; the download of a file URL and of http
+// bounded in size even when the server sends no length.
+TEST(Refresh, RedirectToHttpIsFollowed)
+{
+    Service service;
+    RefreshStation s;
+    const ProcessResult run = s.refresh("'" + service.base + "/to-sets'");
+    EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), read_text_file(data_path("amateur-2018.tle")));
+}
+
+// A signal ends a stalled download at once and changes nothing; so does a
+// signal in the middle of the work, and a second run waits for the one
+// that holds the station.
+TEST(Refresh, SignalsAndASecondRun)
+{
+    Service service;
+    RefreshStation s;
+    write_text_file(s.dir + "/.orbimond-refresh.lock", "");
+    const std::string before = directory_listing(s.dir);
+    // The server stalls after a few bytes: the run is killed once it asked.
+    const ProcessResult ended = s.refresh(
+        "'" + service.base + "/stall'",
+        " & pid=$!; n=0; until [ -s '" + service.dir + "/requests' ] || [ $n -gt 100 ]; do sleep 0.1; n=$((n+1)); "
+        "done; sleep 0.3; kill -TERM $pid; t=0; while kill -0 $pid 2>/dev/null && [ $t -lt 100 ]; do sleep 0.1; "
+        "t=$((t+1)); done; wait $pid; echo \"status $? after $t tenths\"");
+    EXPECT_NE(ended.output.find("status 143 after "), std::string::npos) << ended.output;
+    const int tenths = std::stoi(ended.output.substr(ended.output.find(" after ") + 7));
+    EXPECT_LE(tenths, 20) << "the transfer's check comes every second";
+    EXPECT_EQ(directory_listing(s.dir), before);
+
+    // One that holds the station for a second: the run waits, then works.
+    const ProcessResult second = run_shell_in(
+        s.dir, "flock .orbimond-refresh.lock sh -c 'sleep 1; : > held' & sleep 0.3; '" + refresh_program() + "' '" +
+                   s.url + "' </dev/null >/dev/null 2>&1; echo \"status $?\"; "
+                           "[ -f held ] && [ ! held -nt downloaded-elements ] && echo 'after the hold'");
+    EXPECT_EQ(second.output, "status 0\nafter the hold\n");
+}
+
+// The URL is taken as it stands: a file name with brackets is no pattern.
+TEST(Refresh, TheURLAsItStands)
+{
+    RefreshStation s;
+    const std::string dir = make_scratch_dir();
+    ASSERT_EQ(run_shell_in(dir, "cp '" + data_path("amateur-2018.tle") + "' 'sets[1].tle'").status, 0);
+    const ProcessResult run = s.refresh("'file://" + dir + "/sets[1].tle'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), read_text_file(data_path("amateur-2018.tle")));
+    const ProcessResult escaped = s.refresh("'file://" + dir + "/sets%5B1%5D.tle'");
+    EXPECT_EQ(escaped.status, 0) << escaped.output;
+}
+
+// A download of a million bad rows is said in a few lines: twenty of a
+// kind, then how many more.
+TEST(Refresh, WarningsOfAKindAreCapped)
+{
+    RefreshStation s;
+    const std::string sets = s.dir + "/../junk.csv";
+    const std::string csv = read_text_file(data_path("omm/celestrak-2025-07-19.csv"));
+    std::string text = csv.substr(0, csv.find('\n', csv.find('\n') + 1) + 1);
+    text.reserve(text.size() + 18 * 100000);
+    for (int i = 0; i < 100000; ++i) {
+        text += ",,,,,x,,,,,,,,,,,\n";
+    }
+    write_text_file(sets, text);
+    write_text_file(s.dir + "/satellites", "ORBCOMM FM05\n");
+    write_text_file(s.dir + "/qthbbs", "HOME\n52 -5 20 2025 UTC0 schedule.txt\n");
+    const ProcessResult run = s.refresh("'file://" + sets + "'");
+    EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+    EXPECT_LT(run.output.size(), 8000u);
+    EXPECT_NE(run.output.find("row 22: the keyword NORAD_CAT_ID is missing; the set is skipped\n"
+                              "orbimond-refresh: warning: and 99980 more like it ("),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("row 23:"), std::string::npos);
 }

@@ -108,6 +108,9 @@ inline constexpr std::size_t k_element_file_limit = 16 * 1024 * 1024;
 inline constexpr std::size_t k_schedule_file_limit = 16 * 1024 * 1024;
 // The most bytes a file of element sets can hold, for the converter.
 inline constexpr std::size_t k_element_set_file_limit = 64 * 1024 * 1024;
+// The most bytes of a refresh's journal, its lists and its configuration
+// files (satellites, refresh.url, orbisky.options, its state).
+inline constexpr std::size_t k_journal_limit = 1024 * 1024;
 
 // The station values any place on or near the earth has: latitude and
 // longitude, degrees (a longitude may be written east negative past -180),

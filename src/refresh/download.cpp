@@ -1,0 +1,225 @@
+#include "refresh/download.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <string>
+
+#include "common/constants.h"
+#include "common/files.h"
+
+namespace {
+
+// The scheme of a URL in lower case, or empty.
+std::string scheme_of(const std::string& url)
+{
+    const std::size_t colon = url.find("://");
+    if (colon == std::string::npos || colon == 0) {
+        return "";
+    }
+    std::string scheme;
+    for (char c : url.substr(0, colon)) {
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return scheme;
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The path of a file URL, its %XX decoded; false when the URL names
+// another host.
+bool file_path_of(const std::string& url, std::string* path)
+{
+    std::string rest = url.substr(url.find("://") + 3);
+    if (rest.rfind("localhost/", 0) == 0) {
+        rest = rest.substr(9);
+    }
+    if (rest.empty() || rest[0] != '/') {
+        return false;
+    }
+    path->clear();
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() + 0 && hex_value(rest[i + 1]) >= 0 && hex_value(rest[i + 2]) >= 0) {
+            *path += static_cast<char>(hex_value(rest[i + 1]) * 16 + hex_value(rest[i + 2]));
+            i += 2;
+        } else {
+            *path += rest[i];
+        }
+    }
+    return path->find('\0') == std::string::npos;
+}
+
+Download read_file_url(const std::string& url)
+{
+    Download d;
+    std::string path;
+    if (!file_path_of(url, &path)) {
+        d.problem = "a file URL names a file of this computer: file:///path";
+        return d;
+    }
+    std::string problem;
+    FileIdentity identity;
+    const FileRead read = read_regular_file(path, k_element_set_file_limit, &d.body, &problem, &identity);
+    if (read == FileRead::read) {
+        d.fetched = Fetched::sets;
+    } else if (problem.rfind("larger than", 0) == 0) {
+        d.fetched = Fetched::too_large;
+    } else {
+        d.problem = "cannot read \"" + path + "\": " + problem;
+    }
+    return d;
+}
+
+// What a transfer gathers as it goes.
+struct Transfer {
+    std::string body;
+    std::string status_line;
+    bool too_large = false;
+    const volatile std::sig_atomic_t* stop = nullptr;
+};
+
+std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (t->body.size() + n > k_element_set_file_limit) {
+        t->too_large = true;
+        return 0;
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+// The status line of each reply (a redirect's too: the last one stays).
+std::size_t take_header(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    const std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->status_line = line.substr(0, line.find_first_of("\r\n"));
+    }
+    return n;
+}
+
+// Called at least once a second while the transfer runs: a signal ends it.
+int check_stop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* t = static_cast<const Transfer*>(user);
+    return t->stop != nullptr && *t->stop != 0 ? 1 : 0;
+}
+
+std::string first_line_of(const std::string& body)
+{
+    const std::size_t start = body.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) {
+        return "";
+    }
+    std::string line = body.substr(start, body.find_first_of("\r\n", start) - start);
+    constexpr std::size_t k_quoted = 200; // characters of the line quoted
+    return line.size() > k_quoted ? line.substr(0, k_quoted) + "..." : line;
+}
+
+// The service's answer to a second download of the same data.
+bool says_not_updated(const std::string& body)
+{
+    return body.find("has not updated since your last successful download") != std::string::npos;
+}
+
+} // namespace
+
+std::string url_problem(const std::string& url)
+{
+    if (url.empty()) {
+        return "is empty";
+    }
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u == 0x7F) {
+            return c == ' ' ? "holds a blank (write it as %20)" : "holds a control character";
+        }
+    }
+    const std::string scheme = scheme_of(url);
+    if (scheme == "file") {
+        std::string path;
+        return file_path_of(url, &path) ? "" : "is a file URL that names no file of this computer (file:///path)";
+    }
+    if (scheme != "http" && scheme != "https") {
+        return "is not an http, https or file URL";
+    }
+    const std::string rest = url.substr(url.find("://") + 3);
+    if (rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#') {
+        return "names no host";
+    }
+    return "";
+}
+
+Download download(const std::string& url, std::time_t since, const volatile std::sig_atomic_t* stop,
+                  const DownloadLimits& limits)
+{
+    if (scheme_of(url) == "file") {
+        return read_file_url(url);
+    }
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Download d;
+    CURL* curl = ready ? curl_easy_init() : nullptr;
+    if (curl == nullptr) {
+        d.problem = "libcurl cannot be started";
+        return d;
+    }
+    Transfer t;
+    t.stop = stop;
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connect_seconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.low_speed_seconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.whole_seconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(k_element_set_file_limit));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, k_user_agent);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, take_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_stop);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (since > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+        curl_easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(since));
+    }
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &d.http_status);
+    curl_easy_cleanup(curl);
+    d.status_line = t.status_line;
+    if (stop != nullptr && *stop != 0) {
+        d.fetched = Fetched::stopped;
+    } else if (t.too_large || result == CURLE_FILESIZE_EXCEEDED) {
+        d.fetched = Fetched::too_large;
+    } else if (result != CURLE_OK) {
+        d.problem = error[0] != '\0' ? error : curl_easy_strerror(result);
+    } else if (d.http_status == 200) {
+        d.fetched = Fetched::sets;
+        d.body = std::move(t.body);
+    } else if (d.http_status == 304 || (d.http_status == 403 && says_not_updated(t.body))) {
+        d.fetched = Fetched::not_updated;
+    } else {
+        d.fetched = Fetched::refused;
+        d.first_line = first_line_of(t.body);
+    }
+    return d;
+}

@@ -1,0 +1,764 @@
+// The refresh of one station directory: configuration, lock, what an
+// earlier run left, the download, the conversion, the schedule and its
+// page, and one transaction that puts them in place.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "common/files.h"
+#include "common/input_text.h"
+#include "common/program_messages.h"
+#include "common/station_files.h"
+#include "common/transaction.h"
+#include "convert/choose_sets.h"
+#include "convert/element_sets.h"
+#include "convert/tle2kepc.h"
+#include "elements/satellites.h"
+#include "refresh/download.h"
+#include "refresh/refresh.h"
+#include "schedule/schedule.h"
+#include "sky/sky.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+
+namespace {
+
+constexpr const char* k_program = "orbimond-refresh";
+
+// The statuses of orbimond-refresh(1).
+constexpr int k_status_done = 0;
+constexpr int k_status_refused = 1;
+constexpr int k_status_configuration = 2;
+constexpr int k_status_some_left_out = 3;
+constexpr int k_status_download_failed = 4;
+constexpr int k_status_busy = 75;
+constexpr int k_status_signal_base = 128;
+
+constexpr int k_lock_wait_seconds = 900;   // another refresh may hold the directory this long
+constexpr std::time_t k_hold_seconds = 3600; // no download from a URL for an hour after a refused reply
+// A schedule is made again without a download once less than two of its
+// three days remain.
+constexpr double k_schedule_kept_days = 1.0;
+
+// A signal asked the run to end.
+struct Stopped {
+    int signal;
+};
+
+void check_stop()
+{
+    if (refresh_stop_signal != 0) {
+        throw Stopped{refresh_stop_signal};
+    }
+}
+
+void on_signal(int signal_number)
+{
+    if (refresh_stop_signal == 0) {
+        refresh_stop_signal = signal_number;
+    }
+}
+
+// The signals that end a run are taken as a request to end it where
+// nothing is lost; a write to a closed pipe or past a size limit fails
+// and is reported instead. A signal the run was started with ignored
+// stays ignored.
+void take_signals()
+{
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF}) {
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+            sigaction(s, &action, nullptr);
+        }
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+void say(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", k_program, masked_text(message).c_str());
+}
+
+[[noreturn]] void configuration_error(const std::string& message)
+{
+    throw Refusal{k_status_configuration, message};
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// A file of the station directory, read whole within bound; false when
+// there is none. One that cannot be read is a configuration error.
+bool read_station_file(const std::string& name, std::size_t limit, std::string* text)
+{
+    if (!exists(name)) {
+        return false;
+    }
+    std::string problem;
+    FileIdentity identity;
+    if (read_regular_file(name, limit, text, &problem, &identity) != FileRead::read) {
+        configuration_error("cannot read \"" + name + "\": " + problem);
+    }
+    return true;
+}
+
+// What the station directory says: the choices, the URL, the page's
+// options and radios.
+struct Configuration {
+    std::vector<std::string> choices;
+    std::string url;
+    std::string url_source; // "refresh.url", or empty for the command line's
+    SkyOptions sky;
+    bool has_frequencies = false;
+    std::string frequencies;
+};
+
+Configuration read_configuration(const RefreshOptions& options, const std::string& dir)
+{
+    Configuration c;
+    if (!exists(station_file_name)) {
+        configuration_error(std::string("no ") + station_file_name + " in " + dir + " (the station file; see qthbbs(5))");
+    }
+    std::string text;
+    if (options.url.empty()) {
+        if (!read_station_file(url_file_name, k_journal_limit, &text)) {
+            configuration_error(std::string("no URL given and no ") + url_file_name + " in " + dir);
+        }
+        const std::vector<std::string> lines = configuration_lines(text);
+        if (lines.empty()) {
+            configuration_error(std::string(url_file_name) + " in " + dir + " holds no URL");
+        }
+        c.url = lines.front();
+        c.url_source = url_file_name;
+    } else {
+        c.url = options.url;
+    }
+    if (const std::string problem = url_problem(c.url); !problem.empty()) {
+        configuration_error("the URL \"" + masked_text(c.url) + "\"" +
+                            (c.url_source.empty() ? "" : " of " + c.url_source) + " " + problem);
+    }
+    if (!read_station_file(satellites_file_name, k_journal_limit, &text)) {
+        configuration_error(std::string("no file ") + satellites_file_name + " in " + dir +
+                            " (one choice a line, as tle2kepc takes them)");
+    }
+    c.choices = configuration_lines(text);
+    if (c.choices.empty()) {
+        configuration_error(std::string("the file ") + satellites_file_name + " in " + dir + " names no satellite");
+    }
+    if (c.choices.size() > static_cast<std::size_t>(k_satellite_rows)) {
+        configuration_error(std::string("the file ") + satellites_file_name + " in " + dir + " names " +
+                            std::to_string(c.choices.size()) + " satellites; the element file holds at most " +
+                            std::to_string(k_satellite_rows));
+    }
+    std::vector<std::string> words = {"orbisky"};
+    if (read_station_file(sky_options_file_name, k_journal_limit, &text)) {
+        for (const std::string& word : option_words(text)) {
+            words.push_back(word);
+        }
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    try {
+        c.sky = read_sky_options(static_cast<int>(words.size()), argv.data());
+    } catch (const Refusal& refusal) {
+        configuration_error(std::string(sky_options_file_name) + ": " + refusal.message);
+    }
+    if (!c.sky.answer.empty()) {
+        configuration_error(std::string(sky_options_file_name) + ": --help and --version ask for no page");
+    }
+    c.has_frequencies = read_station_file(frequencies_file_name, 1 << 20, &c.frequencies);
+    return c;
+}
+
+// One refresh at a time in a directory; a second waits for the first.
+int hold_the_directory(const std::string& dir)
+{
+    const int fd = open(refresh_lock_name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        configuration_error(std::string("cannot open the lock ") + refresh_lock_name + " in " + dir + ": " +
+                            system_reason());
+    }
+    for (int tenths = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++tenths) {
+        check_stop();
+        if (tenths >= k_lock_wait_seconds * 10) {
+            say("another orbimond-refresh has kept " + dir + " for " + std::to_string(k_lock_wait_seconds) +
+                " seconds; this one gives up");
+            std::exit(k_status_busy);
+        }
+        usleep(100000);
+    }
+    return fd;
+}
+
+// "2026-12-31 03:17 UTC".
+std::string utc_text(std::time_t t)
+{
+    std::tm fields{};
+    gmtime_r(&t, &fields);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &fields);
+    return text;
+}
+
+// The schedule and the page of a kepc.dat's text, and the warnings they give.
+struct Drawn {
+    std::string kepc;     // the element file they are made from
+    std::string schedule; // its text
+    std::vector<SkyOutput> outputs;
+    std::vector<AgedEntry> ages;
+};
+
+// Why a drawing failed: the message and the status.
+struct NotDrawn {
+    std::string message;
+};
+
+Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text,
+           std::vector<std::string>* warnings)
+{
+    Drawn d;
+    d.kepc = kepc;
+    std::string problem;
+    read_station_text(station_text, &problem);
+    if (!problem.empty()) {
+        throw NotDrawn{problem};
+    }
+    const std::string zone = station.station_tz;
+    read_element_text(kepc, &problem);
+    if (!problem.empty()) {
+        throw NotDrawn{problem};
+    }
+    setup_station();
+    char time_text[16] = {};
+    double start = 0.0;
+    problem = schedule_start_problem(station, satellites, std::time(nullptr), &start, time_text);
+    if (!problem.empty()) {
+        throw NotDrawn{problem};
+    }
+    check_stop();
+    SkySchedule sky;
+    find_sky_passes(station, satellites, start, &sky);
+    sky.start_text = time_text;
+    d.schedule = sky.text;
+    if (!station.station_file_warning.empty()) {
+        warnings->push_back(station.station_file_warning);
+    }
+    for (const SkySatellite& sat : sky.satellites) {
+        if (!sat.refusal.empty()) {
+            warnings->push_back(sat.refusal);
+        }
+    }
+    for (int row = 0; row < satellites.sat_rows_read; ++row) {
+        const SatElements& sat = satellites.sat_elements[row];
+        d.ages.push_back({sat.extra_text, sat.epoch, start - sat.epoch, entry_title(row, satellites.sat_labels[row]),
+                          false});
+    }
+    check_stop();
+    d.outputs = sky_output_names(c.sky, station.schedule_file_name);
+    const PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, &sky, warnings);
+    draw_sky(sky, page, &d.outputs, warnings);
+    check_stop();
+    return d;
+}
+
+// The entries of kepc.dat's text as tables, and each entry's text.
+struct KeptEntries {
+    SatelliteTables tables{};
+    std::vector<std::string> texts;
+};
+
+std::optional<KeptEntries> entries_of(const std::string& kepc)
+{
+    std::string problem;
+    read_element_text(kepc, &problem);
+    if (!problem.empty()) {
+        return std::nullopt;
+    }
+    KeptEntries kept;
+    kept.tables = satellites;
+    for (int row = 0; row < satellites.sat_rows_read; ++row) {
+        kept.texts.push_back(format_element_entry(satellites.sat_elements[row], satellites.sat_labels[row]));
+    }
+    return kept;
+}
+
+// The row of kept entries that a choice (SATELLITE[=NAME]) chose, or -1.
+int kept_row(const std::string& choice, const KeptEntries& kept)
+{
+    const std::size_t equals = choice.find('=');
+    const std::string wanted = choice.substr(0, equals);
+    const std::string written = equals == std::string::npos ? "" : choice.substr(equals + 1);
+    const SatelliteTables& t = kept.tables;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < t.sat_rows_read; ++row) {
+            const std::string name = t.sat_labels[row].name;
+            long catalogue = std::strtol(t.sat_elements[row].extra_text, nullptr, 10);
+            const bool fits = pass == 0 ? choice_fits(wanted, name, catalogue) || (!written.empty() && name == written)
+                                        : choice_fits_loosely(wanted, name);
+            if (fits) {
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
+// The files staged for one transaction, by what they are in messages.
+// Whatever ends the run before the commit, the temporaries go.
+struct Commit {
+    Staging staging{".", {}};
+    std::vector<std::string> staged;  // the names, for a message
+    std::vector<std::string> removed; // station files to remove with the renames
+
+    Commit() = default;
+    Commit(const Commit&) = delete;
+    Commit& operator=(const Commit&) = delete;
+    ~Commit()
+    {
+        if (!staging.files.empty()) {
+            abandon_staging(&staging);
+        }
+    }
+};
+
+void stage(Commit* commit, const std::string& path, const std::string& text)
+{
+    std::string problem;
+    if (!stage_file(&commit->staging, path, text, &problem)) {
+        throw NotDrawn{"cannot write \"" + path + "\": " + problem};
+    }
+    commit->staged.push_back(path);
+}
+
+std::string file_text(const std::string& path)
+{
+    std::string text;
+    std::string problem;
+    FileIdentity identity;
+    read_regular_file(path, k_element_set_file_limit, &text, &problem, &identity);
+    return text;
+}
+
+// The run of one station, from its lock on.
+class StationRefresh {
+public:
+    StationRefresh(const RefreshOptions& options, Configuration c, std::string dir, void (*after_journal)())
+        : options_(options), c_(std::move(c)), dir_(std::move(dir)), after_journal_(after_journal)
+    {
+    }
+
+    // Read qthbbs and check the outputs: a status other than done ends the run.
+    int prepare();
+    int run();
+
+private:
+    int nothing_new();
+    int held_back();
+    int download_failed(const std::string& message, int status);
+    int take_sets(const std::string& sets, bool new_download, std::time_t now);
+    void remake(Commit* commit, std::vector<std::string>* warnings, std::string* said_of_it);
+    bool schedule_runs_out() const;
+    void stage_drawn(Commit* commit, const Drawn& d);
+    void finish(Commit* commit, const std::vector<std::string>& warnings, const std::string& headline = "");
+    void age_check(const std::vector<AgedEntry>& ages, std::vector<std::string>* warnings);
+
+    const RefreshOptions& options_;
+    Configuration c_;
+    std::string dir_;
+    void (*after_journal_)();
+    std::string station_text_;
+    std::string schedule_name_;
+    RefreshState state_;
+    std::string state_before_;
+    bool converted_ = false; // sets were converted in this run
+};
+
+// The schedule from the kepc.dat already there, staged; *said_of_it the
+// sentence that tells it.
+void StationRefresh::remake(Commit* commit, std::vector<std::string>* warnings, std::string* said_of_it)
+{
+    std::string kepc;
+    std::string problem;
+    FileIdentity identity;
+    if (!exists(element_file_name)) {
+        *said_of_it = std::string("there is no ") + element_file_name + ", so no schedule can be made until a download "
+                      "succeeds";
+        return;
+    }
+    if (read_regular_file(element_file_name, k_element_file_limit, &kepc, &problem, &identity) != FileRead::read) {
+        *said_of_it = std::string(element_file_name) + " cannot be read (" + problem + "), so no schedule was made";
+        return;
+    }
+    Drawn d;
+    try {
+        d = draw(kepc, c_, station_text_, warnings);
+    } catch (const NotDrawn& not_drawn) {
+        *said_of_it = "the schedule cannot be made again from the " + std::string(element_file_name) +
+                      " already there (" + not_drawn.message + "); the old schedule and page are kept";
+        return;
+    }
+    age_check(d.ages, warnings);
+    stage_drawn(commit, d);
+    *said_of_it = std::string("the schedule and its page are made again from the ") + element_file_name +
+                  " already there";
+}
+
+bool StationRefresh::schedule_runs_out() const
+{
+    double start = 0.0;
+    std::string start_text;
+    const std::string text = file_text(schedule_name_);
+    if (!schedule_start(text, station.base_year, &start, &start_text)) {
+        return true;
+    }
+    char now_text[16] = {};
+    const double now = read_start_time(std::time(nullptr), station.base_year, now_text);
+    return now - start >= k_schedule_kept_days;
+}
+
+void StationRefresh::age_check(const std::vector<AgedEntry>& ages, std::vector<std::string>* warnings)
+{
+    for (const std::string& w : age_warnings(ages, &state_.ages)) {
+        warnings->push_back(w);
+    }
+}
+
+// Put the staged files and the state in place as one, then say what is new.
+void StationRefresh::finish(Commit* commit, const std::vector<std::string>& warnings, const std::string& headline)
+{
+    std::vector<std::string> shapes;
+    const std::vector<std::string> lines = warnings_to_say(warnings, state_.said, &shapes);
+    // A run that converted says what the sets give now; one that did not
+    // keeps the conversion's shapes of the last one, so that they are not
+    // said again at the next conversion.
+    if (!converted_) {
+        for (const std::string& shape : state_.said) {
+            if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
+                shapes.push_back(shape);
+            }
+        }
+    }
+    state_.said = shapes;
+    const std::string state = state_text(state_);
+    check_stop();
+    if (state != state_before_ || !commit->staged.empty() || !commit->removed.empty()) {
+        stage(commit, refresh_state_name, state);
+        for (const std::string& gone : commit->removed) {
+            commit->staging.files.push_back({gone, ""});
+        }
+        check_stop();
+        std::string problem;
+        if (!commit_staging(&commit->staging, &problem, after_journal_)) {
+            throw NotDrawn{"cannot put the files in place: " + problem};
+        }
+    }
+    if (!headline.empty()) {
+        say(headline);
+    }
+    for (const std::string& line : lines) {
+        say("warning: " + line);
+    }
+}
+
+void StationRefresh::stage_drawn(Commit* commit, const Drawn& d)
+{
+    stage(commit, schedule_name_, d.schedule);
+    for (const SkyOutput& o : d.outputs) {
+        stage(commit, o.path, o.text);
+    }
+}
+
+int StationRefresh::download_failed(const std::string& message, int status)
+{
+    Commit commit;
+    std::vector<std::string> warnings;
+    std::string said_of_it;
+    remake(&commit, &warnings, &said_of_it);
+    finish(&commit, warnings, message + "; " + said_of_it);
+    return status;
+}
+
+int StationRefresh::held_back()
+{
+    const std::string message = "step 1, download: no download from " + c_.url + " until " +
+                                utc_text(state_.held_until) + " (it replied " + state_.held_reason + "; see " +
+                                refresh_hold_name + "; --force downloads now)";
+    Commit commit;
+    std::vector<std::string> warnings;
+    std::string said_of_it = "nothing replaced";
+    if (schedule_runs_out()) {
+        remake(&commit, &warnings, &said_of_it);
+    }
+    finish(&commit, warnings, message + "; " + said_of_it);
+    return k_status_download_failed;
+}
+
+int StationRefresh::nothing_new()
+{
+    const std::string kept = file_text(kept_download_name);
+    if (!state_.url.empty() && state_.choices != c_.choices && exists(kept_download_name)) {
+        // The choices changed since kepc.dat was made: the kept download
+        // serves them, no new one is needed.
+        return take_sets(kept, false, state_.downloaded);
+    }
+    Commit commit;
+    std::vector<std::string> warnings;
+    std::string said_of_it;
+    if (schedule_runs_out()) {
+        remake(&commit, &warnings, &said_of_it);
+    } else if (const std::optional<KeptEntries> kept_entries = entries_of(file_text(element_file_name))) {
+        char now_text[16] = {};
+        const double now = read_start_time(std::time(nullptr), station.base_year, now_text);
+        std::vector<AgedEntry> ages;
+        for (int row = 0; row < kept_entries->tables.sat_rows_read; ++row) {
+            const SatElements& sat = kept_entries->tables.sat_elements[row];
+            ages.push_back({sat.extra_text, sat.epoch, now - sat.epoch,
+                            entry_title(row, kept_entries->tables.sat_labels[row]), false});
+        }
+        age_check(ages, &warnings);
+    }
+    finish(&commit, warnings);
+    return k_status_done;
+}
+
+// Convert sets (a new download, or the kept one), fill in what they lack
+// from the kept kepc.dat, draw, and put it all in place.
+int StationRefresh::take_sets(const std::string& sets, bool new_download, std::time_t now)
+{
+    std::vector<std::string> warnings;
+    ConversionRequest request;
+    request.chosen = c_.choices;
+    request.skip_missing = true;
+    request.has_base_year = true;
+    request.base_year = station.base_year;
+    request.now = std::time(nullptr);
+    request.age_warnings = false;
+    const std::string source = new_download ? c_.url : std::string(kept_download_name);
+    Conversion conversion;
+    try {
+        conversion = convert_element_sets(sets, source, request, &warnings);
+    } catch (const Refusal& refusal) {
+        Commit commit;
+        std::string said_of_it;
+        if (new_download) {
+            stage(&commit, refused_download_name, sets);
+        }
+        remake(&commit, &warnings, &said_of_it);
+        finish(&commit, warnings,
+               "step 2, convert: " + refusal.message +
+                   (new_download ? std::string("; the download is kept as ") + refused_download_name + ", " +
+                                       element_file_name + " and " + kept_download_name + " are as they were"
+                                 : std::string("; ") + element_file_name + " is as it was") +
+                   "; " + said_of_it);
+        return k_status_refused;
+    }
+    check_stop();
+    converted_ = true;
+    for (const std::string& w : conversion.entry_warnings) {
+        warnings.push_back(w);
+    }
+    // A satellite the sets lack keeps its entry of the kepc.dat there.
+    const std::optional<KeptEntries> kept = entries_of(file_text(element_file_name));
+    std::string kepc;
+    std::vector<bool> kept_rows;
+    for (std::size_t i = 0; i < conversion.entries.size(); ++i) {
+        if (!conversion.entries[i].empty()) {
+            kepc += conversion.entries[i];
+            kept_rows.push_back(false);
+            continue;
+        }
+        const int row = kept ? kept_row(c_.choices[i], *kept) : -1;
+        const std::string wanted = c_.choices[i].substr(0, c_.choices[i].find('='));
+        for (std::string& w : warnings) {
+            if (w.rfind("no satellite \"" + wanted + "\" in " + source, 0) == 0 && w.size() > 10 &&
+                w.substr(w.size() - 10) == "; left out" && row >= 0) {
+                w = w.substr(0, w.size() - 10) + "; its entry in " + element_file_name + " is kept";
+            }
+        }
+        if (row >= 0) {
+            kepc += kept->texts[static_cast<std::size_t>(row)];
+            kept_rows.push_back(true);
+        }
+    }
+    Drawn d;
+    try {
+        d = draw(kepc, c_, station_text_, &warnings);
+    } catch (const NotDrawn& not_drawn) {
+        say("step 3, schedule: " + not_drawn.message + "; " + element_file_name +
+            ", the schedule and the page are as they were");
+        return k_status_refused;
+    }
+    for (std::size_t i = 0; i < d.ages.size() && i < kept_rows.size(); ++i) {
+        d.ages[i].kept = kept_rows[i];
+    }
+    age_check(d.ages, &warnings);
+    Commit commit;
+    if (new_download) {
+        stage(&commit, kept_download_name, sets);
+        state_.url = c_.url;
+        state_.downloaded = now;
+    }
+    stage(&commit, element_file_name, d.kepc);
+    stage_drawn(&commit, d);
+    state_.choices = c_.choices;
+    if (!state_.held_url.empty()) {
+        state_.held_url.clear();
+        state_.held_until = 0;
+        state_.held_reason.clear();
+        if (exists(refresh_hold_name)) {
+            commit.removed.push_back(refresh_hold_name);
+        }
+    }
+    finish(&commit, warnings);
+    return conversion.missing.empty() ? k_status_done : k_status_some_left_out;
+}
+
+int StationRefresh::prepare()
+{
+    std::string problem;
+    FileIdentity identity;
+    if (read_regular_file(station_file_name, k_station_file_limit, &station_text_, &problem, &identity) !=
+        FileRead::read) {
+        configuration_error(std::string("cannot read ") + station_file_name + ": " + problem);
+    }
+    read_station_text(station_text_, &problem);
+    if (!problem.empty()) {
+        say(problem + "; nothing downloaded, nothing replaced");
+        return k_status_refused;
+    }
+    schedule_name_ = station.schedule_file_name;
+    if (const std::string file = station_file_under(schedule_name_, ""); !file.empty()) {
+        configuration_error("the schedule file \"" + masked_text(schedule_name_) + "\" named in " + station_file_name +
+                            " is the station's file " + file + "; name another file");
+    }
+    try {
+        std::vector<SkyOutput> outputs = sky_output_names(c_.sky, schedule_name_);
+        for (const SkyOutput& o : outputs) {
+            if (o.path == "-") {
+                throw Refusal{2, std::string(o.what) + " cannot go to standard output from a refresh; name a file"};
+            }
+        }
+        check_sky_outputs(outputs, {}, schedule_name_);
+    } catch (const Refusal& refusal) {
+        configuration_error(std::string(sky_options_file_name) + ": " + refusal.message);
+    }
+    return k_status_done;
+}
+
+int StationRefresh::run()
+{
+    if (read_station_file(refresh_state_name, k_journal_limit, &state_before_)) {
+        state_ = read_state(state_before_);
+    }
+    const std::time_t now = std::time(nullptr);
+    if (!options_.force && state_.held_url == c_.url && now < state_.held_until) {
+        return held_back();
+    }
+    const bool have_sets = exists(kept_download_name) && exists(element_file_name);
+    const std::time_t since = have_sets && state_.url == c_.url ? state_.downloaded : 0;
+    check_stop();
+    Download got = download(c_.url, since, &refresh_stop_signal);
+    check_stop();
+    switch (got.fetched) {
+    case Fetched::sets: return take_sets(got.body, true, now);
+    case Fetched::not_updated: return nothing_new();
+    case Fetched::too_large:
+        return download_failed("step 1, download: " + c_.url + " sends more than 64 MiB; nothing replaced",
+                               k_status_download_failed);
+    case Fetched::failed:
+        return download_failed("step 1, download: " + c_.url + ": " + got.problem + "; nothing replaced",
+                               k_status_download_failed);
+    case Fetched::stopped: throw Stopped{refresh_stop_signal};
+    case Fetched::refused: break;
+    }
+    const std::string reply = "\"" + masked_text(got.status_line.empty() ? std::to_string(got.http_status)
+                                                                         : got.status_line) +
+                              "\"" + (got.first_line.empty() ? "" : " (\"" + masked_text(got.first_line) + "\")");
+    state_.held_url = c_.url;
+    state_.held_until = now + k_hold_seconds;
+    state_.held_reason = reply;
+    Commit commit;
+    stage(&commit, refresh_hold_name,
+          "orbimond-refresh downloads nothing from\n" + c_.url + "\nuntil " + utc_text(state_.held_until) +
+              ": at " + utc_text(now) + " it replied " + reply +
+              ".\nA service blocks a client that asks again and again after such a reply. Mend the URL (in " +
+              url_file_name + "), or run orbimond-refresh --force to download now.\n");
+    std::vector<std::string> warnings;
+    std::string said_of_it;
+    remake(&commit, &warnings, &said_of_it);
+    finish(&commit, warnings,
+           "step 1, download: " + c_.url + " replied " + reply + "; nothing replaced; no download from it until " +
+               utc_text(state_.held_until) + " (see " + refresh_hold_name + "; --force downloads sooner); " +
+               said_of_it);
+    return k_status_download_failed;
+}
+
+} // namespace
+
+int refresh_station(const RefreshOptions& options, void (*after_journal)())
+{
+    refresh_stop_signal = 0;
+    take_signals();
+    // Nothing is read from standard input: no pause can wait.
+    if (std::freopen("/dev/null", "r", stdin) == nullptr) {
+        std::clearerr(stdin);
+    }
+    try {
+        if (chdir(options.directory.c_str()) != 0) {
+            configuration_error("no station directory \"" + options.directory + "\"");
+        }
+        StationRefresh refresh(options, read_configuration(options, options.directory), options.directory,
+                               after_journal);
+        if (const int status = refresh.prepare(); status != k_status_done) {
+            return status;
+        }
+        const int lock = hold_the_directory(options.directory);
+        std::string problem;
+        if (recover_transaction(".", &problem) == "completed") {
+            say("the files of a refresh that was ended while it put them in place are now all in place");
+        }
+        if (!problem.empty()) {
+            say("cannot finish what an ended refresh began: " + problem + "; nothing downloaded, nothing replaced");
+            close(lock);
+            return k_status_refused;
+        }
+        int status = k_status_refused;
+        try {
+            status = refresh.run();
+        } catch (const NotDrawn& not_drawn) {
+            say(not_drawn.message + "; nothing replaced");
+        }
+        close(lock);
+        check_stop();
+        return status;
+    } catch (const Refusal& refusal) {
+        return answer_refusal(k_program, refusal);
+    } catch (const Stopped& stopped) {
+        return k_status_signal_base + stopped.signal;
+    }
+}
