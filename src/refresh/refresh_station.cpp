@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
@@ -101,6 +102,13 @@ void say(const std::string& message)
 [[noreturn]] void configuration_error(const std::string& message)
 {
     throw Refusal{k_status_configuration, message};
+}
+
+// The station directory as a whole path (the current one, after -C).
+std::string current_directory()
+{
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
 }
 
 bool exists(const std::string& path)
@@ -331,11 +339,13 @@ int kept_row(const std::string& choice, const KeptEntries& kept)
 // The files staged for one transaction, by what they are in messages.
 // Whatever ends the run before the commit, the temporaries go.
 struct Commit {
-    Staging staging{".", {}};
+    Staging staging;
     std::vector<std::string> staged;  // the names, for a message
     std::vector<std::string> removed; // station files to remove with the renames
 
-    Commit() = default;
+    // The journal and its list in the station directory; every path in
+    // them whole, so that any later run finds the files named.
+    explicit Commit(const std::string& directory) : staging{directory, {}} {}
     Commit(const Commit&) = delete;
     Commit& operator=(const Commit&) = delete;
     ~Commit()
@@ -349,7 +359,8 @@ struct Commit {
 void stage(Commit* commit, const std::string& path, const std::string& text)
 {
     std::string problem;
-    if (!stage_file(&commit->staging, path, text, &problem)) {
+    const std::string whole = path[0] == '/' ? path : commit->staging.directory + "/" + path;
+    if (!stage_file(&commit->staging, whole, text, &problem)) {
         throw NotDrawn{"cannot write \"" + path + "\": " + problem};
     }
     commit->staged.push_back(path);
@@ -396,6 +407,7 @@ private:
     RefreshState state_;
     std::string state_before_;
     bool converted_ = false; // sets were converted in this run
+    std::string here_ = current_directory();
 };
 
 // The schedule from the kepc.dat already there, staged; *said_of_it the
@@ -469,7 +481,7 @@ void StationRefresh::finish(Commit* commit, const std::vector<std::string>& warn
     if (state != state_before_ || !commit->staged.empty() || !commit->removed.empty()) {
         stage(commit, refresh_state_name, state);
         for (const std::string& gone : commit->removed) {
-            commit->staging.files.push_back({gone, ""});
+            commit->staging.files.push_back({here_ + "/" + gone, ""});
         }
         check_stop();
         std::string problem;
@@ -495,7 +507,7 @@ void StationRefresh::stage_drawn(Commit* commit, const Drawn& d)
 
 int StationRefresh::download_failed(const std::string& message, int status)
 {
-    Commit commit;
+    Commit commit(here_);
     std::vector<std::string> warnings;
     std::string said_of_it;
     remake(&commit, &warnings, &said_of_it);
@@ -508,7 +520,7 @@ int StationRefresh::held_back()
     const std::string message = "step 1, download: no download from " + c_.url + " until " +
                                 utc_text(state_.held_until) + " (it replied " + state_.held_reason + "; see " +
                                 refresh_hold_name + "; --force downloads now)";
-    Commit commit;
+    Commit commit(here_);
     std::vector<std::string> warnings;
     std::string said_of_it = "nothing replaced";
     if (schedule_runs_out()) {
@@ -526,7 +538,7 @@ int StationRefresh::nothing_new()
         // serves them, no new one is needed.
         return take_sets(kept, false, state_.downloaded);
     }
-    Commit commit;
+    Commit commit(here_);
     std::vector<std::string> warnings;
     std::string said_of_it;
     if (schedule_runs_out()) {
@@ -563,7 +575,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     try {
         conversion = convert_element_sets(sets, source, request, &warnings);
     } catch (const Refusal& refusal) {
-        Commit commit;
+        Commit commit(here_);
         std::string said_of_it;
         if (new_download) {
             stage(&commit, refused_download_name, sets);
@@ -617,7 +629,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
         d.ages[i].kept = kept_rows[i];
     }
     age_check(d.ages, &warnings);
-    Commit commit;
+    Commit commit(here_);
     if (new_download) {
         stage(&commit, kept_download_name, sets);
         state_.url = c_.url;
@@ -702,7 +714,7 @@ int StationRefresh::run()
     state_.held_url = c_.url;
     state_.held_until = now + k_hold_seconds;
     state_.held_reason = reply;
-    Commit commit;
+    Commit commit(here_);
     stage(&commit, refresh_hold_name,
           "orbimond-refresh downloads nothing from\n" + c_.url + "\nuntil " + utc_text(state_.held_until) +
               ": at " + utc_text(now) + " it replied " + reply +
@@ -739,7 +751,7 @@ int refresh_station(const RefreshOptions& options, void (*after_journal)())
         }
         const int lock = hold_the_directory(options.directory);
         std::string problem;
-        if (recover_transaction(".", &problem) == "completed") {
+        if (recover_transaction(current_directory(), &problem) == "completed") {
             say("the files of a refresh that was ended while it put them in place are now all in place");
         }
         if (!problem.empty()) {

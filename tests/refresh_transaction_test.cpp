@@ -1,0 +1,262 @@
+// The refresh's files as one transaction: TERM and SIGKILL at random
+// moments over many runs that alternate two downloads, a power cut between
+// the journal and the renames, and the programs that find a journal and
+// keep off. Each download carries a marker in a satellite's name, which
+// every file made from it shows.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/transaction.h"
+#include "refresh/refresh.h"
+#include "test_support.h"
+
+namespace {
+
+// The files of a station that must come from one download.
+const char* const k_station_files[] = {"downloaded-elements", "kepc.dat", "schedule.txt", "schedule.html",
+                                       "passes.ics", "events.txt"};
+
+// A station with two downloads, A and B, that differ in the ISS's name.
+struct TwoDownloads {
+    std::string dir = make_scratch_dir();
+    std::string sets[2];
+
+    TwoDownloads()
+    {
+        const std::string bundled = read_text_file(data_path("amateur-2018.tle"));
+        for (int i = 0; i < 2; ++i) {
+            std::string text = bundled;
+            text.replace(text.find("ISS (ZARYA)"), 11, i == 0 ? "ISS MARK-A" : "ISS MARK-B");
+            sets[i] = dir + "/../sets-" + std::to_string(getpid()) + "-" + std::to_string(i) + "-" +
+                      dir.substr(dir.rfind('/') + 1) + ".tle";
+            write_text_file(sets[i], text);
+        }
+        write_text_file(dir + "/qthbbs", "HOME\n52 -5 20 2018 UTC0 schedule.txt\n");
+        write_text_file(dir + "/satellites", "25544\nSO-50\nAO-73\n");
+        write_text_file(dir + "/orbisky.options", "--ics passes.ics --events events.txt\n");
+    }
+
+    std::string url(int i) const { return "file://" + sets[i]; }
+
+    // The marker each station file shows: "A", "B", "none" (no marker),
+    // "both", or "missing".
+    std::vector<std::string> markers() const
+    {
+        std::vector<std::string> found;
+        for (const char* name : k_station_files) {
+            if (!file_exists(dir + "/" + name)) {
+                found.push_back(std::string(name) + " missing");
+                continue;
+            }
+            const std::string text = read_text_file(dir + "/" + name);
+            const bool a = text.find("MARK-A") != std::string::npos;
+            const bool b = text.find("MARK-B") != std::string::npos;
+            found.push_back(a && b ? "both" : a ? "A" : b ? "B" : std::string(name) + " without a marker");
+        }
+        return found;
+    }
+
+    // What a run leaves only while it works: temporaries, the list of
+    // them, the journal.
+    std::vector<std::string> leftovers() const
+    {
+        std::vector<std::string> left;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                if (name.rfind(".orbimond-", 0) == 0 && name != ".orbimond-refresh.lock" &&
+                    name != ".orbimond-refresh.state") {
+                    left.push_back(name);
+                }
+            }
+            closedir(d);
+        }
+        return left;
+    }
+};
+
+// Start the refresh of a station in the background: its process.
+pid_t start_refresh(const std::string& dir, const std::string& url)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        freopen("/dev/null", "r", stdin);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(REFRESH_EXE, "orbimond-refresh", "-C", dir.c_str(), url.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+int wait_for(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+void consistent_after_kills(int signal_number, int runs)
+{
+    TwoDownloads s;
+    ASSERT_EQ(wait_for(start_refresh(s.dir, s.url(0))), 0);
+    ASSERT_EQ(s.markers(), std::vector<std::string>(6, "A"));
+    // How long a whole run takes: the kills fall anywhere in it.
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(wait_for(start_refresh(s.dir, s.url(1))), 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    std::mt19937 random(20261231u + static_cast<unsigned>(signal_number));
+    std::uniform_int_distribution<long> delay(0, whole.count() * 5 / 4);
+    int ended_by_signal = 0;
+    int completed = 0;
+    int rolled_forward = 0;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const pid_t pid = start_refresh(s.dir, s.url(run % 2));
+        usleep(static_cast<useconds_t>(delay(random)));
+        kill(pid, signal_number);
+        const int status = wait_for(pid);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            ++completed;
+        } else {
+            ++ended_by_signal;
+            const bool by_term = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM;
+            const bool by_kill = WIFSIGNALED(status) && WTERMSIG(status) == signal_number;
+            EXPECT_TRUE(by_term || by_kill || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM))
+                << "status " << status;
+        }
+        // What the next run does first.
+        std::string problem;
+        if (recover_transaction(s.dir, &problem) == "completed") {
+            ++rolled_forward;
+        }
+        EXPECT_EQ(problem, "");
+        const std::vector<std::string> markers = s.markers();
+        EXPECT_TRUE(markers == std::vector<std::string>(6, "A") || markers == std::vector<std::string>(6, "B"))
+            << testing::PrintToString(markers);
+        EXPECT_EQ(s.leftovers(), std::vector<std::string>{});
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
+    testing::Test::RecordProperty("completed", completed);
+    testing::Test::RecordProperty("ended", ended_by_signal);
+    testing::Test::RecordProperty("rolled_forward", rolled_forward);
+    std::printf("%d runs: %d ended by the signal, %d done before it, %d rolled forward\n", runs, ended_by_signal, completed, rolled_forward);
+    // Most kills land in the middle of a run.
+    EXPECT_GT(ended_by_signal, runs / 2);
+}
+
+// Runs a kill test makes: 120, or ORBIMOND_KILL_RUNS for a longer look.
+int kill_runs()
+{
+    const char* runs = std::getenv("ORBIMOND_KILL_RUNS");
+    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 120;
+}
+
+} // namespace
+
+TEST(RefreshTransaction, TermAtRandomMomentsLeavesOneDownload)
+{
+    consistent_after_kills(SIGTERM, kill_runs());
+}
+
+TEST(RefreshTransaction, KillAtRandomMomentsLeavesOneDownloadOnceTheNextRunBegins)
+{
+    consistent_after_kills(SIGKILL, kill_runs());
+}
+
+// A power cut between the journal and the renames: every file is still the
+// old one, the programs refuse to write beside the journal, and the next
+// run puts every new file in place and says so.
+TEST(RefreshTransaction, PowerCutAfterTheJournal)
+{
+    TwoDownloads s;
+    ASSERT_EQ(wait_for(start_refresh(s.dir, s.url(0))), 0);
+    for (const bool by_the_next_run : {false, true}) {
+        SCOPED_TRACE(by_the_next_run ? "the next refresh" : "recovery alone");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            freopen("/dev/null", "w", stderr);
+            RefreshOptions options;
+            options.directory = s.dir;
+            options.url = s.url(1);
+            refresh_station(options, [] { _exit(70); });
+            _exit(0);
+        }
+        const int status = wait_for(pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 70) << status;
+        EXPECT_TRUE(file_exists(s.dir + "/.orbimond-refresh.journal"));
+        EXPECT_EQ(s.markers(), std::vector<std::string>(6, "A"));
+
+        // The programs keep off while the journal is there.
+        const std::string refused = "a refresh has not yet put all its files in place in \".\" (its journal "
+                                    ".orbimond-refresh.journal is there); run orbimond-refresh there to finish it, "
+                                    "then run again; nothing written";
+        const ProcessResult orbimond = run_shell_in(s.dir, "\"$ORBIMOND\" </dev/null 2>/dev/null");
+        EXPECT_EQ(orbimond.status, 1);
+        EXPECT_NE(orbimond.output.find(refused), std::string::npos) << orbimond.output;
+        const ProcessResult tle2kepc = run_shell_in(s.dir, "\"$TLE2KEPC\" -o kepc.dat '" + s.sets[1] + "' 25544");
+        EXPECT_EQ(tle2kepc.status, 1);
+        EXPECT_NE(tle2kepc.output.find("tle2kepc: " + refused), std::string::npos) << tle2kepc.output;
+        const ProcessResult orbisky = run_shell_in(s.dir, "'" ORBISKY_EXE "'");
+        EXPECT_EQ(orbisky.status, 1);
+        EXPECT_NE(orbisky.output.find("orbisky: " + refused), std::string::npos) << orbisky.output;
+        EXPECT_EQ(s.markers(), std::vector<std::string>(6, "A"));
+
+        if (by_the_next_run) {
+            const ProcessResult next = run_shell_in(s.dir, "'" REFRESH_EXE "' '" + s.url(1) + "' </dev/null");
+            EXPECT_EQ(next.status, 0);
+            EXPECT_NE(next.output.find("orbimond-refresh: the files of a refresh that was ended while it put them in "
+                                       "place are now all in place\n"),
+                      std::string::npos)
+                << next.output;
+        } else {
+            std::string problem;
+            EXPECT_EQ(recover_transaction(s.dir, &problem), "completed");
+            EXPECT_EQ(problem, "");
+        }
+        EXPECT_EQ(s.markers(), std::vector<std::string>(6, "B"));
+        EXPECT_EQ(s.leftovers(), std::vector<std::string>{});
+        // Back to A for the second round.
+        ASSERT_EQ(wait_for(start_refresh(s.dir, s.url(0))), 0);
+    }
+}
+
+// Temporaries of a run that ended before its journal are removed by the
+// next, the station's files left as they were.
+TEST(RefreshTransaction, TemporariesWithoutAJournalGo)
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/kepc.dat", "old\n");
+    Staging staging{dir, {}};
+    std::string problem;
+    ASSERT_TRUE(stage_file(&staging, dir + "/kepc.dat", "new\n", &problem)) << problem;
+    ASSERT_TRUE(stage_file(&staging, dir + "/schedule.txt", "new\n", &problem)) << problem;
+    EXPECT_TRUE(file_exists(staging.files[0].temporary));
+    EXPECT_EQ(recover_transaction(dir, &problem), "removed");
+    EXPECT_FALSE(file_exists(staging.files[0].temporary));
+    EXPECT_FALSE(file_exists(staging.files[1].temporary));
+    EXPECT_EQ(directory_listing(dir), "kepc.dat = old\n\n");
+    EXPECT_EQ(recover_transaction(dir, &problem), "");
+
+    // A commit puts both in place with the old file's permissions.
+    ASSERT_EQ(run_shell_in(dir, "chmod 600 kepc.dat").status, 0);
+    Staging again{dir, {}};
+    ASSERT_TRUE(stage_file(&again, dir + "/kepc.dat", "new\n", &problem));
+    ASSERT_TRUE(stage_file(&again, dir + "/schedule.txt", "new\n", &problem));
+    ASSERT_TRUE(commit_staging(&again, &problem)) << problem;
+    EXPECT_EQ(directory_listing(dir), "kepc.dat = new\n\nschedule.txt = new\n\n");
+    EXPECT_EQ(run_shell_in(dir, "stat -c %a kepc.dat").output, "600\n");
+}
