@@ -41,9 +41,10 @@ TEST(Install, ManualPagesReadWhole)
         std::vector<std::string> absent;
     } cases[] = {
         {"man1/orbimond-refresh.1",
-         {url, "in four steps", "17 */6 * * * cd \"$HOME/station\" && /usr/local/bin/orbimond-refresh",
-          "7: could not"},
-         {"three steps"}},
+         {url, "in one process", "17 */6 * * * cd \"$HOME/station\" && /usr/local/bin/orbimond-refresh",
+          "four times a day is plenty", "\"GP data has not updated since your last successful download\"",
+          "4 The download failed"},
+         {"curl(1)", "flock"}},
         {"man1/tle2kepc.1", {"\"; the set is skipped\"", "\"its name is cut to ...\"", "--skip-missing"},
          {"with ; the set", "cut to and"}},
     };
