@@ -42,29 +42,6 @@ bool read_record(const std::string& path, std::string* text)
 
 } // namespace
 
-bool roll_forward(const std::string& directory, const std::vector<StagedFile>& files, std::string* problem)
-{
-    bool all = true;
-    for (const StagedFile& file : files) {
-        if (file.temporary.empty()) {
-            unlink(file.target.c_str()); // a file the transaction removes
-        } else if (exists(file.temporary) && std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-            *problem = "cannot rename \"" + file.temporary + "\" to \"" + file.target + "\": " + system_reason();
-            all = false;
-        }
-    }
-    for (const StagedFile& file : files) {
-        sync_directory(directory_of(file.target));
-    }
-    if (!all) {
-        return false;
-    }
-    unlink((directory + "/" + refresh_journal_name).c_str());
-    unlink((directory + "/" + staging_list_name).c_str());
-    sync_directory(directory);
-    return true;
-}
-
 std::string recover_transaction(const std::string& directory, std::string* problem)
 {
     std::string done;

@@ -83,55 +83,6 @@ bool target_of(const std::string& path, std::string* target, mode_t* mode, std::
 
 } // namespace
 
-bool write_all(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void sync_directory(const std::string& directory)
-{
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
-bool write_durable(const std::string& path, const std::string& text, mode_t mode, std::string* problem)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *problem = system_reason();
-        return false;
-    }
-    bool written = fchmod(fd, mode) == 0 && write_all(fd, text) && fsync(fd) == 0;
-    if (!written) {
-        *problem = system_reason();
-    }
-    if (close(fd) != 0 && written) {
-        *problem = system_reason();
-        written = false;
-    }
-    if (!written) {
-        unlink(path.c_str());
-    }
-    return written;
-}
-
 bool stage_file(Staging* staging, const std::string& path, const std::string& text, std::string* problem)
 {
     std::string target;

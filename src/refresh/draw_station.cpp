@@ -1,0 +1,110 @@
+// A schedule and its page drawn from a kepc.dat, the entries of a kept
+// kepc.dat, and the staging of what a run writes.
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/station_files.h"
+#include "convert/choose_sets.h"
+#include "convert/element_sets.h"
+#include "elements/satellites.h"
+#include "refresh/refresh_parts.h"
+#include "schedule/schedule.h"
+#include "sky/sky.h"
+#include "station/station.h"
+
+Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text,
+           std::vector<std::string>* warnings)
+{
+    Drawn d;
+    d.kepc = kepc;
+    std::string problem;
+    read_station_text(station_text, &problem);
+    if (!problem.empty()) {
+        throw NotDrawn{problem};
+    }
+    const std::string zone = station.station_tz;
+    read_element_text(kepc, &problem);
+    if (!problem.empty()) {
+        throw NotDrawn{problem};
+    }
+    setup_station();
+    char time_text[16] = {};
+    double start = 0.0;
+    problem = schedule_start_problem(station, satellites, std::time(nullptr), &start, time_text);
+    if (!problem.empty()) {
+        throw NotDrawn{problem};
+    }
+    check_stop();
+    SkySchedule sky;
+    find_sky_passes(station, satellites, start, &sky);
+    sky.start_text = time_text;
+    d.schedule = sky.text;
+    if (!station.station_file_warning.empty()) {
+        warnings->push_back(station.station_file_warning);
+    }
+    for (const SkySatellite& sat : sky.satellites) {
+        if (!sat.refusal.empty()) {
+            warnings->push_back(sat.refusal);
+        }
+    }
+    for (int row = 0; row < satellites.sat_rows_read; ++row) {
+        const SatElements& sat = satellites.sat_elements[row];
+        d.ages.push_back({sat.extra_text, sat.epoch, start - sat.epoch, entry_title(row, satellites.sat_labels[row]),
+                          false});
+    }
+    check_stop();
+    d.outputs = sky_output_names(c.sky, station.schedule_file_name);
+    const PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, &sky, warnings);
+    draw_sky(sky, page, &d.outputs, warnings);
+    check_stop();
+    return d;
+}
+
+std::optional<KeptEntries> entries_of(const std::string& kepc)
+{
+    std::string problem;
+    read_element_text(kepc, &problem);
+    if (!problem.empty()) {
+        return std::nullopt;
+    }
+    KeptEntries kept;
+    kept.tables = satellites;
+    for (int row = 0; row < satellites.sat_rows_read; ++row) {
+        kept.texts.push_back(format_element_entry(satellites.sat_elements[row], satellites.sat_labels[row]));
+    }
+    return kept;
+}
+
+// The row of kept entries that a choice (SATELLITE[=NAME]) chose, or -1.
+int kept_row(const std::string& choice, const KeptEntries& kept)
+{
+    const std::size_t equals = choice.find('=');
+    const std::string wanted = choice.substr(0, equals);
+    const std::string written = equals == std::string::npos ? "" : choice.substr(equals + 1);
+    const SatelliteTables& t = kept.tables;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < t.sat_rows_read; ++row) {
+            const std::string name = t.sat_labels[row].name;
+            long catalogue = std::strtol(t.sat_elements[row].extra_text, nullptr, 10);
+            const bool fits = pass == 0 ? choice_fits(wanted, name, catalogue) || (!written.empty() && name == written)
+                                        : choice_fits_loosely(wanted, name);
+            if (fits) {
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
+void stage(Commit* commit, const std::string& path, const std::string& text)
+{
+    std::string problem;
+    const std::string whole = path[0] == '/' ? path : commit->staging.directory + "/" + path;
+    if (!stage_file(&commit->staging, whole, text, &problem)) {
+        throw NotDrawn{"cannot write \"" + path + "\": " + problem};
+    }
+    commit->staged.push_back(path);
+}

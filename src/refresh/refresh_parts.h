@@ -1,0 +1,138 @@
+// The pieces of the refresh's run that its files share: the statuses,
+// the station directory's configuration, the drawing of a schedule and
+// its page from a kepc.dat, and the staging of the files.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/transaction.h"
+#include "elements/satellites.h"
+#include "refresh/refresh.h"
+#include "sky/sky.h"
+
+inline constexpr const char* k_program = "orbimond-refresh";
+
+// The statuses of orbimond-refresh(1).
+inline constexpr int k_status_done = 0;
+inline constexpr int k_status_refused = 1;
+inline constexpr int k_status_configuration = 2;
+inline constexpr int k_status_some_left_out = 3;
+inline constexpr int k_status_download_failed = 4;
+inline constexpr int k_status_busy = 75;
+inline constexpr int k_status_signal_base = 128;
+
+inline constexpr int k_lock_wait_seconds = 900;   // another refresh may hold the directory this long
+inline constexpr std::time_t k_hold_seconds = 3600; // no download from a URL for an hour after a refused reply
+// A schedule is made again without a download once less than two of its
+// three days remain.
+inline constexpr double k_schedule_kept_days = 1.0;
+
+// A signal asked the run to end.
+struct Stopped {
+    int signal;
+};
+
+// Throw Stopped when a signal has asked the run to end.
+inline void check_stop()
+{
+    if (refresh_stop_signal != 0) {
+        throw Stopped{refresh_stop_signal};
+    }
+}
+
+// "orbimond-refresh: message" on standard error, masked.
+void say(const std::string& message);
+
+// A configuration error: Refusal with status 2.
+[[noreturn]] void configuration_error(const std::string& message);
+
+// The station directory as a whole path (the current one, after -C).
+std::string current_directory();
+
+bool exists(const std::string& path);
+
+// A file of the station directory, read whole within bound; false when
+// there is none. One that cannot be read is a configuration error.
+bool read_station_file(const std::string& name, std::size_t limit, std::string* text);
+
+// A file's text, empty when it cannot be read.
+std::string file_text(const std::string& path);
+
+// What the station directory says: the choices, the URL, the page's
+// options and radios.
+struct Configuration {
+    std::vector<std::string> choices;
+    std::string url;
+    std::string url_source; // "refresh.url", or empty for the command line's
+    SkyOptions sky;
+    bool has_frequencies = false;
+    std::string frequencies;
+};
+
+// The choices, the URL, orbisky.options and frequencies, each checked; a
+// problem is a configuration error.
+Configuration read_configuration(const RefreshOptions& options, const std::string& dir);
+
+// One refresh at a time in a directory; a second waits for the first, up
+// to 15 minutes (then status 75). Returns the lock's descriptor.
+int hold_the_directory(const std::string& dir);
+
+// "2026-12-31 03:17 UTC".
+std::string utc_text(std::time_t t);
+
+// The schedule and the page of a kepc.dat's text, and the warnings they give.
+struct Drawn {
+    std::string kepc;     // the element file they are made from
+    std::string schedule; // its text
+    std::vector<SkyOutput> outputs;
+    std::vector<AgedEntry> ages;
+};
+
+// Why a drawing failed: the message and the status.
+struct NotDrawn {
+    std::string message;
+};
+
+// The schedule and the page of a kepc.dat's text, from the clock, for the
+// station of station_text; throws NotDrawn when either is refused.
+Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text,
+           std::vector<std::string>* warnings);
+
+// The entries of kepc.dat's text as tables, and each entry's text.
+struct KeptEntries {
+    SatelliteTables tables{};
+    std::vector<std::string> texts;
+};
+
+// The entries of a kepc.dat's text, none when it does not read.
+std::optional<KeptEntries> entries_of(const std::string& kepc);
+
+// The row of kept entries that a choice (SATELLITE[=NAME]) chose, or -1.
+int kept_row(const std::string& choice, const KeptEntries& kept);
+
+// The files staged for one transaction, by what they are in messages.
+// Whatever ends the run before the commit, the temporaries go.
+struct Commit {
+    Staging staging;
+    std::vector<std::string> staged;  // the names, for a message
+    std::vector<std::string> removed; // station files to remove with the renames
+
+    // The journal and its list in the station directory; every path in
+    // them whole, so that any later run finds the files named.
+    explicit Commit(const std::string& directory) : staging{directory, {}} {}
+    Commit(const Commit&) = delete;
+    Commit& operator=(const Commit&) = delete;
+    ~Commit()
+    {
+        if (!staging.files.empty()) {
+            abandon_staging(&staging);
+        }
+    }
+};
+
+// Stage text for path (relative to the station directory); throws
+// NotDrawn when it cannot be written.
+void stage(Commit* commit, const std::string& path, const std::string& text);

@@ -1,0 +1,161 @@
+// The station directory: its configuration, its lock, its files.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "common/files.h"
+#include "common/input_text.h"
+#include "common/program_messages.h"
+#include "common/station_files.h"
+#include "elements/satellites.h"
+#include "refresh/download.h"
+#include "refresh/refresh.h"
+#include "refresh/refresh_parts.h"
+#include "sky/sky.h"
+
+void say(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", k_program, masked_text(message).c_str());
+}
+
+[[noreturn]] void configuration_error(const std::string& message)
+{
+    throw Refusal{k_status_configuration, message};
+}
+
+// The station directory as a whole path (the current one, after -C).
+std::string current_directory()
+{
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// A file of the station directory, read whole within bound; false when
+// there is none. One that cannot be read is a configuration error.
+bool read_station_file(const std::string& name, std::size_t limit, std::string* text)
+{
+    if (!exists(name)) {
+        return false;
+    }
+    std::string problem;
+    FileIdentity identity;
+    if (read_regular_file(name, limit, text, &problem, &identity) != FileRead::read) {
+        configuration_error("cannot read \"" + name + "\": " + problem);
+    }
+    return true;
+}
+
+Configuration read_configuration(const RefreshOptions& options, const std::string& dir)
+{
+    Configuration c;
+    if (!exists(station_file_name)) {
+        configuration_error(std::string("no ") + station_file_name + " in " + dir + " (the station file; see qthbbs(5))");
+    }
+    std::string text;
+    if (options.url.empty()) {
+        if (!read_station_file(url_file_name, k_journal_limit, &text)) {
+            configuration_error(std::string("no URL given and no ") + url_file_name + " in " + dir);
+        }
+        const std::vector<std::string> lines = configuration_lines(text);
+        if (lines.empty()) {
+            configuration_error(std::string(url_file_name) + " in " + dir + " holds no URL");
+        }
+        c.url = lines.front();
+        c.url_source = url_file_name;
+    } else {
+        c.url = options.url;
+    }
+    if (const std::string problem = url_problem(c.url); !problem.empty()) {
+        configuration_error("the URL \"" + masked_text(c.url) + "\"" +
+                            (c.url_source.empty() ? "" : " of " + c.url_source) + " " + problem);
+    }
+    if (!read_station_file(satellites_file_name, k_journal_limit, &text)) {
+        configuration_error(std::string("no file ") + satellites_file_name + " in " + dir +
+                            " (one choice a line, as tle2kepc takes them)");
+    }
+    c.choices = configuration_lines(text);
+    if (c.choices.empty()) {
+        configuration_error(std::string("the file ") + satellites_file_name + " in " + dir + " names no satellite");
+    }
+    if (c.choices.size() > static_cast<std::size_t>(k_satellite_rows)) {
+        configuration_error(std::string("the file ") + satellites_file_name + " in " + dir + " names " +
+                            std::to_string(c.choices.size()) + " satellites; the element file holds at most " +
+                            std::to_string(k_satellite_rows));
+    }
+    std::vector<std::string> words = {"orbisky"};
+    if (read_station_file(sky_options_file_name, k_journal_limit, &text)) {
+        for (const std::string& word : option_words(text)) {
+            words.push_back(word);
+        }
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    try {
+        c.sky = read_sky_options(static_cast<int>(words.size()), argv.data());
+    } catch (const Refusal& refusal) {
+        configuration_error(std::string(sky_options_file_name) + ": " + refusal.message);
+    }
+    if (!c.sky.answer.empty()) {
+        configuration_error(std::string(sky_options_file_name) + ": --help and --version ask for no page");
+    }
+    c.has_frequencies = read_station_file(frequencies_file_name, 1 << 20, &c.frequencies);
+    return c;
+}
+
+// One refresh at a time in a directory; a second waits for the first.
+int hold_the_directory(const std::string& dir)
+{
+    const int fd = open(refresh_lock_name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        configuration_error(std::string("cannot open the lock ") + refresh_lock_name + " in " + dir + ": " +
+                            system_reason());
+    }
+    for (int tenths = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++tenths) {
+        check_stop();
+        if (tenths >= k_lock_wait_seconds * 10) {
+            say("another orbimond-refresh has kept " + dir + " for " + std::to_string(k_lock_wait_seconds) +
+                " seconds; this one gives up");
+            std::exit(k_status_busy);
+        }
+        usleep(100000);
+    }
+    return fd;
+}
+
+// "2026-12-31 03:17 UTC".
+std::string utc_text(std::time_t t)
+{
+    std::tm fields{};
+    gmtime_r(&t, &fields);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &fields);
+    return text;
+}
+
+std::string file_text(const std::string& path)
+{
+    std::string text;
+    std::string problem;
+    FileIdentity identity;
+    read_regular_file(path, k_element_set_file_limit, &text, &problem, &identity);
+    return text;
+}
