@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -135,11 +136,18 @@ TEST(Refresh, DownloadsConvertsAndSchedulesAndThenSaysNothingNew)
         // The files kept have the user's usual permissions.
         EXPECT_EQ(run_shell_in(s.dir, "umask 022; stat -c '%a %n' downloaded-elements kepc.dat schedule.txt").output,
                   "644 downloaded-elements\n644 kepc.dat\n644 schedule.txt\n");
-        // The schedule is the one orbimond writes from the same files.
-        const std::string by_refresh = read_text_file(s.dir + "/schedule.txt");
-        ASSERT_EQ(run_shell_in(s.dir, "\"$ORBIMOND\" </dev/null 2>/dev/null").status, 0);
-        const std::string by_orbimond = read_text_file(s.dir + "/schedule.txt");
-        EXPECT_EQ(by_refresh.substr(by_refresh.find('\n')), by_orbimond.substr(by_orbimond.find('\n')));
+        // The schedule and the page are those orbimond and orbisky write
+        // from the same files at the same moment (a clock held still).
+        const std::string moment = "faketime '2026-12-31 01:17:00' ";
+        ASSERT_EQ(run_shell_in(s.dir, moment + "'" + refresh_program() + "' " + arguments + " </dev/null").status, 0);
+        const std::string schedule_by_refresh = read_text_file(s.dir + "/schedule.txt");
+        const std::string page_by_refresh = read_text_file(s.dir + "/schedule.html");
+        ASSERT_EQ(run_shell_in(s.dir, moment + "\"$ORBIMOND\" </dev/null 2>/dev/null && " + moment + "'" ORBISKY_EXE
+                                      "' 2>/dev/null")
+                      .status,
+                  0);
+        EXPECT_TRUE(read_text_file(s.dir + "/schedule.txt") == schedule_by_refresh);
+        EXPECT_TRUE(read_text_file(s.dir + "/schedule.html") == page_by_refresh);
         // The same warnings again, an age a few seconds older: nothing to mail.
         const ProcessResult again = s.refresh(arguments);
         EXPECT_EQ(again.status, 0);
@@ -540,4 +548,69 @@ TEST(Refresh, WarningsOfAKindAreCapped)
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("row 23:"), std::string::npos);
+}
+
+// A set's age is said when it passes 7, 14 and 30 days, once each, at
+// whatever run that happens; a kept entry's warning says it is kept; a new
+// set begins again. The clock is moved with libfaketime.
+TEST(Refresh, AgeWarningsOnceAtEachStep)
+{
+    RefreshStation s;
+    write_text_file(s.dir + "/satellites", "ISS\nFO-29\n");
+    const std::string without_fo29 = s.dir + "/../without-fo29-ages.tle";
+    ASSERT_EQ(run_shell_in(s.dir, "awk '/^JAS-2/ { skip = 3 } skip > 0 { skip--; next } { print }' '" +
+                                      data_path("amateur-2018.tle") + "' > '" + without_fo29 + "'")
+                  .status,
+              0);
+    // ISS's epoch: 20 January 2018 21:33 UT; FO-29's 20:35, kept from kepc.dat.
+    const auto run_at = [&](const std::string& when, const std::string& url) {
+        return run_shell_in(s.dir, "faketime '" + when + "' '" + refresh_program() + "' '" + url + "' </dev/null");
+    };
+    const std::string file = "file://" + without_fo29;
+    struct Step {
+        const char* when;
+        std::vector<std::string> said; // the steps said, "ISS 7" for ISS's 7 days
+    } steps[] = {
+        {"2018-01-25 00:00:00", {}},
+        {"2018-01-28 00:00:00", {"ISS 7", "FO-29 7"}},
+        {"2018-01-29 00:00:00", {}},
+        {"2018-02-04 00:00:00", {"ISS 14", "FO-29 14"}},
+        {"2018-03-01 00:00:00", {"ISS 30", "FO-29 30"}},
+        {"2018-04-01 00:00:00", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.when);
+        const ProcessResult run = run_at(step.when, file);
+        EXPECT_EQ(run.status, 3);
+        std::vector<std::string> said;
+        for (const char* name : {"ISS", "FO-29"}) {
+            for (const char* days : {"7", "14", "30"}) {
+                const std::string title = std::string(name) == "ISS" ? "entry 1 (ISS (ZARYA))" : "entry 2 (JAS-2 (FO-29))";
+                const std::size_t found =
+                    run.output.find(title + ": its elements are more than " + std::string(days) + " days old (");
+                if (found != std::string::npos) {
+                    said.push_back(std::string(name) + " " + days);
+                    const std::size_t end = run.output.find('\n', found);
+                    EXPECT_EQ(run.output.substr(found, end - found).find("so the kept one is scheduled") !=
+                                  std::string::npos,
+                              std::string(name) == "FO-29")
+                        << run.output;
+                }
+            }
+        }
+        EXPECT_EQ(said, step.said) << run.output;
+    }
+    // A newer set of the ISS begins its count again.
+    std::string newer = read_text_file(data_path("amateur-2018.tle"));
+    newer.replace(newer.find("18020.89808844  .00002078  00000-0  38550-4 0  9992"), 51,
+                  "18050.89808844  .00002078  00000-0  38550-4 0  9995");
+    write_text_file(s.dir + "/../newer-iss.tle", newer);
+    // Its epoch: 19 February 2018 21:33 UT.
+    const ProcessResult fresh = run_at("2018-02-22 00:00:00", "file://" + s.dir + "/../newer-iss.tle");
+    EXPECT_EQ(fresh.status, 0) << fresh.output;
+    EXPECT_EQ(fresh.output.find("entry 1 (ISS (ZARYA)): its elements are more than"), std::string::npos);
+    const ProcessResult week = run_at("2018-02-27 00:00:00", "file://" + s.dir + "/../newer-iss.tle");
+    EXPECT_NE(week.output.find("entry 1 (ISS (ZARYA)): its elements are more than 7 days old (7.1 days)"),
+              std::string::npos)
+        << week.output;
 }

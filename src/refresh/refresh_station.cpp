@@ -88,7 +88,9 @@ private:
     bool schedule_runs_out() const;
     void stage_drawn(Commit* commit, const Drawn& d);
     void finish(Commit* commit, const std::vector<std::string>& warnings, const std::string& headline = "");
-    void age_check(const std::vector<AgedEntry>& ages, std::vector<std::string>* warnings);
+    // The age warnings due, kept apart: they are said once by their own
+    // marks, not by the shapes of the last run's warnings.
+    void age_check(const std::vector<AgedEntry>& ages);
 
     const RefreshOptions& options_;
     Configuration c_;
@@ -99,6 +101,7 @@ private:
     RefreshState state_;
     std::string state_before_;
     bool converted_ = false; // sets were converted in this run
+    std::vector<std::string> ages_due_;
     std::string here_ = current_directory();
 };
 
@@ -126,7 +129,7 @@ void StationRefresh::remake(Commit* commit, std::vector<std::string>* warnings, 
                       " already there (" + not_drawn.message + "); the old schedule and page are kept";
         return;
     }
-    age_check(d.ages, warnings);
+    age_check(d.ages);
     stage_drawn(commit, d);
     *said_of_it = std::string("the schedule and its page are made again from the ") + element_file_name +
                   " already there";
@@ -145,10 +148,10 @@ bool StationRefresh::schedule_runs_out() const
     return now - start >= k_schedule_kept_days;
 }
 
-void StationRefresh::age_check(const std::vector<AgedEntry>& ages, std::vector<std::string>* warnings)
+void StationRefresh::age_check(const std::vector<AgedEntry>& ages)
 {
     for (const std::string& w : age_warnings(ages, &state_.ages)) {
-        warnings->push_back(w);
+        ages_due_.push_back(w);
     }
 }
 
@@ -156,7 +159,8 @@ void StationRefresh::age_check(const std::vector<AgedEntry>& ages, std::vector<s
 void StationRefresh::finish(Commit* commit, const std::vector<std::string>& warnings, const std::string& headline)
 {
     std::vector<std::string> shapes;
-    const std::vector<std::string> lines = warnings_to_say(warnings, state_.said, &shapes);
+    std::vector<std::string> lines = warnings_to_say(warnings, state_.said, &shapes);
+    lines.insert(lines.end(), ages_due_.begin(), ages_due_.end());
     // A run that converted says what the sets give now; one that did not
     // keeps the conversion's shapes of the last one, so that they are not
     // said again at the next conversion.
@@ -244,7 +248,7 @@ int StationRefresh::nothing_new()
             ages.push_back({sat.extra_text, sat.epoch, now - sat.epoch,
                             entry_title(row, kept_entries->tables.sat_labels[row]), false});
         }
-        age_check(ages, &warnings);
+        age_check(ages);
     }
     finish(&commit, warnings);
     return k_status_done;
@@ -320,7 +324,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     for (std::size_t i = 0; i < d.ages.size() && i < kept_rows.size(); ++i) {
         d.ages[i].kept = kept_rows[i];
     }
-    age_check(d.ages, &warnings);
+    age_check(d.ages);
     Commit commit(here_);
     if (new_download) {
         stage(&commit, kept_download_name, sets);
