@@ -20,9 +20,17 @@ cp "$here/frequencies" frequencies
 "$build/tle2kepc" -o kepc.dat current.tle
 "$build/orbimond"
 "$build/orbisky" --ics passes.ics --events events.txt
+# The same station kept by the refresh, from the same sets as a file URL:
+# ISS, SO-50 and AO-73, its files put in place as one.
+mkdir -p refreshed
+cp qthbbs frequencies refreshed/
+printf 'ISS\nSO-50\nAO-73\n' > refreshed/satellites
+echo '--ics passes.ics' > refreshed/orbisky.options
+"$build/orbimond-refresh" -C refreshed "file://$(pwd)/current.tle" </dev/null
 echo "Schedule written to $(pwd)/schedule.txt:"
 echo
 cat schedule.txt
 echo
 echo "The three days at a glance: $(pwd)/schedule.html (open it in a browser);"
-echo "the passes for a calendar: $(pwd)/passes.ics; their events: $(pwd)/events.txt"
+echo "the passes for a calendar: $(pwd)/passes.ics; their events: $(pwd)/events.txt;"
+echo "a station kept by orbimond-refresh: $(pwd)/refreshed"
