@@ -614,3 +614,34 @@ TEST(Refresh, AgeWarningsOnceAtEachStep)
               std::string::npos)
         << week.output;
 }
+
+// The check that keeps the refresh's outputs off the station's files
+// serves the programs too.
+TEST(Refresh, ProgramsKeepOffTheStationsFiles)
+{
+    RefreshStation s;
+    ASSERT_EQ(s.refresh("'" + s.url + "'").status, 0);
+    const std::string before = directory_listing(s.dir);
+    const ProcessResult sky = run_shell_in(s.dir, "'" ORBISKY_EXE "' --ics satellites");
+    EXPECT_EQ(sky.status, 1);
+    EXPECT_NE(sky.output.find("orbisky: \"satellites\" is the station's file satellites; write the calendar to another "
+                              "file"),
+              std::string::npos)
+        << sky.output;
+    const ProcessResult convert =
+        run_shell_in(s.dir, "\"$TLE2KEPC\" -o downloaded-elements '" + data_path("amateur-2018.tle") + "' ISS");
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_NE(convert.output.find("tle2kepc: \"downloaded-elements\" is the station's file downloaded-elements; write "
+                                  "the element file to another file (kepc.dat)"),
+              std::string::npos)
+        << convert.output;
+    write_text_file(s.dir + "/qthbbs", "HOME\n52 -5 20 2018 UTC0 refresh.url\n");
+    const ProcessResult schedule = run_shell_in(s.dir, "\"$ORBIMOND\" </dev/null");
+    EXPECT_EQ(schedule.status, 1);
+    EXPECT_NE(schedule.output.find("the schedule file \"refresh.url\" named in qthbbs is the station's file "
+                                   "refresh.url; name another file"),
+              std::string::npos)
+        << schedule.output;
+    write_text_file(s.dir + "/qthbbs", "HOME\n52 -5 20 2018 UTC0 schedule.txt\n");
+    EXPECT_EQ(directory_listing(s.dir), before);
+}
