@@ -162,7 +162,7 @@ TEST(Refresh, AMissingSatelliteKeepsItsEntry)
 {
     RefreshStation s;
     write_text_file(s.dir + "/satellites", "ISS\nFO-29\nNEWSAT-1\nSO-50\n");
-    const std::string without_fo29 = s.dir + "/../without-fo29.tle";
+    const std::string without_fo29 = s.dir + "-without-fo29.tle";
     ASSERT_EQ(run_shell_in(s.dir, "awk '/^JAS-2/ { skip = 3 } skip > 0 { skip--; next } { print }' '" +
                                       data_path("amateur-2018.tle") + "' > '" + without_fo29 + "'")
                   .status,
@@ -220,8 +220,8 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
          "orbimond-refresh: step 1, download: file://$PWD.fifo: cannot read \"$PWD.fifo\": not a "
          "regular file (a FIFO or pipe); nothing replaced; " + remade,
          "schedule.txt", "schedule.html"},
-        {"convert", "echo '<!DOCTYPE html><p>Bad request' > ../page.html", "file://$PWD/../page.html", 1,
-         "orbimond-refresh: step 2, convert: file://$PWD/../page.html: it is a web page, not element sets (what "
+        {"convert", "echo '<!DOCTYPE html><p>Bad request' > \"$PWD-page.html\"", "file://$PWD-page.html", 1,
+         "orbimond-refresh: step 2, convert: file://$PWD-page.html: it is a web page, not element sets (what "
          "a server sends for a failed request); the download is kept as downloaded-elements.refused, kepc.dat "
          "and downloaded-elements are as they were; " + remade,
          "schedule.txt", "downloaded-elements.refused schedule.html"},
@@ -530,7 +530,7 @@ TEST(Refresh, TheURLAsItStands)
 TEST(Refresh, WarningsOfAKindAreCapped)
 {
     RefreshStation s;
-    const std::string sets = s.dir + "/../junk.csv";
+    const std::string sets = s.dir + "-junk.csv";
     const std::string csv = read_text_file(data_path("omm/celestrak-2025-07-19.csv"));
     std::string text = csv.substr(0, csv.find('\n', csv.find('\n') + 1) + 1);
     text.reserve(text.size() + 18 * 100000);
@@ -557,7 +557,7 @@ TEST(Refresh, AgeWarningsOnceAtEachStep)
 {
     RefreshStation s;
     write_text_file(s.dir + "/satellites", "ISS\nFO-29\n");
-    const std::string without_fo29 = s.dir + "/../without-fo29-ages.tle";
+    const std::string without_fo29 = s.dir + "-without-fo29.tle";
     ASSERT_EQ(run_shell_in(s.dir, "awk '/^JAS-2/ { skip = 3 } skip > 0 { skip--; next } { print }' '" +
                                       data_path("amateur-2018.tle") + "' > '" + without_fo29 + "'")
                   .status,
@@ -604,12 +604,12 @@ TEST(Refresh, AgeWarningsOnceAtEachStep)
     std::string newer = read_text_file(data_path("amateur-2018.tle"));
     newer.replace(newer.find("18020.89808844  .00002078  00000-0  38550-4 0  9992"), 51,
                   "18050.89808844  .00002078  00000-0  38550-4 0  9995");
-    write_text_file(s.dir + "/../newer-iss.tle", newer);
+    write_text_file(s.dir + "-newer-iss.tle", newer);
     // Its epoch: 19 February 2018 21:33 UT.
-    const ProcessResult fresh = run_at("2018-02-22 00:00:00", "file://" + s.dir + "/../newer-iss.tle");
+    const ProcessResult fresh = run_at("2018-02-22 00:00:00", "file://" + s.dir + "-newer-iss.tle");
     EXPECT_EQ(fresh.status, 0) << fresh.output;
     EXPECT_EQ(fresh.output.find("entry 1 (ISS (ZARYA)): its elements are more than"), std::string::npos);
-    const ProcessResult week = run_at("2018-02-27 00:00:00", "file://" + s.dir + "/../newer-iss.tle");
+    const ProcessResult week = run_at("2018-02-27 00:00:00", "file://" + s.dir + "-newer-iss.tle");
     EXPECT_NE(week.output.find("entry 1 (ISS (ZARYA)): its elements are more than 7 days old (7.1 days)"),
               std::string::npos)
         << week.output;
