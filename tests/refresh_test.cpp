@@ -95,6 +95,14 @@ struct Service {
     std::string requests() const { return file_exists(dir + "/requests") ? read_text_file(dir + "/requests") : ""; }
 };
 
+// The start of a command that runs its program with the clock held at a
+// moment (libfaketime); under the address sanitizer, whose runtime then no
+// longer comes first, without the check of that.
+std::string held_clock(const std::string& moment)
+{
+    return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" faketime '" + moment + "' ";
+}
+
 std::string without_port(std::string text, const Service& service)
 {
     for (std::size_t at = text.find(service.base); at != std::string::npos; at = text.find(service.base)) {
@@ -138,7 +146,7 @@ TEST(Refresh, DownloadsConvertsAndSchedulesAndThenSaysNothingNew)
                   "644 downloaded-elements\n644 kepc.dat\n644 schedule.txt\n");
         // The schedule and the page are those orbimond and orbisky write
         // from the same files at the same moment (a clock held still).
-        const std::string moment = "faketime '2026-12-31 01:17:00' ";
+        const std::string moment = held_clock("2026-12-31 01:17:00");
         ASSERT_EQ(run_shell_in(s.dir, moment + "'" + refresh_program() + "' " + arguments + " </dev/null").status, 0);
         const std::string schedule_by_refresh = read_text_file(s.dir + "/schedule.txt");
         const std::string page_by_refresh = read_text_file(s.dir + "/schedule.html");
@@ -564,7 +572,7 @@ TEST(Refresh, AgeWarningsOnceAtEachStep)
               0);
     // ISS's epoch: 20 January 2018 21:33 UT; FO-29's 20:35, kept from kepc.dat.
     const auto run_at = [&](const std::string& when, const std::string& url) {
-        return run_shell_in(s.dir, "faketime '" + when + "' '" + refresh_program() + "' '" + url + "' </dev/null");
+        return run_shell_in(s.dir, held_clock(when) + "'" + refresh_program() + "' '" + url + "' </dev/null");
     };
     const std::string file = "file://" + without_fo29;
     struct Step {
