@@ -4,6 +4,7 @@
 // routine turns those into an element set as the two-line reader gives it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,11 +20,13 @@ struct OmmSet {
     std::string problem; // why the set does not read as a whole, or empty
 };
 
-// The sets of a file, or why the file as a whole does not read.
-struct OmmFile {
-    std::vector<OmmSet> sets;
-    std::string problem; // e.g. "line 3: the JSON is not well formed (...)"
-};
+// Where a reader hands each set as soon as it is read, so that no reader
+// holds more than the set at hand.
+using OmmSetTaker = std::function<void(OmmSet&& set)>;
+
+// The most levels an OMM nests: JSON's array of objects, XML's ndm, omm,
+// body, segment, data and their elements; deeper is no OMM.
+inline constexpr int k_most_omm_depth = 16;
 
 // The forms an element-set file comes in.
 enum class ElementSetForm { two_line, omm_csv, omm_json, omm_xml, omm_kvn };
@@ -34,25 +37,34 @@ enum class ElementSetForm { two_line, omm_csv, omm_json, omm_xml, omm_kvn };
 // keyword; else two-line sets.
 ElementSetForm element_set_form(std::string_view text);
 
+// Each reader hands every set to take and returns why the file as a whole
+// does not read ("line 3: the JSON is not well formed (...)"), or empty;
+// the sets handed before such a problem are not to be kept.
+
 // CSV: a header row of OMM keywords in any order (other columns ignored),
-// then a set a row; RFC 4180 quoting, CR LF or LF. A row is named by its
-// row in a spreadsheet: the header is row 1.
-OmmFile read_omm_csv(std::string_view text);
+// each named once, then a set a row; RFC 4180 quoting, with LF, CR LF or a
+// lone CR ending a row. A row is named by its row in a spreadsheet: the
+// header is row 1.
+std::string read_omm_csv(std::string_view text, const OmmSetTaker& take);
 
 // JSON: an array of objects or one object; a value may be a number or a
-// string. A set is named "object N", N from 1.
-OmmFile read_omm_json(std::string_view text);
+// string; a key given twice in an object is kept twice. A set is named
+// "object N", N from 1. Nesting deeper than k_most_omm_depth is refused.
+std::string read_omm_json(std::string_view text, const OmmSetTaker& take);
 
 // XML: an ndm holding omm elements, or a bare omm; namespace prefixes and
 // attributes (units) are not read. Every element inside an omm that holds
-// text is a keyword. A set is named "message N".
-OmmFile read_omm_xml(std::string_view text);
+// text is a keyword. A set is named "message N". Nesting deeper than
+// k_most_omm_depth is refused.
+std::string read_omm_xml(std::string_view text, const OmmSetTaker& take);
 
-// KVN: KEYWORD = value lines, COMMENT lines and blank lines; a value may be
-// followed by its units in brackets. A message begins at CCSDS_OMM_VERS,
-// or where a keyword of the message before comes again; it is named
-// "message N, line L", L the line where it begins.
-OmmFile read_omm_kvn(std::string_view text);
+// KVN: KEYWORD = value lines, COMMENT lines and blank lines; a number may
+// be followed by its units in brackets, which must be those OMM gives the
+// keyword. A message begins at CCSDS_OMM_VERS, or where the first keyword
+// of the message before, or one of its header or metadata keywords, comes
+// again (a data keyword given twice stays in its message, which is then
+// refused); it is named "message N, line L", L the line where it begins.
+std::string read_omm_kvn(std::string_view text, const OmmSetTaker& take);
 
 // The element set of an OMM set.
 //

@@ -69,20 +69,23 @@ bool kvn_start(std::string_view text)
     return false;
 }
 
-void read_omm_sets(const OmmFile& omm, const std::string& file_name, ElementSetFile* file)
+// Each OMM set turned into an element set as the reader hands it over;
+// nothing kept when the file as a whole does not read.
+void read_omm_sets(std::string (*read_omm)(std::string_view, const OmmSetTaker&), std::string_view text,
+                   const std::string& file_name, ElementSetFile* file)
 {
-    if (!omm.problem.empty()) {
-        file->problem = file_name + ": " + omm.problem;
-        return;
-    }
-    for (const OmmSet& o : omm.sets) {
+    const std::string problem = read_omm(text, [&](OmmSet&& o) {
         ElementSet set;
         RejectedSet rejected;
         if (omm_set_to_element_set(o, file_name, &set, &rejected)) {
-            file->sets.push_back(set);
+            file->sets.push_back(std::move(set));
         } else {
-            file->rejected.push_back(rejected);
+            file->rejected.push_back(std::move(rejected));
         }
+    });
+    if (!problem.empty()) {
+        *file = ElementSetFile{};
+        file->problem = file_name + ": " + problem;
     }
 }
 
@@ -110,15 +113,21 @@ ElementSetForm element_set_form(std::string_view text)
 void read_element_sets(std::string_view text, const std::string& file_name, ElementSetFile* file)
 {
     text = without_byte_order_mark(text);
+    if (looks_like_utf16(text)) {
+        *file = ElementSetFile{};
+        file->problem = file_name + ": " + k_utf16_advice;
+        return;
+    }
     const ElementSetForm form = element_set_form(text);
     if (form == ElementSetForm::two_line) {
         read_two_line_sets(text, file_name, file);
         return;
     }
-    OmmFile (*const read_omm)(std::string_view) = form == ElementSetForm::omm_csv    ? read_omm_csv
-                                                  : form == ElementSetForm::omm_json ? read_omm_json
-                                                  : form == ElementSetForm::omm_xml  ? read_omm_xml
-                                                                                     : read_omm_kvn;
+    std::string (*const read_omm)(std::string_view, const OmmSetTaker&) =
+        form == ElementSetForm::omm_csv    ? read_omm_csv
+        : form == ElementSetForm::omm_json ? read_omm_json
+        : form == ElementSetForm::omm_xml  ? read_omm_xml
+                                           : read_omm_kvn;
     *file = ElementSetFile{};
-    read_omm_sets(read_omm(text), file_name, file);
+    read_omm_sets(read_omm, text, file_name, file);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -7,101 +8,140 @@
 
 namespace {
 
-struct Record {
-    int line = 0; // where it begins, from 1
-    std::vector<std::string> fields;
+// The most columns a header may name: OMM has some forty keywords.
+constexpr std::size_t k_most_columns = 256;
+
+// The reading of RFC 4180 text one character at a time: fields split at
+// commas, a field in double quotes may hold commas, line ends and "" for a
+// quote; a record ends at LF, CR LF or a lone CR outside quotes. A record
+// keeps at most the fields its header has room for and counts the rest,
+// so that a row of commas costs nothing.
+class CsvReader {
+public:
+    explicit CsvReader(const OmmSetTaker& take) : take_(take) {}
+
+    std::string read(std::string_view text);
+
+private:
+    void add_character(char c)
+    {
+        if (fields_.size() <= room()) {
+            fields_.back() += c;
+        }
+    }
+    void next_field()
+    {
+        if (fields_.size() <= room()) {
+            fields_.emplace_back();
+        } else {
+            ++fields_past_;
+        }
+    }
+    std::size_t room() const { return header_.empty() ? k_most_columns : header_.size(); }
+    std::size_t field_count() const { return fields_.size() + fields_past_; }
+    bool blank() const { return field_count() == 1 && without_blanks_around(fields_[0]).empty(); }
+    std::string end_record();
+    std::string take_header();
+
+    const OmmSetTaker& take_;
+    std::vector<std::string> header_;
+    int header_line_ = 0;
+    int row_ = 1; // the header's row, as a spreadsheet counts
+    std::vector<std::string> fields_{""};
+    std::size_t fields_past_ = 0;
+    int line_ = 1;        // where the reading stands
+    int record_line_ = 1; // where the record began
 };
 
-bool blank(const Record& r)
+std::string CsvReader::take_header()
 {
-    return r.fields.size() == 1 && without_blanks_around(r.fields[0]).empty();
+    if (field_count() > k_most_columns) {
+        return "line " + std::to_string(record_line_) + ": the CSV header names more than " +
+               std::to_string(k_most_columns) + " columns";
+    }
+    for (const std::string& name : fields_) {
+        header_.push_back(upper_case(without_blanks_around(name)));
+    }
+    header_line_ = record_line_;
+    for (std::size_t k = 0; k < header_.size(); ++k) {
+        if (!header_[k].empty() && std::find(header_.begin(), header_.begin() + static_cast<std::ptrdiff_t>(k),
+                                             header_[k]) != header_.begin() + static_cast<std::ptrdiff_t>(k)) {
+            return "line " + std::to_string(header_line_) + ": the CSV header names the column " +
+                   quoted_token(header_[k]) + " twice";
+        }
+    }
+    return "";
 }
 
-// The records of RFC 4180 text: fields split at commas, a field in double
-// quotes may hold commas, line ends and "" for a quote; a record ends at
-// LF or CR LF outside quotes. *open_quote is the line of a quote that
-// never closes, or 0.
-std::vector<Record> csv_records(std::string_view text, int* open_quote)
+std::string CsvReader::end_record()
 {
-    std::vector<Record> records;
-    Record record{1, {""}};
-    int line = 1;
+    std::string problem;
+    if (!blank() && header_.empty()) {
+        problem = take_header();
+    } else if (!blank()) {
+        ++row_;
+        OmmSet set;
+        set.where = "row " + std::to_string(row_);
+        if (field_count() != header_.size()) {
+            set.problem = "it has " + std::to_string(field_count()) + " fields where the header on line " +
+                          std::to_string(header_line_) + " names " + std::to_string(header_.size());
+        }
+        for (std::size_t k = 0; k < header_.size() && k < fields_.size(); ++k) {
+            set.fields.emplace_back(header_[k], without_blanks_around(fields_[k]));
+        }
+        take_(std::move(set));
+    }
+    fields_.assign(1, "");
+    fields_past_ = 0;
+    record_line_ = line_;
+    return problem;
+}
+
+std::string CsvReader::read(std::string_view text)
+{
     bool quoted = false;
     int quote_line = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        const bool crlf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
         if (quoted) {
             if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                record.fields.back() += '"';
+                add_character('"');
                 ++i;
             } else if (c == '"') {
                 quoted = false;
             } else {
-                line += c == '\n' ? 1 : 0;
-                record.fields.back() += c;
+                line_ += c == '\n' || (c == '\r' && !crlf) ? 1 : 0;
+                add_character(c);
             }
-        } else if (c == '"' && without_blanks_around(record.fields.back()).empty()) {
+        } else if (c == '"' && (fields_.size() > room() || without_blanks_around(fields_.back()).empty())) {
             quoted = true;
-            quote_line = line;
-            record.fields.back().clear();
+            quote_line = line_;
+            if (fields_.size() <= room()) {
+                fields_.back().clear();
+            }
         } else if (c == ',') {
-            record.fields.emplace_back();
-        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            i += c == '\r' ? 1 : 0;
-            records.push_back(record);
-            record = Record{++line, {""}};
+            next_field();
+        } else if (c == '\n' || c == '\r') {
+            i += crlf ? 1 : 0;
+            ++line_;
+            if (std::string problem = end_record(); !problem.empty()) {
+                return problem;
+            }
         } else {
-            record.fields.back() += c;
+            add_character(c);
         }
     }
-    *open_quote = quoted ? quote_line : 0;
-    if (!blank(record) || record.fields.size() > 1) {
-        records.push_back(record);
+    if (quoted) {
+        return "line " + std::to_string(quote_line) + ": a quoted CSV field is never closed";
     }
-    return records;
+    return blank() ? std::string() : end_record();
 }
-
 
 } // namespace
 
-OmmFile read_omm_csv(std::string_view text)
+std::string read_omm_csv(std::string_view text, const OmmSetTaker& take)
 {
-    OmmFile file;
-    int open_quote = 0;
-    std::vector<Record> records = csv_records(text, &open_quote);
-    if (open_quote != 0) {
-        file.problem = "line " + std::to_string(open_quote) + ": a quoted CSV field is never closed";
-        return file;
-    }
-    std::size_t at = 0;
-    while (at < records.size() && blank(records[at])) {
-        ++at;
-    }
-    if (at == records.size()) {
-        return file;
-    }
-    std::vector<std::string> header;
-    for (const std::string& name : records[at].fields) {
-        header.push_back(upper_case(without_blanks_around(name)));
-    }
-    const int header_line = records[at].line;
-    int row = 1; // the header's row, as a spreadsheet counts
-    for (++at; at < records.size(); ++at) {
-        const Record& r = records[at];
-        if (blank(r)) {
-            continue;
-        }
-        ++row;
-        OmmSet set;
-        set.where = "row " + std::to_string(row);
-        if (r.fields.size() != header.size()) {
-            set.problem = "it has " + std::to_string(r.fields.size()) + " fields where the header on line " +
-                          std::to_string(header_line) + " names " + std::to_string(header.size());
-        }
-        for (std::size_t k = 0; k < header.size() && k < r.fields.size(); ++k) {
-            set.fields.emplace_back(header[k], without_blanks_around(r.fields[k]));
-        }
-        file.sets.push_back(set);
-    }
-    return file;
+    CsvReader reader(take);
+    return reader.read(text);
 }

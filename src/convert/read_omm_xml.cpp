@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <string>
@@ -12,7 +13,11 @@ namespace {
 
 // What the parse has gathered: the sets, and where it stands.
 struct XmlWalk {
-    OmmFile* file = nullptr;
+    const OmmSetTaker* take = nullptr;
+    XML_Parser parser = nullptr;
+    OmmSet set;                       // the omm at hand
+    int sets = 0;
+    std::string problem;
     int omm_depth = 0;                // the depth of the open omm element, or 0
     std::vector<bool> holds_elements; // for each open element
     std::string text;                 // since the last element began
@@ -35,11 +40,16 @@ void XMLCALL element_start(void* data, const XML_Char* name, const XML_Char**)
     }
     walk->holds_elements.push_back(false);
     walk->text.clear();
+    if (walk->holds_elements.size() > static_cast<std::size_t>(k_most_omm_depth)) {
+        walk->problem = "line " + std::to_string(XML_GetCurrentLineNumber(walk->parser)) +
+                        ": the XML nests more than " + std::to_string(k_most_omm_depth) + " deep, which no OMM does";
+        XML_StopParser(walk->parser, XML_FALSE);
+        return;
+    }
     if (walk->omm_depth == 0 && upper_case(local_name(name)) == "OMM") {
         walk->omm_depth = static_cast<int>(walk->holds_elements.size());
-        OmmSet set;
-        set.where = "message " + std::to_string(walk->file->sets.size() + 1);
-        walk->file->sets.push_back(set);
+        walk->set = OmmSet{};
+        walk->set.where = "message " + std::to_string(++walk->sets);
     }
 }
 
@@ -49,23 +59,29 @@ void XMLCALL element_end(void* data, const XML_Char* name)
     auto* walk = static_cast<XmlWalk*>(data);
     const int depth = static_cast<int>(walk->holds_elements.size());
     if (walk->omm_depth != 0 && depth > walk->omm_depth && !walk->holds_elements.back()) {
-        walk->file->sets.back().fields.emplace_back(upper_case(local_name(name)), without_blanks_around(walk->text));
+        walk->set.fields.emplace_back(upper_case(local_name(name)), without_blanks_around(walk->text));
     }
     if (depth == walk->omm_depth) {
         walk->omm_depth = 0;
+        (*walk->take)(std::move(walk->set));
     }
     walk->holds_elements.pop_back();
     walk->text.clear();
 }
 
+// The text of the element at hand; text between elements is not kept.
 void XMLCALL characters(void* data, const XML_Char* s, int length)
 {
-    static_cast<XmlWalk*>(data)->text.append(s, static_cast<std::size_t>(length));
+    auto* walk = static_cast<XmlWalk*>(data);
+    if (walk->omm_depth != 0) {
+        walk->text.append(s, static_cast<std::size_t>(length));
+    }
 }
 
 // True for the start of an HTML page: what a server sends for an error.
 bool web_page(std::string_view text)
 {
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t\r\n")));
     std::string start;
     for (char c : text.substr(0, 64)) {
         start += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -75,28 +91,26 @@ bool web_page(std::string_view text)
 
 } // namespace
 
-OmmFile read_omm_xml(std::string_view text)
+std::string read_omm_xml(std::string_view text, const OmmSetTaker& take)
 {
-    OmmFile file;
     if (web_page(text)) {
-        file.problem = "it is a web page, not element sets (what a server sends for a failed request)";
-        return file;
+        return "it is a web page, not element sets (what a server sends for a failed request)";
     }
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
-        file.problem = "too large to read as XML";
-        return file;
+        return "too large to read as XML";
     }
     XML_Parser parser = XML_ParserCreate(nullptr);
     XmlWalk walk;
-    walk.file = &file;
+    walk.take = &take;
+    walk.parser = parser;
     XML_SetUserData(parser, &walk);
     XML_SetElementHandler(parser, element_start, element_end);
     XML_SetCharacterDataHandler(parser, characters);
-    if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
-        file.problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
+    if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_ERROR &&
+        walk.problem.empty()) {
+        walk.problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
                        ": the XML is not well formed (" + XML_ErrorString(XML_GetErrorCode(parser)) + ")";
-        file.sets.clear();
     }
     XML_ParserFree(parser);
-    return file;
+    return walk.problem;
 }
