@@ -60,6 +60,13 @@ std::string iss_json(const std::string& keyword = "", const std::string& value =
     return text + "}";
 }
 
+// What a refusal of an international designator says.
+std::string designated(const std::string& shown)
+{
+    return "the international designator \"" + shown +
+           "\" is not of the form YYYY-NNNP (a year, a launch number and one to three letters, such as 1998-067A)";
+}
+
 } // namespace
 
 // CelesTrak's sets in two-line form and as OMM (its XML; the CSV, JSON and
@@ -205,6 +212,12 @@ TEST(Omm, EachFormsOwnRules)
         {"gp.php", xml, {"SAT TWO"}, {123456789}},
         {"gp.php", kvn, {"SAT THREE", "SAT FOUR"}, {7, 8}},
         {"gp.php", json_strings, {"25544"}, {25544}},
+        // Lone CR line ends, as an old Mac editor leaves them.
+        {"gp.php", [&] { std::string t = csv; for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;) { t.replace(at, 2, "\r"); } return t; }(),
+         {"SAT, \"ONE\"", "ISS"}, {100057, 25544}},
+        // Brackets after a name are part of it: units follow numbers only.
+        {"gp.php", "OBJECT_NAME = NOAA 1 [-]\n" + kvn.substr(kvn.find("NORAD_CAT_ID = 7")), {"NOAA 1 [-]", "SAT FOUR"},
+         {7, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -277,6 +290,49 @@ TEST(Omm, BadMessagesAreToldPlainly)
          "s.kvn: message 1, line 1 (ISS (ZARYA)): CENTER_NAME \"MOON\" is not EARTH; the set's orbit is not about the "
          "earth"},
         {"s.kvn", kvn_iss + "this line is prose\n", "s.kvn: line 11: not a KEYWORD = value line"},
+        // Text that goes into the element file holds what its field may.
+        {"s.json", "[" + iss_json("OBJECT_ID", "\"1998-067A\\n.EVIL\\n1 2 3\"") + "]",
+         "s.json: object 1 (ISS (ZARYA)): " + designated("1998-067A?.EVIL?1 2 3")},
+        {"s.json", "[" + iss_json("OBJECT_ID", "\"1998-067\\u001b[2J\"") + "]",
+         "s.json: object 1 (ISS (ZARYA)): " + designated("1998-067?[2J")},
+        {"s.csv", "OBJECT_ID," + header + "\"1998-067A\n.EVIL\",ISS,25544,2026-09-15T21:14:23,15.5,0.0005,51.6,1,2,3,0\n",
+         "s.csv: row 2 (ISS): " + designated("1998-067A?.EVIL")},
+        {"s.xml",
+         "<omm><OBJECT_NAME>ISS</OBJECT_NAME><NORAD_CAT_ID>25544</NORAD_CAT_ID><OBJECT_ID>1998-067A&#10;.EVIL</OBJECT_ID>"
+         "</omm>",
+         "s.xml: message 1 (ISS): " + designated("1998-067A?.EVIL")},
+        {"s.tle", "ISS (ZARYA)\n1 25544U 98067\x1b   18020.89808844  .00002078  00000-0  38550-4 0  9992\n"
+                  "2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614\n",
+         "s.tle: line 2: " + designated("1998-067?")},
+        // One meaning for every keyword.
+        {"s.json", "[" + iss_json("MEAN_MOTION", "15.54,\"MEAN_MOTION\":1.0") + "]",
+         "s.json: object 1 (ISS (ZARYA)): the keyword MEAN_MOTION is given twice"},
+        {"s.csv", "INCLINATION," + header + "51.6,ISS,25544,2026-09-15T21:14:23,15.5,0.0005,51.6,1,2,3,0\n",
+         "s.csv: line 1: the CSV header names the column \"INCLINATION\" twice"},
+        {"s.xml", "<omm><OBJECT_NAME>ISS</OBJECT_NAME><NORAD_CAT_ID>1</NORAD_CAT_ID><NORAD_CAT_ID>2</NORAD_CAT_ID></omm>",
+         "s.xml: message 1 (ISS): the keyword NORAD_CAT_ID is given twice"},
+        {"s.xml", "<omm><OBJECT_NAME>ISS</OBJECT_NAME><omm><OBJECT_NAME>EVIL</OBJECT_NAME></omm></omm>",
+         "s.xml: message 1 (ISS): the keyword OBJECT_NAME is given twice"},
+        {"s.kvn", kvn_iss + "MEAN_MOTION = 1.0\n",
+         "s.kvn: message 1, line 1 (ISS (ZARYA)): the keyword MEAN_MOTION is given twice"},
+        // Units as OMM gives them.
+        {"s.kvn", kvn_iss.substr(0, kvn_iss.find("INCLINATION")) + "INCLINATION = 0.9013 [rad]\n" +
+                      kvn_iss.substr(kvn_iss.find("RA_OF")),
+         "s.kvn: message 1, line 1 (ISS (ZARYA)): INCLINATION is given in [rad]; OMM gives it in [deg]"},
+        {"s.kvn", kvn_iss.substr(0, kvn_iss.find("MEAN_MOTION =")) + "MEAN_MOTION = 0.00018 [rev/s]\n" +
+                      kvn_iss.substr(kvn_iss.find("ECCENTRICITY")),
+         "s.kvn: message 1, line 1 (ISS (ZARYA)): MEAN_MOTION is given in [rev/s]; OMM gives it in [rev/day]"},
+        {"s.kvn", kvn_iss.substr(0, kvn_iss.find("ECCENTRICITY")) + "ECCENTRICITY = 0.0005 [deg]\n" +
+                      kvn_iss.substr(kvn_iss.find("INCLINATION")),
+         "s.kvn: message 1, line 1 (ISS (ZARYA)): ECCENTRICITY is given in [deg]; OMM gives it no units"},
+        // What the file is, when it is no element sets.
+        {"gp.php", "\n\n  \n<!DOCTYPE html>\n<html><body>Bad request</body></html>\n",
+         "gp.php: it is a web page, not element sets (what a server sends for a failed request)"},
+        {"s.xml", std::string("\xFF\xFE<\0o\0m\0m\0>\0", 12), "s.xml: looks like UTF-16; save it as ASCII or UTF-8"},
+        {"s.json", std::string(100, '[') + std::string(100, ']'),
+         "s.json: the JSON nests more than 16 deep, which no OMM does"},
+        {"s.xml", "<ndm>\n" + [] { std::string deep; for (int i = 0; i < 20; ++i) { deep += "<a>"; } return deep; }(),
+         "s.xml: line 2: the XML nests more than 16 deep, which no OMM does"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

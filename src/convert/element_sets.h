@@ -83,6 +83,11 @@ void read_element_sets(std::string_view text, const std::string& file_name, Elem
 //    belong to no set.
 void read_two_line_sets(std::string_view text, const std::string& file_name, ElementSetFile* file);
 
+// Why an international designator cannot go into the element file, or
+// empty: it is empty or YYYY-NNNP, a year, a launch number of three digits
+// and one to three capital letters for the piece (1998-067A).
+std::string designator_problem(std::string_view designator);
+
 // A bound of a field's range as a message writes it: 360, 0.000001.
 std::string bound_text(double value);
 

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/input_text.h"
 #include "convert/omm_sets.h"
@@ -113,6 +115,21 @@ public:
                     (second.empty() ? "" : " or " + std::string(second)) + "; " + meaning);
     }
 
+    // No keyword is given twice: which would be meant?
+    bool each_keyword_once()
+    {
+        std::vector<std::string_view> keys;
+        for (const auto& field : omm_.fields) {
+            keys.push_back(field.first);
+        }
+        std::sort(keys.begin(), keys.end());
+        const auto twice = std::adjacent_find(keys.begin(), keys.end());
+        return twice == keys.end() || fail("the keyword " + std::string(*twice) + " is given twice");
+    }
+
+    // A check's problem, when there is one.
+    bool sound(const std::string& problem) { return problem.empty() || fail(problem); }
+
     bool fail(const std::string& reason)
     {
         *problem_ = reason;
@@ -139,7 +156,8 @@ private:
 
 bool read_fields(OmmReader* r, ElementSet* set, long* element_number)
 {
-    return r->catalogue(&set->catalogue) &&
+    return r->each_keyword_once() && r->catalogue(&set->catalogue) &&
+           r->sound(designator_problem(set->designator)) &&
            r->stated_as("CENTER_NAME", "EARTH", "", "the set's orbit is not about the earth") &&
            r->stated_as("REF_FRAME", "TEME", "", "the elements are in another frame") &&
            r->stated_as("TIME_SYSTEM", "UTC", "", "the epoch is in another time system") &&

@@ -296,6 +296,9 @@ bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
     }
     set->element_number = static_cast<int>(element_number);
     set->designator = designator_of(columns(text, 10, 17));
+    if (const std::string problem = designator_problem(set->designator); !problem.empty()) {
+        return reader->fail(line, problem);
+    }
     return true;
 }
 
