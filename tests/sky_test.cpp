@@ -587,6 +587,19 @@ TEST(Orbisky, AnswersAndRefusals)
          "orbisky: --fm-step \"0\" is not a step in kHz from 0.1 to 1000; see orbisky --help\n"},
         {"alarm_in_part_minutes", "", "--alarm 7.5 --ics passes.ics", 2,
          "orbisky: --alarm \"7.5\" is not a whole number of minutes from 0 to 1440; see orbisky --help\n"},
+        // Options that would do nothing.
+        {"alarm_without_a_calendar", "", "--alarm 10", 2,
+         "orbisky: --alarm sets the alarm of the calendar's events; give --ics FILE too; see orbisky --help\n"},
+        {"doppler_to_no_file", "", "--doppler ''", 2,
+         "orbisky: --doppler needs a file name; \"\" names none; see orbisky --help\n"},
+        {"calendar_to_no_file", "", "--ics=", 2, "orbisky: --ics needs a file name; \"\" names none; see orbisky --help\n"},
+        // The station's other files are no outputs either.
+        {"calendar_over_the_satellites", "echo ISS > satellites", "--ics satellites", 1,
+         "orbisky: \"satellites\" is the station's file satellites; write the calendar to another file\n"},
+        // A frequencies file's bad word is quoted short, its warnings capped.
+        {"frequencies_with_a_long_word", "printf 'ISS down=%0900d\\n' 0 > frequencies", "", 0,
+         "orbisky: warning: frequencies: line 1: \"down=00000000000000000000000000000000000...\" is not a frequency in "
+         "MHz (1 to 300000); the line is left out\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -612,7 +625,8 @@ TEST(Orbisky, AnswersAndRefusals)
         EXPECT_EQ(run.output, message);
         if (c.status == 0) {
             EXPECT_EQ(read_text_file(dir + "/schedule.html").rfind("<!DOCTYPE html>\n", 0), 0u);
-            EXPECT_EQ(run_shell_in(dir, "ls -A").output, "kepc.dat\nqthbbs\nschedule.html\nschedule.txt\n");
+            EXPECT_EQ(run_shell_in(dir, "ls -A | grep -v -x frequencies").output,
+                      "kepc.dat\nqthbbs\nschedule.html\nschedule.txt\n");
         } else {
             EXPECT_EQ(directory_listing(dir), before);
         }
@@ -944,7 +958,11 @@ TEST(Radio, FrequenciesFileLineByLine)
                              "FO-29 down=0.5\n"
                              "FO-29 sideband=usb\n"
                              "FO-29 inverting\n"
-                             "XO-99 down=145.9\n";
+                             "XO-99 down=145.9\n"
+                             "ISS up=145.990\n"             // line 12: adds to line 4
+                             "iss down=437.800\n"           // 13: given on line 4
+                             "SO-50 down=145.9 down=145.9\n" // 14: twice on one line
+                             "27607 down=437.1\n";          // 15: adds to line 2, by its number
     const std::vector<std::string> problems = read_frequencies(text, &sky);
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "frequencies: line 6: it names no satellite before \"down=145.8\"",
@@ -953,6 +971,8 @@ TEST(Radio, FrequenciesFileLineByLine)
                             "frequencies: line 9: \"sideband=usb\" is neither down=MHz, up=MHz nor inverting",
                             "frequencies: line 10: it gives no frequency (down=MHz or up=MHz)",
                             "frequencies: line 11: no satellite of kepc.dat is \"XO-99\"",
+                            "frequencies: line 13: down=437.8 is given for ISS (ZARYA) on an earlier line",
+                            "frequencies: line 14: \"down=145.9\" is given twice",
                         }));
     std::map<std::string, const Radio*> radios;
     for (const SkySatellite& sat : sky.satellites) {
@@ -961,13 +981,13 @@ TEST(Radio, FrequenciesFileLineByLine)
         }
     }
     ASSERT_EQ(radios.size(), 3u);
-    EXPECT_EQ(radios.at("SO-50")->down, std::vector<double>{436.795e6});
+    EXPECT_EQ(radios.at("SO-50")->down, (std::vector<double>{436.795e6, 437.1e6}));
     EXPECT_EQ(radios.at("SO-50")->up, std::vector<double>{145.85e6});
     EXPECT_FALSE(radios.at("SO-50")->inverting);
     EXPECT_TRUE(radios.at("AO-73")->inverting);
     EXPECT_EQ(radios.at("AO-73")->up, std::vector<double>{435.15e6});
     EXPECT_EQ(radios.at("ISS (ZARYA)")->down, std::vector<double>{437.8e6});
-    EXPECT_TRUE(radios.at("ISS (ZARYA)")->up.empty());
+    EXPECT_EQ(radios.at("ISS (ZARYA)")->up, std::vector<double>{145.99e6});
 }
 
 // The Doppler arithmetic at a range rate of 5 km/s receding (16.678 parts
@@ -988,7 +1008,7 @@ TEST(Radio, ShiftsAndChannels)
     int passes = 0;
     for (const SkySatellite& sat : sky.satellites) {
         for (const SkyPass& pass : sat.passes) {
-            const std::vector<ChannelStep> steps = channel_steps(pass, 436.795e6, 5000.0);
+            const std::vector<ChannelStep> steps = channel_steps(pass, 436.795e6, 5000.0, k_most_channels);
             ASSERT_FALSE(steps.empty());
             EXPECT_EQ(steps.front().t, pass.listed.aos_time);
             for (std::size_t i = 0; i < steps.size(); ++i) {

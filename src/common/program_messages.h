@@ -35,3 +35,16 @@ void program_warnings(const char* program, const std::vector<std::string>& messa
 // The refusal answered: "PROGRAM: message" (with "; see PROGRAM --help" for
 // status 2) on standard error; returns its status.
 int answer_refusal(const char* program, const Refusal& refusal);
+
+// The shape of a warning: its numbers as '#', so that a set a day older is
+// no news.
+std::string warning_shape(const std::string& warning);
+
+// The warnings to say, masked: those whose shape is not in said (the last
+// run's, for the refresh), at most 20 of one kind (the shape without its
+// quoted and bracketed parts) and then "and N more like it (...)", at most
+// 200 lines in all, each cut to 300 characters. *shapes, when given, gets
+// the shapes of the warnings given, each once (at most 1000).
+std::vector<std::string> warnings_to_say(const std::vector<std::string>& warnings,
+                                         const std::vector<std::string>& said = {},
+                                         std::vector<std::string>* shapes = nullptr);

@@ -560,12 +560,12 @@ Conversion convert_element_sets(std::string_view text, const std::string& file, 
 
 namespace {
 
-// The warnings not yet said, said.
+// The warnings not yet said, said: twenty of a kind at most.
 void say_warnings(const Warnings& warnings, std::size_t* said)
 {
-    for (; *said < warnings.size(); ++*said) {
-        program_warning(k_program, warnings[*said]);
-    }
+    const Warnings batch(warnings.begin() + static_cast<std::ptrdiff_t>(*said), warnings.end());
+    *said = warnings.size();
+    program_warnings(k_program, warnings_to_say(batch));
 }
 
 // The conversion of the command line's INPUT to its output; the warnings

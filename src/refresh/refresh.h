@@ -69,19 +69,6 @@ struct AgedEntry {
 };
 std::vector<std::string> age_warnings(const std::vector<AgedEntry>& entries, std::vector<AgeMark>* marks);
 
-// ---- Warnings for cron ----
-
-// The shape of a warning: its numbers as '#', so that a set a day older is
-// no news.
-std::string warning_shape(const std::string& warning);
-
-// The warnings to say: those whose shape the last run did not say (said),
-// at most 20 of one kind (the shape without its quoted and bracketed
-// parts) and then "and N more like it", at most 200 lines in all, each at
-// most 300 characters. *shapes gets the shapes of all warnings given.
-std::vector<std::string> warnings_to_say(const std::vector<std::string>& warnings, const std::vector<std::string>& said,
-                                         std::vector<std::string>* shapes);
-
 // ---- The run ----
 
 // The signal that asks the run to end (0 while none came): the one value

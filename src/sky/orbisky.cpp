@@ -2,6 +2,8 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -99,6 +101,19 @@ double step_option(const std::string& value)
     return number_option("--fm-step", value, 0.1, 1000.0, false, "a step in kHz from 0.1 to 1000") * 1000.0;
 }
 
+// True when the command line gives the option an empty value ("--ics ''",
+// "--ics=", "-o ''").
+bool given_empty(int argc, char** argv, const std::string& name)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == name && i + 1 < argc && argv[i + 1][0] == '\0') || arg == name + "=") {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // The options, read with getopt_long; orbisky takes no operand.
@@ -151,6 +166,17 @@ SkyOptions read_sky_options(int argc, char** argv)
     }
     if (optind < argc) {
         usage_error("unknown argument \"" + std::string(argv[optind]) + "\"");
+    }
+    // An option that would do nothing is a mistake worth naming.
+    const std::pair<const std::string*, const char*> files[] = {
+        {&options.page, "-o"}, {&options.calendar, "--ics"}, {&options.doppler, "--doppler"}, {&options.events, "--events"}};
+    for (const auto& [path, name] : files) {
+        if (path->empty() && given_empty(argc, argv, name)) {
+            usage_error(std::string(name) + " needs a file name; \"\" names none");
+        }
+    }
+    if (options.page_options.alarm_minutes >= 0 && options.calendar.empty()) {
+        usage_error("--alarm sets the alarm of the calendar's events; give --ics FILE too");
     }
     return options;
 }
@@ -262,6 +288,12 @@ void write_outputs(std::vector<Output>* outputs)
             refuse("cannot write to standard output: " + reason + "; no file was replaced");
         }
     }
+    // From the first rename to the last every signal is held, so that no
+    // signal leaves the page of this run beside the calendar of the last.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     std::string replaced;
     for (Output& o : *outputs) {
         if (o.path == "-") {
@@ -269,11 +301,13 @@ void write_outputs(std::vector<Output>* outputs)
         }
         if (!commit_replacement(&o.file, &problem)) {
             abandon_all(outputs);
+            sigprocmask(SIG_SETMASK, &before, nullptr);
             refuse("cannot write \"" + o.path + "\": " + problem +
                    (replaced.empty() ? "; nothing was written" : "; " + replaced + " was replaced"));
         }
         replaced = "\"" + o.path + "\"";
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // The station and the element file, read as orbimond reads them; the zone
@@ -390,6 +424,7 @@ PageOptions prepare_page(const SkyOptions& options, const std::string& zone, con
     }
     page.written = std::time(nullptr);
     take_zone(zone, &page, warnings);
+    page.warnings = warnings_to_say(page.warnings);
     return page;
 }
 
@@ -443,7 +478,7 @@ int draw_schedule(int argc, char** argv)
     std::vector<SkyOutput> named = sky_output_names(options, schedule_name);
     std::vector<std::string> warnings;
     const PageOptions page = prepare_page(options, zone, radio ? &frequencies : nullptr, &sky, &warnings);
-    program_warnings(k_program, warnings);
+    program_warnings(k_program, warnings_to_say(warnings));
     warnings.clear();
     check_sky_outputs(named, read, schedule_name);
     std::vector<std::string> paths;
@@ -452,7 +487,7 @@ int draw_schedule(int argc, char** argv)
     }
     refuse_during_a_refresh(paths);
     draw_sky(sky, page, &named, &warnings);
-    program_warnings(k_program, warnings);
+    program_warnings(k_program, warnings_to_say(warnings));
     std::vector<Output> outputs;
     for (const SkyOutput& o : named) {
         outputs.push_back({o.path, o.text, {}});

@@ -244,7 +244,16 @@ struct ChannelStep {
 // pass, in steps of step Hz: the heard frequency rounded to the nearest
 // step, a new channel where that changes (the moment found along the track
 // between its points).
-std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, double step);
+//
+// Notes:
+// 1. At most most + 1 channels are given: a pass with more (a high
+//    frequency in fine steps) has its list cut there, and the caller says
+//    so.
+std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, double step, std::size_t most);
+
+// The most FM channels a pass lists: at 437 MHz in 5 kHz steps a pass has
+// some five.
+inline constexpr std::size_t k_most_channels = 60;
 
 // ---- The page and the calendar ----
 

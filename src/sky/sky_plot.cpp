@@ -302,9 +302,13 @@ std::string radio_text(const SkySatellite& sat, const SkyPass& pass, const Clock
     }
     html += "<span class=\"muted\">at rise, highest point and set</span></p>";
     if (!radio.down.empty()) {
-        const std::vector<ChannelStep> steps = channel_steps(pass, radio.down.front(), options.channel_step);
+        const std::vector<ChannelStep> steps =
+            channel_steps(pass, radio.down.front(), options.channel_step, k_most_channels);
         html += format("<details><summary>FM channels, %.3g kHz steps</summary><pre>", options.channel_step / 1000.0);
-        for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps.size() > k_most_channels) {
+            html += format("more than %zu channels in this pass; a coarser --fm-step gives fewer\n", k_most_channels);
+        }
+        for (std::size_t i = 0; i < steps.size() && steps.size() <= k_most_channels; ++i) {
             html += (i == 0 ? "from rise " : "from " + clock.time(steps[i].t) + " ") + format("%.3f\n", steps[i].frequency / 1e6);
         }
         html += "</pre></details>";

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/constants.h"
 #include "common/input_text.h"
@@ -66,15 +68,20 @@ bool read_line(const std::vector<std::string>& words, std::size_t first_setting,
         const std::size_t eq = w.find('=');
         const std::string key = upper_case(w.substr(0, eq));
         if (eq == std::string::npos || (key != "DOWN" && key != "UP")) {
-            *problem = "\"" + w + "\" is neither down=MHz, up=MHz nor inverting";
+            *problem = quoted_token(w) + " is neither down=MHz, up=MHz nor inverting";
             return false;
         }
         double mhz = 0.0;
         if (!parse_decimal(w.substr(eq + 1), &mhz) || !(mhz >= k_lowest_mhz && mhz <= k_highest_mhz)) {
-            *problem = "\"" + w + "\" is not a frequency in MHz (1 to 300000)";
+            *problem = quoted_token(w) + " is not a frequency in MHz (1 to 300000)";
             return false;
         }
-        (key == "DOWN" ? radio->down : radio->up).push_back(mhz * 1e6);
+        std::vector<double>& links = key == "DOWN" ? radio->down : radio->up;
+        if (std::find(links.begin(), links.end(), mhz * 1e6) != links.end()) {
+            *problem = quoted_token(w) + " is given twice";
+            return false;
+        }
+        links.push_back(mhz * 1e6);
     }
     if (!radio->any()) {
         *problem = "it gives no frequency (down=MHz or up=MHz)";
@@ -109,7 +116,7 @@ std::vector<std::string> read_frequencies(std::string_view text, SkySchedule* sc
             ++first_setting;
         }
         if (first_setting == 0) {
-            problems.push_back(where + "it names no satellite before \"" + words[0] + "\"");
+            problems.push_back(where + "it names no satellite before " + quoted_token(words[0]));
             continue;
         }
         std::string choice = words[0];
@@ -124,11 +131,30 @@ std::vector<std::string> read_frequencies(std::string_view text, SkySchedule* sc
         }
         const std::vector<SkySatellite*> fits = chosen(choice, schedule);
         if (fits.empty()) {
-            problems.push_back(where + "no satellite of kepc.dat is \"" + choice + "\"");
+            problems.push_back(where + "no satellite of kepc.dat is " + quoted_token(choice));
+            continue;
+        }
+        // The lines of one satellite, under any of its names, add up; a
+        // frequency an earlier line gave it refuses the line.
+        std::string again;
+        for (const SkySatellite* sat : fits) {
+            for (const auto& [given, before] : {std::pair{&radio.down, &sat->radio.down}, std::pair{&radio.up, &sat->radio.up}}) {
+                for (const double f : *given) {
+                    if (again.empty() && std::find(before->begin(), before->end(), f) != before->end()) {
+                        again = std::string(given == &radio.down ? "down=" : "up=") + bound_text(f / 1e6) +
+                                " is given for " + masked_text(sat->name) + " on an earlier line";
+                    }
+                }
+            }
+        }
+        if (!again.empty()) {
+            problems.push_back(where + again);
             continue;
         }
         for (SkySatellite* sat : fits) {
-            sat->radio = radio;
+            sat->radio.down.insert(sat->radio.down.end(), radio.down.begin(), radio.down.end());
+            sat->radio.up.insert(sat->radio.up.end(), radio.up.begin(), radio.up.end());
+            sat->radio.inverting = sat->radio.inverting || radio.inverting;
         }
     }
     return problems;
@@ -150,12 +176,12 @@ double own_signal_drift(double up, double down, bool inverting, double range_rat
     return inverting ? (up - down) * beta : -(up + down) * beta;
 }
 
-std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, double step)
+std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, double step, std::size_t most)
 {
     std::vector<ChannelStep> steps;
     const std::vector<TrackPoint>& track = pass.track;
     const auto channel = [&](double heard) { return std::round(heard / step); };
-    for (std::size_t i = 0; i < track.size(); ++i) {
+    for (std::size_t i = 0; i < track.size() && steps.size() <= most; ++i) {
         const double heard = downlink_heard(nominal, track[i].range_rate);
         if (i == 0) {
             steps.push_back({track[i].t, channel(heard) * step});
@@ -164,7 +190,7 @@ std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, doub
         const double before = downlink_heard(nominal, track[i - 1].range_rate);
         // Each channel boundary crossed between the two points, where the
         // heard frequency passes it (linear between them).
-        for (double c = channel(before); c != channel(heard);) {
+        for (double c = channel(before); c != channel(heard) && steps.size() <= most;) {
             c += heard > before ? 1.0 : -1.0;
             const double boundary = (c + (heard > before ? -0.5 : 0.5)) * step;
             const double f = (boundary - before) / (heard - before);
