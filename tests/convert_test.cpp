@@ -512,6 +512,28 @@ TEST_F(Converter, BadSetsSkippedUnlessChosenAndProseCounted)
     }
 }
 
+// A file of many bad sets of one kind is said in twenty of them and a
+// count of the rest.
+TEST_F(Converter, WarningsOfAKindStopAtTwenty)
+{
+    std::string csv = "NORAD_CAT_ID,OBJECT_NAME,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+                      "ARG_OF_PERICENTER,MEAN_ANOMALY,MEAN_MOTION_DOT\n"
+                      "25544,ISS,2026-09-15T21:14:23,15.5,0.0005,51.6,1,2,3,0\n";
+    for (int i = 0; i < 500; ++i) {
+        csv += std::to_string(30000 + i) + ",JUNK " + std::to_string(i) + ",2026-09-15T21:14:23,x,0,0,0,0,0,0\n";
+    }
+    write_text_file(dir + "/junk.csv", csv);
+    const ProcessResult run = run_converter_in(dir, "--base-year 2026 junk.csv 25544");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // Twenty of the bad rows, the count of the rest, the old ISS set.
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 22);
+    EXPECT_NE(run.errors.find("junk.csv: row 22 (JUNK 19): MEAN_MOTION \"x\" is not a number; the set is skipped\n"
+                              "tle2kepc: warning: and 480 more like it (junk.csv: row # (): MEAN_MOTION \"\" is not a "
+                              "number; the set is skipped)\n"),
+              std::string::npos)
+        << run.errors;
+}
+
 TEST_F(Converter, ListShowsEverySetAndWritesNothing)
 {
     const ProcessResult run = run_converter_in(dir, "--list amateur.tle");

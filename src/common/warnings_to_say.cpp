@@ -23,8 +23,8 @@ std::string kind_of(const std::string& shape)
     int depth = 0;
     for (char c : shape) {
         if (depth > 0) {
-            if (c == closing) {
-                --depth;
+            if (c == closing && --depth == 0) {
+                kind += c;
             } else if (closing == ')' && c == '(') {
                 ++depth;
             }
