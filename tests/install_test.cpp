@@ -66,9 +66,12 @@ TEST(Install, ManualPagesReadWhole)
 TEST(Install, IntoADestdirAndRunFromThere)
 {
     const std::string root = make_scratch_dir();
-    const ProcessResult install = run_shell_in(root, "DESTDIR='" + root + "' '" + std::string(CMAKE_COMMAND_PATH) +
-                                                         "' --install '" + ORBIMOND_BINARY_DIR +
-                                                         "' --prefix /usr/local >/dev/null");
+    // The build's lock of installs, which install-tree takes too: cmake
+    // writes its list of the files into the build.
+    const ProcessResult install =
+        run_shell_in(root, "DESTDIR='" + root + "' flock '" + std::string(ORBIMOND_BINARY_DIR) +
+                               "/.install-tree.lock' '" + std::string(CMAKE_COMMAND_PATH) + "' --install '" +
+                               ORBIMOND_BINARY_DIR + "' --prefix /usr/local >/dev/null");
     ASSERT_EQ(install.status, 0) << install.output;
     EXPECT_EQ(run_shell_in(root, "find . -type f | sort").output,
               "./usr/local/bin/orbimond\n./usr/local/bin/orbimond-refresh\n./usr/local/bin/orbisky\n"
