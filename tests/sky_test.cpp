@@ -962,17 +962,22 @@ TEST(Radio, FrequenciesFileLineByLine)
                              "ISS up=145.990\n"             // line 12: adds to line 4
                              "iss down=437.800\n"           // 13: given on line 4
                              "SO-50 down=145.9 down=145.9\n" // 14: twice on one line
-                             "27607 down=437.1\n";          // 15: adds to line 2, by its number
+                             "27607 down=437.1\n"           // 15: adds to line 2, by its number
+                             "ISS offset=-1.2\n"            // 16: the radio's calibration for the ISS
+                             "ISS offset=0.5\n"             // 17: a second one
+                             "SO-50 offset=99\n";           // 18: beyond 50 kHz
     const std::vector<std::string> problems = read_frequencies(text, &sky);
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "frequencies: line 6: it names no satellite before \"down=145.8\"",
                             "frequencies: line 7: \"down=abc\" is not a frequency in MHz (1 to 300000)",
                             "frequencies: line 8: \"down=0.5\" is not a frequency in MHz (1 to 300000)",
-                            "frequencies: line 9: \"sideband=usb\" is neither down=MHz, up=MHz nor inverting",
+                            "frequencies: line 9: \"sideband=usb\" is neither down=MHz, up=MHz, offset=kHz nor inverting",
                             "frequencies: line 10: it gives no frequency (down=MHz or up=MHz)",
                             "frequencies: line 11: no satellite of kepc.dat is \"XO-99\"",
                             "frequencies: line 13: down=437.8 is given for ISS (ZARYA) on an earlier line",
                             "frequencies: line 14: \"down=145.9\" is given twice",
+                            "frequencies: line 17: an offset is given for ISS (ZARYA) on an earlier line",
+                            "frequencies: line 18: \"offset=99\" is not an offset in kHz (-50 to 50)",
                         }));
     std::map<std::string, const Radio*> radios;
     for (const SkySatellite& sat : sky.satellites) {
@@ -988,6 +993,8 @@ TEST(Radio, FrequenciesFileLineByLine)
     EXPECT_EQ(radios.at("AO-73")->up, std::vector<double>{435.15e6});
     EXPECT_EQ(radios.at("ISS (ZARYA)")->down, std::vector<double>{437.8e6});
     EXPECT_EQ(radios.at("ISS (ZARYA)")->up, std::vector<double>{145.99e6});
+    EXPECT_EQ(radios.at("ISS (ZARYA)")->offset, -1200.0);
+    EXPECT_EQ(radios.at("SO-50")->offset, 0.0);
 }
 
 // The Doppler arithmetic at a range rate of 5 km/s receding (16.678 parts

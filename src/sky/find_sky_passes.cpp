@@ -39,16 +39,6 @@ double pointing_step(double span)
     return 60.0 / 1440.0;
 }
 
-// The catalogue number the element file carries in its entry's word, or
-// "-" when the word is not one.
-std::string catalogue_text(const SatElements& elements)
-{
-    const std::string word(elements.extra_text);
-    const bool number = !word.empty() && word.size() <= 9 &&
-                        std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return number ? word : "-";
-}
-
 // Collects what the schedule loop finds.
 class SkySink : public ScheduleSink {
 public:
@@ -69,7 +59,7 @@ public:
         sat.name = label.name;
         sat.elements = elements;
         sat.element_age = schedule_->start_time - elements.epoch;
-        sat.catalogue = catalogue_text(elements);
+        sat.catalogue = catalogue_of_entry(elements);
         schedule_->satellites.push_back(sat);
         schedule_->text.append(lines);
     }
@@ -134,10 +124,10 @@ private:
         return seen_from(sat, prepared, place_at(sat, prepared, t), t);
     }
 
-    TrackPoint seen_from(const SatElements& sat, const OrbitState& prepared, const Place& at, double t) const
+    TrackPoint seen_from(const SatElements& sat, const OrbitState& prepared, const Place&, double t) const
     {
-        const LookAngles look = look_angles_of(at.p.range_x, at.p.range_y, at.p.range_z, schedule_->station);
-        return {t, look.azimuth, look.elevation, look.slant_range, range_rate_of(sat, prepared, at.on, at.p, t)};
+        const PassSample seen = sample_of(sat, prepared, t, gmst_at_day_0_, schedule_->station);
+        return {t, seen.azimuth, seen.elevation, seen.range, seen.range_rate};
     }
 
     // The Sun at t in earth-fixed axes.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "passes/passes.h"
 #include "schedule/schedule_sink.h"
 #include "sun/sun.h"
 
@@ -68,14 +69,6 @@ struct SkyPass {
     std::vector<PointingRow> pointing; // from AOS, every pointing_step, and LOS
     std::vector<RateSample> rates;     // from AOS every 10 s, and LOS
     double pointing_step = 0.0;        // days
-};
-
-// A satellite's radio, from the station's file frequencies.
-struct Radio {
-    std::vector<double> down; // downlinks, Hz
-    std::vector<double> up;   // uplinks, Hz
-    bool inverting = false;   // a transponder whose passband is inverted
-    bool any() const { return !down.empty() || !up.empty(); }
 };
 
 struct SkySatellite {
@@ -222,17 +215,6 @@ std::string folded_line(std::string_view line);
 //    transponder whose passband is inverted. # begins a comment.
 // 2. A line refused changes nothing; the other lines are taken.
 std::vector<std::string> read_frequencies(std::string_view text, SkySchedule* schedule);
-
-// The frequency to tune to hear a downlink of nominal Hz, and the one to
-// transmit so that the satellite hears an uplink at nominal, for a range
-// rate (km/s): f (1 - v/c) and f / (1 - v/c).
-double downlink_heard(double nominal, double range_rate);
-double uplink_sent(double nominal, double range_rate);
-
-// How far one's own signal through a transponder moves when the uplink is
-// held at its nominal frequency: -(up + down) v/c, or (up - down) v/c when
-// the transponder inverts, Hz.
-double own_signal_drift(double up, double down, bool inverting, double range_rate);
 
 // A memory channel for an FM downlink: from t on, tune to frequency (Hz).
 struct ChannelStep {

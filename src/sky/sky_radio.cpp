@@ -1,179 +1,20 @@
-#include <algorithm>
 #include <cmath>
-#include <utility>
+#include <vector>
 
-#include "common/constants.h"
-#include "common/input_text.h"
-#include "convert/choose_sets.h"
-#include "convert/element_sets.h"
+#include "passes/passes.h"
 #include "sky/sky.h"
-
-namespace {
-
-// The lowest and highest frequency a line may give, MHz.
-constexpr double k_lowest_mhz = 1.0;
-constexpr double k_highest_mhz = 300000.0;
-
-// The line's white-space separated words.
-std::vector<std::string> words_of(std::string_view line)
-{
-    std::vector<std::string> words;
-    InputText in{line};
-    for (std::string_view word = next_token(&in); !word.empty(); word = next_token(&in)) {
-        words.emplace_back(word);
-    }
-    return words;
-}
-
-bool is_setting(const std::string& word)
-{
-    return word.find('=') != std::string::npos || upper_case(word) == "INVERTING";
-}
-
-long catalogue_of(const SkySatellite& sat)
-{
-    long number = 0;
-    return parse_catalogue_number(sat.catalogue, &number) ? number : -1;
-}
-
-// The satellites a choice names: those it fits as tle2kepc reads it, else
-// those it fits loosely.
-std::vector<SkySatellite*> chosen(const std::string& choice, SkySchedule* schedule)
-{
-    std::vector<SkySatellite*> fits;
-    for (SkySatellite& sat : schedule->satellites) {
-        if (choice_fits(choice, sat.name, catalogue_of(sat))) {
-            fits.push_back(&sat);
-        }
-    }
-    if (fits.empty()) {
-        for (SkySatellite& sat : schedule->satellites) {
-            if (choice_fits_loosely(choice, sat.name)) {
-                fits.push_back(&sat);
-            }
-        }
-    }
-    return fits;
-}
-
-// One line read: the radio it gives, or a problem.
-bool read_line(const std::vector<std::string>& words, std::size_t first_setting, Radio* radio, std::string* problem)
-{
-    for (std::size_t i = first_setting; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (upper_case(w) == "INVERTING") {
-            radio->inverting = true;
-            continue;
-        }
-        const std::size_t eq = w.find('=');
-        const std::string key = upper_case(w.substr(0, eq));
-        if (eq == std::string::npos || (key != "DOWN" && key != "UP")) {
-            *problem = quoted_token(w) + " is neither down=MHz, up=MHz nor inverting";
-            return false;
-        }
-        double mhz = 0.0;
-        if (!parse_decimal(w.substr(eq + 1), &mhz) || !(mhz >= k_lowest_mhz && mhz <= k_highest_mhz)) {
-            *problem = quoted_token(w) + " is not a frequency in MHz (1 to 300000)";
-            return false;
-        }
-        std::vector<double>& links = key == "DOWN" ? radio->down : radio->up;
-        if (std::find(links.begin(), links.end(), mhz * 1e6) != links.end()) {
-            *problem = quoted_token(w) + " is given twice";
-            return false;
-        }
-        links.push_back(mhz * 1e6);
-    }
-    if (!radio->any()) {
-        *problem = "it gives no frequency (down=MHz or up=MHz)";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 std::vector<std::string> read_frequencies(std::string_view text, SkySchedule* schedule)
 {
-    std::vector<std::string> problems;
-    text = without_byte_order_mark(text);
-    int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        line = line.substr(0, line.find('#'));
-        const std::vector<std::string> words = words_of(line);
-        if (words.empty()) {
-            continue;
-        }
-        const std::string where = std::string(frequencies_file_name) + ": line " + std::to_string(number) + ": ";
-        std::size_t first_setting = 0;
-        while (first_setting < words.size() && !is_setting(words[first_setting])) {
-            ++first_setting;
-        }
-        if (first_setting == 0) {
-            problems.push_back(where + "it names no satellite before " + quoted_token(words[0]));
-            continue;
-        }
-        std::string choice = words[0];
-        for (std::size_t i = 1; i < first_setting; ++i) {
-            choice += " " + words[i];
-        }
-        Radio radio;
-        std::string problem;
-        if (!read_line(words, first_setting, &radio, &problem)) {
-            problems.push_back(where + problem);
-            continue;
-        }
-        const std::vector<SkySatellite*> fits = chosen(choice, schedule);
-        if (fits.empty()) {
-            problems.push_back(where + "no satellite of kepc.dat is " + quoted_token(choice));
-            continue;
-        }
-        // The lines of one satellite, under any of its names, add up; a
-        // frequency an earlier line gave it refuses the line.
-        std::string again;
-        for (const SkySatellite* sat : fits) {
-            for (const auto& [given, before] : {std::pair{&radio.down, &sat->radio.down}, std::pair{&radio.up, &sat->radio.up}}) {
-                for (const double f : *given) {
-                    if (again.empty() && std::find(before->begin(), before->end(), f) != before->end()) {
-                        again = std::string(given == &radio.down ? "down=" : "up=") + bound_text(f / 1e6) +
-                                " is given for " + masked_text(sat->name) + " on an earlier line";
-                    }
-                }
-            }
-        }
-        if (!again.empty()) {
-            problems.push_back(where + again);
-            continue;
-        }
-        for (SkySatellite* sat : fits) {
-            sat->radio.down.insert(sat->radio.down.end(), radio.down.begin(), radio.down.end());
-            sat->radio.up.insert(sat->radio.up.end(), radio.up.begin(), radio.up.end());
-            sat->radio.inverting = sat->radio.inverting || radio.inverting;
-        }
+    std::vector<LinkedSatellite> linked;
+    for (const SkySatellite& sat : schedule->satellites) {
+        linked.push_back({sat.name, sat.catalogue, sat.radio});
+    }
+    const std::vector<std::string> problems = read_links(text, &linked);
+    for (std::size_t i = 0; i < linked.size(); ++i) {
+        schedule->satellites[i].radio = linked[i].radio;
     }
     return problems;
-}
-
-double downlink_heard(double nominal, double range_rate)
-{
-    return nominal * (1.0 - range_rate / k_light_speed);
-}
-
-double uplink_sent(double nominal, double range_rate)
-{
-    return nominal / (1.0 - range_rate / k_light_speed);
-}
-
-double own_signal_drift(double up, double down, bool inverting, double range_rate)
-{
-    const double beta = range_rate / k_light_speed;
-    return inverting ? (up - down) * beta : -(up + down) * beta;
 }
 
 std::vector<ChannelStep> channel_steps(const SkyPass& pass, double nominal, double step, std::size_t most)

@@ -1,0 +1,94 @@
+// What the page and the tracker both take from the model: how the station
+// sees a satellite at any moment of a listed pass, the passes themselves,
+// and the satellites' radio links with their Doppler shifts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "elements/satellites.h"
+#include "orbit/orbit_state.h"
+#include "schedule/schedule_sink.h"
+#include "station/station.h"
+
+// ---- Samples ----
+
+// How the station sees the satellite at a moment.
+struct PassSample {
+    double t;          // day number
+    double azimuth;    // degrees, [0, 360)
+    double elevation;  // degrees
+    double range;      // slant range, km
+    double range_rate; // km/s, > 0 receding
+};
+
+// The sample at t on the orbit as the search had it prepared for the pass
+// (values of the model, which moves nothing).
+PassSample sample_of(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
+                     const StationState& place);
+
+// A pass as the schedule lists it, with what its samples need.
+struct SchedulePassAt {
+    int row = 0;
+    std::string name;
+    std::string catalogue; // the entry's catalogue number, or "-"
+    SatElements elements{};
+    OrbitState prepared{};
+    SchedulePass listed{};
+};
+
+// The catalogue number an entry carries in its word, or "-".
+std::string catalogue_of_entry(const SatElements& elements);
+
+// Every pass the schedule lists of the rows, from start_time, in the
+// schedule's order (row by row); the refusals and age notes of the rows
+// in *notes.
+std::vector<SchedulePassAt> listed_passes(const StationState& place, const SatelliteTables& rows, double start_time,
+                                      std::vector<std::string>* notes);
+
+// ---- Radio links ----
+
+// A satellite's radio, from the station's file frequencies.
+struct Radio {
+    std::vector<double> down; // downlinks, Hz
+    std::vector<double> up;   // uplinks, Hz
+    bool inverting = false;   // a transponder whose passband is inverted
+    double offset = 0.0;      // Hz added to every frequency tuned or sent: the radio's calibration
+    bool any() const { return !down.empty() || !up.empty(); }
+};
+
+// A satellite the frequencies file may name.
+struct LinkedSatellite {
+    std::string name;
+    std::string catalogue; // or "-"
+    Radio radio;
+};
+
+// Read the frequencies file into the satellites it names.
+//
+// Given:  text  the file's text
+// Returned: one message for each line refused ("frequencies: line 3:
+//           ..."); the satellites' radio from the lines taken
+//
+// Notes:
+// 1. A line: the satellite, chosen as tle2kepc chooses (catalogue number,
+//    whole name, either part of "NAME (NICKNAME)", in any case, or so once
+//    blanks and hyphens are left out), then down=MHz and up=MHz, each as
+//    often as the satellite has such links, inverting for a transponder
+//    whose passband is inverted, and offset=kHz, the radio's calibration
+//    for it (-50 to 50 kHz). # begins a comment.
+// 2. The lines of one satellite add up; a frequency or an offset it has
+//    already refuses the line. A line refused changes nothing.
+std::vector<std::string> read_links(std::string_view text, std::vector<LinkedSatellite>* satellites);
+
+// The frequency to tune to hear a downlink of nominal Hz, and the one to
+// transmit so that the satellite hears an uplink at nominal, for a range
+// rate (km/s): f (1 - v/c) and f / (1 - v/c).
+double downlink_heard(double nominal, double range_rate);
+double uplink_sent(double nominal, double range_rate);
+
+// How far one's own signal through a transponder moves when the uplink is
+// held at its nominal frequency: -(up + down) v/c, or (up - down) v/c when
+// the transponder inverts, Hz.
+double own_signal_drift(double up, double down, bool inverting, double range_rate);
