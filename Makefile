@@ -18,7 +18,7 @@ build:
 # The programs alone: needs only cmake, make and g++.
 programs:
 	cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF
-	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky orbimond-refresh
+	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky orbimond-refresh orbitrack
 
 # DESTDIR and PREFIX reach scripts/install-tree through the environment,
 # never through a recipe's text, whatever characters they hold.
@@ -55,7 +55,7 @@ test-sanitize: test-deps
 # Build the programs, write a schedule for the bundled example and show it.
 demo: demo-deps
 	cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF
-	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky orbimond-refresh demo_epochs
+	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky orbimond-refresh orbitrack demo_epochs
 	sh examples/run-demo.sh $(PROGRAMS_BUILD)
 
 bench: build

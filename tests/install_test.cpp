@@ -11,6 +11,7 @@
 namespace {
 
 const char* const k_pages[] = {"man1/orbimond.1", "man1/tle2kepc.1", "man1/orbimond-refresh.1", "man1/orbisky.1",
+                               "man1/orbitrack.1",
                                "man5/qthbbs.5", "man5/kepc.dat.5"};
 
 std::string page_source(const std::string& page)
@@ -75,9 +76,9 @@ TEST(Install, IntoADestdirAndRunFromThere)
     ASSERT_EQ(install.status, 0) << install.output;
     EXPECT_EQ(run_shell_in(root, "find . -type f | sort").output,
               "./usr/local/bin/orbimond\n./usr/local/bin/orbimond-refresh\n./usr/local/bin/orbisky\n"
-              "./usr/local/bin/tle2kepc\n"
+              "./usr/local/bin/orbitrack\n./usr/local/bin/tle2kepc\n"
               "./usr/local/share/man/man1/orbimond-refresh.1\n./usr/local/share/man/man1/orbimond.1\n"
-              "./usr/local/share/man/man1/orbisky.1\n"
+              "./usr/local/share/man/man1/orbisky.1\n./usr/local/share/man/man1/orbitrack.1\n"
               "./usr/local/share/man/man1/tle2kepc.1\n./usr/local/share/man/man5/kepc.dat.5\n"
               "./usr/local/share/man/man5/qthbbs.5\n");
     for (const char* page : k_pages) {

@@ -1,0 +1,366 @@
+// orbitrack: the station's files read, the passes chosen and planned, and
+// the commands sent when due, or printed with --plan.
+#include <poll.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/calendar.h"
+#include "common/constants.h"
+#include "common/files.h"
+#include "common/input_text.h"
+#include "common/program_messages.h"
+#include "common/station_files.h"
+#include "convert/choose_sets.h"
+#include "convert/element_sets.h"
+#include "elements/satellites.h"
+#include "schedule/schedule.h"
+#include "station/station.h"
+#include "timescale/timescale.h"
+#include "track/daemon_link.h"
+#include "track/track.h"
+
+namespace {
+
+constexpr const char* k_program = "orbitrack";
+constexpr double k_day_seconds = 86400.0;
+constexpr double k_plan_ahead_days = 1.0;    // the passes planned at a time
+constexpr double k_replan_before_days = 0.5; // planned again when this much is left
+constexpr double k_stop_seconds = 1.0;       // for the stop at the end
+constexpr double k_park_seconds = 2.0;       // for the park at the end
+
+[[noreturn]] void refuse(const std::string& message)
+{
+    throw Refusal{1, message};
+}
+
+std::string read_input(const char* path, std::size_t limit)
+{
+    std::string text;
+    std::string problem;
+    FileIdentity identity;
+    if (read_regular_file(path, limit, &text, &problem, &identity) != FileRead::read) {
+        refuse("cannot read \"" + std::string(path) + "\": " + problem);
+    }
+    return text;
+}
+
+// The clock as a day number of the base year, to the microsecond.
+double day_now(double year)
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const double days_since_1970 = (static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9) / k_day_seconds;
+    return days_since_1970 - static_cast<double>(days_from_civil(1900 + static_cast<long>(year), 1, 1)) + 1.0;
+}
+
+// "2026-12-21T19:07:50.0Z" for a day number of the base year.
+std::string utc_text(double t, double year)
+{
+    const double unix_seconds = (static_cast<double>(days_from_civil(1900 + static_cast<long>(year), 1, 1)) + t - 1.0) *
+                                k_day_seconds;
+    const double tenths = std::round(unix_seconds * 10.0);
+    const std::time_t whole = static_cast<std::time_t>(std::floor(tenths / 10.0));
+    const int tenth = static_cast<int>(tenths - static_cast<double>(whole) * 10.0);
+    std::tm fields{};
+    gmtime_r(&whole, &fields);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%dZ", fields.tm_year + 1900, fields.tm_mon + 1,
+                  fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec, tenth);
+    return text;
+}
+
+void say(const std::string& line, double year)
+{
+    std::fprintf(stderr, "%s %s: %s\n", utc_text(day_now(year), year).c_str(), k_program, masked_text(line).c_str());
+}
+
+// What the station's files give: the station, its rows, the radios, and
+// which rows are chosen (their place among the choices, -1 when not).
+struct Station {
+    std::vector<int> choice_of_row;
+    std::vector<Radio> radio_of_row;
+    double gmst_at_day_0 = 0.0;
+};
+
+Station read_station(const TrackOptions& options)
+{
+    std::string problem;
+    read_station_text(read_input(station_file_name, k_station_file_limit), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    read_element_text(read_input(element_file_name, k_element_file_limit), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    setup_station();
+    Station s;
+    s.choice_of_row.assign(k_satellite_rows, options.choices.empty() ? 0 : -1);
+    s.radio_of_row.assign(k_satellite_rows, Radio{});
+    std::vector<LinkedSatellite> linked;
+    for (int row = 0; row < satellites.sat_rows_read; ++row) {
+        linked.push_back({satellites.sat_labels[row].name, catalogue_of_entry(satellites.sat_elements[row]), {}});
+    }
+    for (std::size_t c = 0; c < options.choices.size(); ++c) {
+        bool found = false;
+        for (int pass = 0; pass < 2 && !found; ++pass) {
+            for (int row = 0; row < satellites.sat_rows_read; ++row) {
+                long number = 0;
+                const long catalogue = parse_catalogue_number(linked[row].catalogue, &number) ? number : -1;
+                const bool fits = pass == 0 ? choice_fits(options.choices[c], linked[row].name, catalogue)
+                                            : choice_fits_loosely(options.choices[c], linked[row].name);
+                if (fits && s.choice_of_row[row] < 0) {
+                    s.choice_of_row[row] = static_cast<int>(c);
+                    found = true;
+                }
+            }
+        }
+        if (!found) {
+            refuse("no satellite of kepc.dat is " + quoted_token(options.choices[c]));
+        }
+    }
+    struct stat st {};
+    if (lstat(frequencies_file_name, &st) == 0 || errno != ENOENT) {
+        for (const std::string& line : read_links(read_input(frequencies_file_name, 1 << 20), &linked)) {
+            program_warning(k_program, line + "; the line is left out");
+        }
+    }
+    for (std::size_t row = 0; row < linked.size(); ++row) {
+        s.radio_of_row[row] = linked[row].radio;
+    }
+    gmst_of_base_year(&s.gmst_at_day_0, station.base_year);
+    return s;
+}
+
+// The passes to work from now on, with their commands in time order.
+struct Planned {
+    std::vector<WorkedPass> passes;
+    std::vector<PathPlan> plans;
+    std::vector<std::vector<Command>> of_pass; // each pass's commands still to come
+    std::vector<Command> commands;             // all of them in time order
+    double until = 0.0; // day number the plan reaches
+};
+
+Planned plan_from(const TrackOptions& options, const Station& s, double from, double days)
+{
+    std::vector<std::string> notes;
+    // The schedule's search from a little before, so that a pass in
+    // progress is found whole.
+    const double start = from - 1.0 / 24.0;
+    std::vector<SchedulePassAt> passes = listed_passes(station, satellites, start, &notes);
+    std::vector<int> choice;
+    std::vector<Radio> radios;
+    for (const SchedulePassAt& p : passes) {
+        choice.push_back(s.choice_of_row[static_cast<std::size_t>(p.row)]);
+        radios.push_back(s.radio_of_row[static_cast<std::size_t>(p.row)]);
+    }
+    Planned planned;
+    planned.until = from + days;
+    planned.passes = choose_passes(passes, choice, radios, from, from + days, s.gmst_at_day_0, station);
+    double antenna = options.reach.park ? options.reach.park_az : (options.reach.az_min + options.reach.az_max) / 2.0;
+    double earliest = from;
+    for (const WorkedPass& w : planned.passes) {
+        PathPlan plan;
+        std::vector<Command> commands = pass_commands(w, options, s.gmst_at_day_0, station, antenna, earliest, &plan);
+        // A pass in progress: only what is still to come.
+        std::vector<Command> to_come;
+        for (const Command& c : commands) {
+            if (c.t >= from) {
+                to_come.push_back(c);
+            }
+        }
+        planned.commands.insert(planned.commands.end(), to_come.begin(), to_come.end());
+        planned.of_pass.push_back(to_come);
+        for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+            if (it->device == Device::rotator && it->comment != "park") {
+                std::sscanf(it->text.c_str(), "P %lf", &antenna);
+                break;
+            }
+        }
+        if (options.reach.park) {
+            antenna = options.reach.park_az;
+        }
+        earliest = w.pass.listed.los_time;
+        planned.plans.push_back(plan);
+    }
+    std::stable_sort(planned.commands.begin(), planned.commands.end(),
+                     [](const Command& a, const Command& b) { return a.t < b.t; });
+    return planned;
+}
+
+std::string pass_title(const WorkedPass& w, const PathPlan& plan, double year)
+{
+    char highest[16];
+    std::snprintf(highest, sizeof highest, "%.1f", w.highest);
+    return w.pass.name + ": AOS " + utc_text(w.pass.listed.aos_time, year) + ", LOS " +
+           utc_text(w.pass.listed.los_time, year) + ", highest " + highest + "; " + plan.said;
+}
+
+int print_plan(const TrackOptions& options, const Station& s)
+{
+    const double year = station.base_year;
+    const double from = day_now(year);
+    const Planned planned = plan_from(options, s, from, options.hours / 24.0);
+    for (std::size_t i = 0; i < planned.passes.size(); ++i) {
+        std::printf("# %s\n", masked_text(pass_title(planned.passes[i], planned.plans[i], year)).c_str());
+        for (const Command& c : planned.of_pass[i]) {
+            std::printf("%s %s # %s\n", utc_text(c.t, year).c_str(), c.text.c_str(), masked_text(c.comment).c_str());
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+void on_stop(int signal_number)
+{
+    track_stop_signal = signal_number;
+}
+
+void on_reload(int)
+{
+    track_reload = 1;
+}
+
+void take_signals()
+{
+    struct sigaction stop {};
+    stop.sa_handler = on_stop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    struct sigaction reload {};
+    reload.sa_handler = on_reload;
+    sigemptyset(&reload.sa_mask);
+    sigaction(SIGHUP, &reload, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+double monotonic_seconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void flush_log(std::string* log, double year)
+{
+    std::size_t at = 0;
+    for (std::size_t end; (end = log->find('\n', at)) != std::string::npos; at = end + 1) {
+        say(log->substr(at, end - at), year);
+    }
+    log->clear();
+}
+
+int track(const TrackOptions& options, Station s)
+{
+    take_signals();
+    double year = station.base_year;
+    DaemonLink rotator("rotctld", options.rotator_host, options.rotator_port);
+    DaemonLink radio("rigctld", options.radio_host, options.radio_port);
+    Planned planned = plan_from(options, s, day_now(year), k_plan_ahead_days);
+    std::size_t next = 0;
+    std::size_t said_passes = 0;
+    std::string log;
+    for (;;) {
+        if (track_stop_signal != 0) {
+            if (rotator.wanted()) {
+                rotator.send_and_wait("S", k_stop_seconds);
+                if (options.reach.park) {
+                    char park[48];
+                    std::snprintf(park, sizeof park, "P %.1f %.1f", options.reach.park_az, options.reach.park_el);
+                    rotator.send_and_wait(park, k_park_seconds);
+                    say("parked", year);
+                }
+            }
+            say("stopped by signal " + std::to_string(track_stop_signal), year);
+            return 0;
+        }
+        if (track_reload != 0) {
+            track_reload = 0;
+            try {
+                s = read_station(options);
+                year = station.base_year;
+                say("the station's files read again", year);
+            } catch (const Refusal& refusal) {
+                say(refusal.message + "; the passes planned before are kept", year);
+            }
+            planned = plan_from(options, s, day_now(year), k_plan_ahead_days);
+            next = 0;
+            said_passes = 0;
+        }
+        const double now = day_now(year);
+        if (now > planned.until - k_replan_before_days) {
+            planned = plan_from(options, s, now, k_plan_ahead_days);
+            next = 0;
+            said_passes = 0;
+        }
+        for (; said_passes < planned.passes.size() &&
+               planned.passes[said_passes].pass.listed.aos_time - now < 1.0 / 24.0;
+             ++said_passes) {
+            say("pass chosen: " + pass_title(planned.passes[said_passes], planned.plans[said_passes], year), year);
+        }
+        // Every command due: the latest of each device goes out.
+        for (; next < planned.commands.size() && planned.commands[next].t <= now; ++next) {
+            const Command& c = planned.commands[next];
+            (c.device == Device::rotator ? rotator : radio).offer(c.text);
+            if (options.verbose) {
+                say(c.text + " # " + c.comment, year);
+            }
+        }
+        const double mono = monotonic_seconds();
+        rotator.step(mono, &log);
+        radio.step(mono, &log);
+        flush_log(&log, year);
+        // Wait for a daemon, the next command, or a tenth of a second.
+        double wait = 0.1;
+        if (next < planned.commands.size()) {
+            wait = std::min(wait, std::max(0.0, (planned.commands[next].t - day_now(year)) * k_day_seconds));
+        }
+        for (const DaemonLink* link : {&rotator, &radio}) {
+            wait = std::min(wait, std::max(0.0, link->next_deadline() - mono));
+        }
+        pollfd fds[2];
+        nfds_t count = 0;
+        for (const DaemonLink* link : {&rotator, &radio}) {
+            if (link->fd() >= 0) {
+                fds[count++] = {link->fd(), static_cast<short>(link->wants_write() ? POLLOUT : POLLIN), 0};
+            }
+        }
+        poll(fds, count, static_cast<int>(std::ceil(wait * 1000.0)));
+    }
+}
+
+int run(int argc, char** argv)
+{
+    const TrackOptions options = read_track_options(argc, argv);
+    if (!options.answer.empty()) {
+        std::fputs(options.answer.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    Station s = read_station(options);
+    if (options.plan) {
+        return print_plan(options, s);
+    }
+    return track(options, s);
+}
+
+} // namespace
+
+int orbitrack(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const Refusal& refusal) {
+        return answer_refusal(k_program, refusal);
+    }
+}

@@ -1,0 +1,147 @@
+#include <getopt.h>
+
+#include <cmath>
+#include <string>
+
+#include "common/input_text.h"
+#include "common/program_messages.h"
+#include "track/track.h"
+
+namespace {
+
+const char* const k_version = "orbitrack (orbimond) " ORBIMOND_VERSION "\n";
+
+const char* const k_usage =
+    "usage: orbitrack [--rotator HOST[:PORT]] [--radio HOST[:PORT]] [--az-range MIN,MAX]\n"
+    "                 [--el-range MIN,MAX] [--rotator-speed AZ,EL] [--park AZ,EL]\n"
+    "                 [--rotator-step DEG] [--radio-step HZ] [--verbose] [SATELLITE ...]\n"
+    "       orbitrack --plan [--hours N] [options] [SATELLITE ...]\n"
+    "       orbitrack --help | --version\n"
+    "\n"
+    "Run in a station's directory: reads qthbbs, kepc.dat and the optional\n"
+    "frequencies there, and works each pass of the chosen satellites (as\n"
+    "tle2kepc chooses them; none: every satellite of kepc.dat) as it comes:\n"
+    "points the antenna through rotctld and tunes the radio through rigctld\n"
+    "(Hamlib's daemons), on a path planned before AOS within the rotator's\n"
+    "reach. Of overlapping passes the earlier-named satellite's is worked,\n"
+    "among the rest the higher one.\n"
+    "\n"
+    "  --rotator HOST[:PORT]  rotctld (port 4533 by default)\n"
+    "  --radio HOST[:PORT]    rigctld (port 4532 by default)\n"
+    "  --az-range MIN,MAX     the rotator's azimuths (0,360; 0,450 and -180,180\n"
+    "                         are common; from -180 up to 540)\n"
+    "  --el-range MIN,MAX     its elevations (0,90; 0,180 for one that flips)\n"
+    "  --rotator-speed AZ,EL  its speed, degrees a second (3,3)\n"
+    "  --park AZ,EL           park it there after each pass\n"
+    "  --rotator-step DEG     move it when the satellite has moved this far (1)\n"
+    "  --radio-step HZ        retune when a frequency has moved this far (10)\n"
+    "  --plan                 connect to nothing: print the commands of the\n"
+    "                         coming passes with their times, and exit\n"
+    "  --hours N              the span of --plan (24)\n"
+    "  --verbose              log every command\n"
+    "\n"
+    "TERM and INT stop the rotator (and park it when asked) and end the run;\n"
+    "HUP reads the station files again. Status: 0 done, 1 an input refused,\n"
+    "2 a wrong command line. See orbitrack(1).\n";
+
+[[noreturn]] void usage_error(const std::string& message)
+{
+    throw Refusal{2, message};
+}
+
+// "MIN,MAX" within [low, high], MIN below MAX.
+void pair_option(const char* name, const std::string& value, double low, double high, bool ordered, double* a,
+                 double* b)
+{
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos || !parse_decimal(value.substr(0, comma), a) ||
+        !parse_decimal(value.substr(comma + 1), b) || !(*a >= low && *a <= high && *b >= low && *b <= high) ||
+        (ordered && !(*a < *b))) {
+        usage_error(std::string(name) + " " + quoted_token(value) + " is not " + (ordered ? "MIN,MAX" : "A,B") +
+                    " within " + std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high)) +
+                    (ordered ? ", MIN below MAX" : ""));
+    }
+}
+
+double number_option(const char* name, const std::string& value, double low, double high)
+{
+    double v = 0.0;
+    if (!parse_decimal(value, &v) || !(v >= low && v <= high)) {
+        usage_error(std::string(name) + " " + quoted_token(value) + " is not a number from " +
+                    std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high)));
+    }
+    return v;
+}
+
+// HOST[:PORT]
+void address_option(const char* name, const std::string& value, std::string* host, int* port)
+{
+    const std::size_t colon = value.rfind(':');
+    *host = value.substr(0, colon);
+    if (colon != std::string::npos) {
+        *port = static_cast<int>(number_option(name, value.substr(colon + 1), 1, 65535));
+    }
+    if (host->empty() || host->find_first_of(" \t\r\n") != std::string::npos) {
+        usage_error(std::string(name) + " " + quoted_token(value) + " is not HOST[:PORT]");
+    }
+}
+
+} // namespace
+
+TrackOptions read_track_options(int argc, char** argv)
+{
+    enum { rotator = 256, radio, az_range, el_range, rotator_speed, park, rotator_step, radio_step, plan, hours,
+           verbose, version };
+    static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, version},
+                                          {"rotator", required_argument, nullptr, rotator},
+                                          {"radio", required_argument, nullptr, radio},
+                                          {"az-range", required_argument, nullptr, az_range},
+                                          {"el-range", required_argument, nullptr, el_range},
+                                          {"rotator-speed", required_argument, nullptr, rotator_speed},
+                                          {"park", required_argument, nullptr, park},
+                                          {"rotator-step", required_argument, nullptr, rotator_step},
+                                          {"radio-step", required_argument, nullptr, radio_step},
+                                          {"plan", no_argument, nullptr, plan},
+                                          {"hours", required_argument, nullptr, hours},
+                                          {"verbose", no_argument, nullptr, verbose},
+                                          {nullptr, 0, nullptr, 0}};
+    TrackOptions o;
+    opterr = 0;
+    optind = 0;
+    for (int c; (c = getopt_long(argc, argv, ":h", long_options, nullptr)) != -1;) {
+        switch (c) {
+        case 'h': o.answer = k_usage; return o;
+        case version: o.answer = k_version; return o;
+        case rotator: address_option("--rotator", optarg, &o.rotator_host, &o.rotator_port); break;
+        case radio: address_option("--radio", optarg, &o.radio_host, &o.radio_port); break;
+        case az_range: pair_option("--az-range", optarg, -180, 540, true, &o.reach.az_min, &o.reach.az_max); break;
+        case el_range: pair_option("--el-range", optarg, 0, 180, true, &o.reach.el_min, &o.reach.el_max); break;
+        case rotator_speed:
+            pair_option("--rotator-speed", optarg, 0.1, 100, false, &o.reach.az_speed, &o.reach.el_speed);
+            break;
+        case park:
+            pair_option("--park", optarg, -180, 540, false, &o.reach.park_az, &o.reach.park_el);
+            o.reach.park = true;
+            break;
+        case rotator_step: o.rotator_step = number_option("--rotator-step", optarg, 0.1, 10); break;
+        case radio_step: o.radio_step = number_option("--radio-step", optarg, 1, 100000); break;
+        case plan: o.plan = true; break;
+        case hours: o.hours = number_option("--hours", optarg, 1, 72); break;
+        case verbose: o.verbose = true; break;
+        case ':': usage_error(option_as_written(argc, argv) + " needs a value");
+        default: usage_error("unknown option \"" + option_as_written(argc, argv) + "\"");
+        }
+    }
+    if (o.reach.az_max - o.reach.az_min < 360.0) {
+        usage_error("--az-range must span 360 degrees or more, so that every azimuth can be reached");
+    }
+    if (o.reach.park && (o.reach.park_az < o.reach.az_min || o.reach.park_az > o.reach.az_max ||
+                         o.reach.park_el < o.reach.el_min || o.reach.park_el > o.reach.el_max)) {
+        usage_error("--park lies outside --az-range and --el-range");
+    }
+    for (int i = optind; i < argc; ++i) {
+        o.choices.push_back(argv[i]);
+    }
+    return o;
+}

@@ -1,0 +1,361 @@
+// orbitrack: the path of a pass laid on rotators of every common reach,
+// the plan of the coming passes, and a pass worked against Hamlib's own
+// dummy rotator and radio (rotctld -m 1, rigctld -m 1) on free ports.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+#include "track/track.h"
+
+namespace {
+
+// A pass's samples a second apart: azimuth from a0 turning by turn
+// degrees, elevation rising to highest in the middle.
+std::vector<PassSample> pass_of(double a0, double turn, double highest, int seconds = 600)
+{
+    std::vector<PassSample> samples;
+    for (int i = 0; i <= seconds; ++i) {
+        const double f = static_cast<double>(i) / seconds;
+        const double az = std::fmod(a0 + turn * f + 720.0, 360.0);
+        samples.push_back({i / 86400.0, az, highest * std::sin(f * M_PI), 1000.0, 0.0});
+    }
+    return samples;
+}
+
+RotatorReach reach_of(double az_min, double az_max, double el_max = 90.0)
+{
+    RotatorReach r;
+    r.az_min = az_min;
+    r.az_max = az_max;
+    r.el_max = el_max;
+    return r;
+}
+
+// The antenna's path for the samples: every pointing, and the largest
+// jump of azimuth between two seconds.
+struct Path {
+    std::vector<double> az;
+    std::vector<double> el;
+    double largest_jump = 0.0;
+};
+
+Path path_of(const std::vector<PassSample>& samples, const PathPlan& plan, const RotatorReach& reach)
+{
+    Path p;
+    double unwrapped = samples.front().azimuth;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (i > 0) {
+            unwrapped += std::remainder(samples[i].azimuth - samples[i - 1].azimuth, 360.0);
+        }
+        double az = 0.0;
+        double el = 0.0;
+        pointing(plan, samples[i], unwrapped, reach, &az, &el);
+        if (!p.az.empty()) {
+            p.largest_jump = std::max(p.largest_jump, std::fabs(az - p.az.back()));
+        }
+        p.az.push_back(az);
+        p.el.push_back(el);
+    }
+    return p;
+}
+
+int free_port()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// One of Hamlib's dummy daemons, started for a test.
+struct Daemon {
+    pid_t pid = -1;
+    int port = free_port();
+    explicit Daemon(const char* program)
+    {
+        pid = fork();
+        if (pid == 0) {
+            freopen("/dev/null", "w", stderr);
+            const std::string p = std::to_string(port);
+            execlp(program, program, "-m", "1", "-T", "127.0.0.1", "-t", p.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && ask("_").empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~Daemon()
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    // A command over a second connection, and what comes back within a
+    // second: the reply's lines.
+    std::string ask(const std::string& command) const
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        std::string reply;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const std::string line = command + "\n";
+            if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
+                pollfd p{fd, POLLIN, 0};
+                char buffer[256];
+                while (poll(&p, 1, 300) > 0) {
+                    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+                    if (n <= 0) {
+                        break;
+                    }
+                    reply.append(buffer, static_cast<std::size_t>(n));
+                }
+            }
+        }
+        close(fd);
+        return reply;
+    }
+};
+
+// A station over Munich with three of the bundled sets, the clock held
+// by libfaketime.
+std::string track_station()
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/qthbbs", "HOME\n48.1 -11.6 520 2018 UTC0 schedule.txt\n");
+    write_text_file(dir + "/frequencies", "ISS down=437.8\nSO-50 down=436.795 up=145.85 offset=-1.2\n");
+    EXPECT_EQ(run_shell_in(dir, "\"$TLE2KEPC\" -o kepc.dat '" + data_path("amateur-2018.tle") +
+                                    "' ISS SO-50 AO-73 2>/dev/null")
+                  .status,
+              0);
+    return dir;
+}
+
+// The start of a command whose program runs with the clock begun at a
+// moment (libfaketime preloaded, so that the program keeps its own process
+// for the signals sent to it; under the address sanitizer, whose runtime
+// then no longer comes first, without the check of that).
+std::string clock_at(const std::string& moment)
+{
+    return "LD_PRELOAD=\"$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" FAKETIME='@" + moment +
+           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+}
+
+} // namespace
+
+// The path on each kind of rotator: a wrap that holds the whole pass
+// where one exists (a 450-degree rotator's overlap used), else the flip
+// where the elevation allows it, else one turn through the stop; never
+// beyond the reach, and no jump but the one turn.
+TEST(TrackPlan, PathOnEveryKindOfRotator)
+{
+    const std::vector<PassSample> north = pass_of(300.0, 120.0, 40.0); // 300 through north to 60
+    const std::vector<PassSample> south = pass_of(120.0, 120.0, 40.0); // 120 through south to 240
+    const std::vector<PassSample> overhead = pass_of(10.0, 180.0, 89.5);
+    const std::vector<PassSample> wide = pass_of(200.0, 330.0, 50.0); // nearly a whole turn, across north
+    struct Case {
+        const char* label;
+        const std::vector<PassSample>* samples;
+        RotatorReach reach;
+        PathKind kind;
+    } cases[] = {
+        {"north on 0-360", &north, reach_of(0, 360), PathKind::through_stop},
+        {"north on 0-450", &north, reach_of(0, 450), PathKind::wrap},
+        {"north on -180-180", &north, reach_of(-180, 180), PathKind::wrap},
+        {"north on a rotator that flips", &north, reach_of(0, 360, 180), PathKind::flip},
+        {"south on 0-360", &south, reach_of(0, 360), PathKind::wrap},
+        {"south on -180-180", &south, reach_of(-180, 180), PathKind::through_stop},
+        {"overhead on 0-360", &overhead, reach_of(0, 360), PathKind::wrap},
+        {"nearly a turn on 0-450", &wide, reach_of(0, 450), PathKind::through_stop},
+        {"nearly a turn on 0-360", &wide, reach_of(0, 360), PathKind::through_stop},
+        {"nearly a turn on -180-540", &wide, reach_of(-180, 540), PathKind::wrap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const PathPlan plan = plan_path(*c.samples, c.reach, 180.0);
+        EXPECT_EQ(plan.kind, c.kind) << plan.said;
+        const Path p = path_of(*c.samples, plan, c.reach);
+        for (std::size_t i = 0; i < p.az.size(); ++i) {
+            ASSERT_GE(p.az[i], c.reach.az_min);
+            ASSERT_LE(p.az[i], c.reach.az_max);
+            ASSERT_GE(p.el[i], c.reach.el_min);
+            ASSERT_LE(p.el[i], c.reach.el_max);
+        }
+        // A second's turn is under a degree but for the one turn through the stop.
+        if (c.kind == PathKind::through_stop) {
+            EXPECT_GT(p.largest_jump, 300.0);
+        } else {
+            EXPECT_LT(p.largest_jump, 1.0);
+        }
+    }
+    // The turn through the stop falls where the pass crosses the stop's
+    // azimuth: the only place a 0-360 rotator can make it.
+    const PathPlan turn = plan_path(north, reach_of(0, 360), 180.0);
+    const double crossing = 60.0 / 120.0 * 600.0 / 86400.0; // north at 60 of 120 degrees
+    EXPECT_NEAR(turn.switch_t, crossing, 2.0 / 86400.0);
+}
+
+// The plan of the coming passes under a held clock: a comment before each
+// pass with its path, the rotator's commands within its reach, and each
+// downlink tuned from above its nominal frequency to below it as the
+// satellite comes and goes, with the offset of the frequencies file.
+TEST(TrackPlan, CommandsOfTheComingPasses)
+{
+    const std::string dir = track_station();
+    for (const char* reach : {"", "--az-range 0,450", "--az-range -180,180", "--el-range 0,180"}) {
+        SCOPED_TRACE(reach);
+        const ProcessResult plan = run_shell_in(
+            dir, clock_at("2018-01-21 09:30:00") + "'" ORBITRACK_EXE "' --plan --hours 12 " + reach + " 2>&1");
+        ASSERT_EQ(plan.status, 0) << plan.output;
+        std::istringstream lines(plan.output);
+        int passes = 0;
+        int rotator = 0;
+        double last_so50_down = 0.0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("# ", 0) == 0) {
+                ++passes;
+                EXPECT_NE(line.find(": AOS 2018-01-21T"), std::string::npos) << line;
+                last_so50_down = 0.0;
+                continue;
+            }
+            ASSERT_EQ(line.size() > 23 && line[21] == 'Z' && line[19] == '.', true) << line;
+            const std::string command = line.substr(23);
+            if (command[0] == 'P') {
+                ++rotator;
+                double az = 0.0;
+                double el = 0.0;
+                ASSERT_EQ(std::sscanf(command.c_str(), "P %lf %lf", &az, &el), 2) << line;
+                const double az_min = std::string(reach).find("-180") != std::string::npos ? -180.0 : 0.0;
+                const double az_max = std::string(reach).find("450") != std::string::npos ? 450.0
+                                      : std::string(reach).find("-180") != std::string::npos ? 180.0
+                                                                                               : 360.0;
+                EXPECT_GE(az, az_min) << line;
+                EXPECT_LE(az, az_max) << line;
+                EXPECT_GE(el, 0.0) << line;
+                EXPECT_LE(el, std::string(reach).find("0,180") != std::string::npos ? 180.0 : 90.0) << line;
+            } else if (command.find("# SO-50 down") != std::string::npos) {
+                double f = 0.0;
+                ASSERT_EQ(std::sscanf(command.c_str(), "F %lf", &f), 1) << line;
+                // The Doppler of a low orbit at 437 MHz stays within 12 kHz;
+                // the calibration moves it 1.2 kHz down.
+                EXPECT_LT(std::fabs(f - (436.795e6 - 1200.0)), 12000.0) << line;
+                if (last_so50_down != 0.0) {
+                    EXPECT_LT(f, last_so50_down) << line;
+                }
+                last_so50_down = f;
+            }
+        }
+        EXPECT_GE(passes, 4);
+        EXPECT_GT(rotator, 100);
+    }
+}
+
+TEST(TrackProgram, AnswersAndRefusals)
+{
+    const std::string dir = track_station();
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"--version", 0, "orbitrack (orbimond) " ORBIMOND_VERSION "\n"},
+        {"--az-range 0,300 --plan", 2,
+         "orbitrack: --az-range must span 360 degrees or more, so that every azimuth can be reached; see orbitrack "
+         "--help\n"},
+        {"--az-range 0,600 --plan", 2,
+         "orbitrack: --az-range \"0,600\" is not MIN,MAX within -180 to 540, MIN below MAX; see orbitrack --help\n"},
+        {"--park 400,10 --plan", 2, "orbitrack: --park lies outside --az-range and --el-range; see orbitrack --help\n"},
+        {"--plan XO-99", 1, "orbitrack: no satellite of kepc.dat is \"XO-99\"\n"},
+        {"--frobnicate", 2, "orbitrack: unknown option \"--frobnicate\"; see orbitrack --help\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProcessResult run = run_shell_in(dir, "'" ORBITRACK_EXE "' " + std::string(c.arguments) + " 2>&1");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output, c.message);
+    }
+}
+
+// A pass in progress worked against Hamlib's dummies: the rotator turns
+// toward the satellite and the radio is tuned to its Doppler-shifted
+// downlink; a rotctld killed and started again is lost and found; TERM
+// stops the rotator and ends the run with status 0.
+TEST(TrackLive, APassAgainstHamlibsDummies)
+{
+    const std::string dir = track_station();
+    const ProcessResult plan =
+        run_shell_in(dir, clock_at("2018-01-21 09:30:00") + "'" ORBITRACK_EXE "' --plan --hours 6 SO-50");
+    const std::size_t aos_at = plan.output.find(": AOS ");
+    ASSERT_NE(aos_at, std::string::npos) << plan.output;
+    const std::string aos = plan.output.substr(aos_at + 6, 19); // 2018-01-21T09:57:46
+    std::string moment = aos;
+    moment[10] = ' ';
+    // Ten seconds into the pass.
+    const int second = std::stoi(moment.substr(17, 2));
+    const int minute = std::stoi(moment.substr(14, 2));
+    char later[32];
+    std::snprintf(later, sizeof later, "%s%02d:%02d", moment.substr(0, 14).c_str(), minute + (second + 10) / 60,
+                  (second + 10) % 60);
+
+    Daemon rotctld("rotctld");
+    Daemon rigctld("rigctld");
+    ASSERT_NE(rotctld.ask("_"), "") << "rotctld -m 1 does not answer";
+    const std::string start = clock_at(later) + "'" ORBITRACK_EXE "' --rotator 127.0.0.1:" +
+                              std::to_string(rotctld.port) + " --radio 127.0.0.1:" + std::to_string(rigctld.port) +
+                              " --az-range -180,450 --verbose SO-50 2>../track-log-$$ & pid=$!; ";
+    const ProcessResult run = run_shell_in(
+        dir, start + "sleep 4; kill -TERM $pid; wait $pid; echo \"status $?\"; cat ../track-log-$$; rm ../track-log-$$");
+    EXPECT_NE(run.output.find("status 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("orbitrack: pass chosen: SO-50: AOS " + aos), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("orbitrack: stopped by signal 15"), std::string::npos) << run.output;
+    // The dummy rotator has turned from 0 toward the satellite, then stopped.
+    const std::string position = rotctld.ask("p");
+    double az = 0.0;
+    double el = 0.0;
+    ASSERT_EQ(std::sscanf(position.c_str(), "%lf %lf", &az, &el), 2) << position;
+    EXPECT_GT(std::fabs(az) + std::fabs(el), 1.0) << position;
+    // The radio hears the downlink shifted upward (the satellite comes
+    // nearer), less the calibration's 1.2 kHz.
+    const double f = std::stod(rigctld.ask("f"));
+    EXPECT_GT(f, 436.795e6 - 1200.0);
+    EXPECT_LT(f, 436.795e6 + 12000.0);
+}
+
+// A daemon not there at the start is tried again, said once, and used
+// once it comes.
+TEST(TrackLive, ADaemonThatComesLate)
+{
+    const std::string dir = track_station();
+    const int port = free_port();
+    const ProcessResult run = run_shell_in(
+        dir, clock_at("2018-01-21 09:57:50") + "'" ORBITRACK_EXE "' --rotator 127.0.0.1:" + std::to_string(port) +
+                 " SO-50 2>../late-log-$$ & pid=$!; sleep 1.5; rotctld -m 1 -T 127.0.0.1 -t " + std::to_string(port) +
+                 " 2>/dev/null & rot=$!; sleep 7; kill -TERM $pid; wait $pid; echo \"status $?\"; kill $rot; "
+                 "cat ../late-log-$$; rm ../late-log-$$");
+    EXPECT_NE(run.output.find("status 0\n"), std::string::npos) << run.output;
+    const std::string lost = "orbitrack: rotctld at 127.0.0.1:" + std::to_string(port) + " cannot be reached: ";
+    EXPECT_NE(run.output.find(lost), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(lost, run.output.find(lost) + 1), std::string::npos) << "said once";
+    EXPECT_NE(run.output.find("rotctld at 127.0.0.1:" + std::to_string(port) + " is found again"), std::string::npos)
+        << run.output;
+}
