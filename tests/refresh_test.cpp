@@ -95,12 +95,13 @@ struct Service {
     std::string requests() const { return file_exists(dir + "/requests") ? read_text_file(dir + "/requests") : ""; }
 };
 
-// The start of a command that runs its program with the clock held at a
-// moment (libfaketime); under the address sanitizer, whose runtime then no
-// longer comes first, without the check of that.
+// The start of a command that runs its program with the clock held still
+// at a moment (libfaketime), so that two programs read the same second
+// however long each takes; under the address sanitizer, whose runtime then
+// no longer comes first, without the check of that.
 std::string held_clock(const std::string& moment)
 {
-    return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" faketime '" + moment + "' ";
+    return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" faketime -f '" + moment + "' ";
 }
 
 std::string without_port(std::string text, const Service& service)
