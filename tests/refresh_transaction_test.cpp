@@ -123,19 +123,25 @@ void consistent_after_kills(int signal_number, int runs)
                                                                                       began));
     }
     std::mt19937 random(20261231u + static_cast<unsigned>(signal_number));
-    std::uniform_int_distribution<long> delay(0, whole.count() * 5 / 4);
+    // The span the kills fall in follows how fast the runs go on this
+    // machine now: shorter after a run that finished first, longer after
+    // one ended, so that about half are ended wherever they are.
+    double span = static_cast<double>(whole.count()) * 1.25;
+    std::uniform_real_distribution<double> share(0.0, 1.0);
     int ended_by_signal = 0;
     int completed = 0;
     int rolled_forward = 0;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const pid_t pid = start_refresh(s.dir, s.url(run % 2));
-        usleep(static_cast<useconds_t>(delay(random)));
+        usleep(static_cast<useconds_t>(share(random) * span));
         kill(pid, signal_number);
         const int status = wait_for(pid);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             ++completed;
+            span *= 0.85;
         } else {
+            span *= 1.1;
             ++ended_by_signal;
             const bool by_term = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM;
             const bool by_kill = WIFSIGNALED(status) && WTERMSIG(status) == signal_number;

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -18,7 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "schedule/schedule.h"
+#include "schedule_support.h"
 #include "test_support.h"
+#include "timescale/timescale.h"
 #include "track/track.h"
 
 namespace {
@@ -270,6 +275,137 @@ TEST(TrackPlan, CommandsOfTheComingPasses)
     }
 }
 
+// Three days of every pass of the 14 bundled sets at three stations, on
+// the four kinds of rotator, followed by a rotator that turns at 6 degrees
+// a second toward each command ten times a second: no command beyond the
+// reach, the turn through the stop only on rotators without an overlap
+// or a flip, and on a 450-degree rotator the antenna within 2 degrees of
+// the satellite wherever the satellite moves slower than the rotator.
+TEST(TrackPlan, ThreeDaysAtThreeStationsOnFourRotators)
+{
+    const double year = 118;
+    const struct {
+        const char* name;
+        double lat, lon;
+    } stations[] = {{"Munich", 48.1, -11.6}, {"Sydney", -33.9, -151.2}, {"Svalbard", 78.2, -15.6}};
+    const struct {
+        const char* name;
+        RotatorReach reach;
+    } rotators[] = {{"0-360", reach_of(0, 360)},
+                    {"0-450", reach_of(0, 450)},
+                    {"-180-180", reach_of(-180, 180)},
+                    {"flip", reach_of(0, 360, 180)}};
+    for (const auto& st : stations) {
+        load_bundled_rows(year);
+        place_station(st.lat, st.lon, 0.0, year);
+        char text[16] = {};
+        const double start = read_start_time(utc_instant(2018, 1, 21, 9, 30, 0), year, text);
+        double gmst = 0.0;
+        gmst_of_base_year(&gmst, year);
+        std::vector<std::string> notes;
+        const std::vector<SchedulePassAt> passes = listed_passes(station, satellites, start, &notes);
+        for (const auto& rot : rotators) {
+            SCOPED_TRACE(std::string(st.name) + " on " + rot.name);
+            TrackOptions options;
+            options.plan = true;
+            options.reach = rot.reach;
+            options.reach.az_speed = 6.0;
+            options.reach.el_speed = 6.0;
+            int outside = 0;
+            int turns = 0;
+            int samples = 0;
+            int followed = 0;
+            for (const SchedulePassAt& p : passes) {
+                PathPlan plan;
+                const WorkedPass w{p, Radio{}, 0, 0.0};
+                const std::vector<Command> commands = pass_commands(w, options, gmst, station, 180.0, start, &plan);
+                turns += plan.kind == PathKind::through_stop ? 1 : 0;
+                // A turn only where no whole number of turns holds the pass,
+                // looked for over twice the widest reach.
+                if (plan.kind == PathKind::through_stop) {
+                    bool any_fits = false;
+                    for (int k = -2; k <= 2; ++k) {
+                        double unwrapped_az = 0.0;
+                        double before = 0.0;
+                        bool fits = true;
+                        for (double t = p.listed.aos_time;; t = std::min(t + 1.0 / 86400.0, p.listed.los_time)) {
+                            const PassSample x = sample_of(p.elements, p.prepared, t, gmst, station);
+                            unwrapped_az = t == p.listed.aos_time ? x.azimuth
+                                                                  : unwrapped_az + std::remainder(x.azimuth - before, 360.0);
+                            before = x.azimuth;
+                            fits = fits && unwrapped_az + 360.0 * k >= rot.reach.az_min &&
+                                   unwrapped_az + 360.0 * k <= rot.reach.az_max;
+                            if (t >= p.listed.los_time) {
+                                break;
+                            }
+                        }
+                        any_fits = any_fits || fits;
+                    }
+                    EXPECT_FALSE(any_fits) << p.name << " at " << p.listed.aos_time << ": " << plan.said;
+                }
+                // Passes the rotator's speed allows: never faster than it,
+                // and no turn through the stop.
+                double fastest = 0.0;
+                for (double t = p.listed.aos_time; t < p.listed.los_time; t += 1.0 / 86400.0) {
+                    const PassSample a = sample_of(p.elements, p.prepared, t, gmst, station);
+                    const PassSample b = sample_of(p.elements, p.prepared, t + 1.0 / 86400.0, gmst, station);
+                    fastest = std::max({fastest, std::fabs(std::remainder(b.azimuth - a.azimuth, 360.0)),
+                                        std::fabs(b.elevation - a.elevation)});
+                }
+                const bool allowed = fastest < options.reach.az_speed && plan.kind != PathKind::through_stop;
+                // The rotator, from the AOS point, toward the latest command.
+                double target_az = 0.0;
+                double target_el = 0.0;
+                double az = 0.0;
+                double el = 0.0;
+                std::size_t next = 0;
+                bool placed = false;
+                double unwrapped = 0.0;
+                double previous = 0.0;
+                for (double t = p.listed.aos_time; t <= p.listed.los_time; t += 0.1 / 86400.0) {
+                    for (; next < commands.size() && commands[next].t <= t; ++next) {
+                        std::sscanf(commands[next].text.c_str(), "P %lf %lf", &target_az, &target_el);
+                        outside += target_az < rot.reach.az_min || target_az > rot.reach.az_max ||
+                                   target_el < rot.reach.el_min || target_el > rot.reach.el_max;
+                        if (!placed) {
+                            az = target_az;
+                            el = target_el;
+                            placed = true;
+                        }
+                    }
+                    az += std::clamp(target_az - az, -0.6, 0.6);
+                    el += std::clamp(target_el - el, -0.6, 0.6);
+                    const PassSample now = sample_of(p.elements, p.prepared, t, gmst, station);
+                    unwrapped = t == p.listed.aos_time ? now.azimuth : unwrapped + std::remainder(now.azimuth - previous, 360.0);
+                    previous = now.azimuth;
+                    double want_az = 0.0;
+                    double want_el = 0.0;
+                    pointing(plan, now, unwrapped, rot.reach, &want_az, &want_el);
+                    if (rot.reach.az_max == 450.0 && allowed && now.elevation > 0.0) {
+                        ++samples;
+                        followed += std::fabs(az - want_az) <= 2.0 + options.rotator_step && std::fabs(el - want_el) <= 2.0 + options.rotator_step;
+                    }
+                }
+            }
+            EXPECT_EQ(outside, 0);
+            if (rot.reach.el_max == 180.0) {
+                EXPECT_EQ(turns, 0); // the flip serves every pass a wrap does not
+            }
+            // A tenth of a second here and there near the fastest part of
+            // a pass: the rotator catches up within a second.
+            if (samples > 0) {
+                EXPECT_GE(followed, samples - samples / 1000);
+            }
+            std::printf("%s, %s rotator: %zu passes, %d turns through the stop, %d commands beyond the reach%s\n",
+                        st.name, rot.name, passes.size(), turns, outside,
+                        samples > 0 ? (", antenna within 2 degrees (and the step) at " + std::to_string(followed) +
+                                       " of " + std::to_string(samples) + " tenths")
+                                          .c_str()
+                                    : "");
+        }
+    }
+}
+
 TEST(TrackProgram, AnswersAndRefusals)
 {
     const std::string dir = track_station();
@@ -342,20 +478,28 @@ TEST(TrackLive, APassAgainstHamlibsDummies)
 }
 
 // A daemon not there at the start is tried again, said once, and used
-// once it comes.
-TEST(TrackLive, ADaemonThatComesLate)
+// once it comes; one killed in mid-pass is lost, said once, and found
+// again when it is back.
+TEST(TrackLive, ADaemonThatComesLateOrGoesAway)
 {
     const std::string dir = track_station();
     const int port = free_port();
+    const std::string rotctld = "rotctld -m 1 -T 127.0.0.1 -t " + std::to_string(port) + " 2>/dev/null & rot=$!; ";
     const ProcessResult run = run_shell_in(
         dir, clock_at("2018-01-21 09:57:50") + "'" ORBITRACK_EXE "' --rotator 127.0.0.1:" + std::to_string(port) +
-                 " SO-50 2>../late-log-$$ & pid=$!; sleep 1.5; rotctld -m 1 -T 127.0.0.1 -t " + std::to_string(port) +
-                 " 2>/dev/null & rot=$!; sleep 7; kill -TERM $pid; wait $pid; echo \"status $?\"; kill $rot; "
+                 " SO-50 2>../late-log-$$ & pid=$!; sleep 1.5; " + rotctld + "sleep 6.5; kill $rot; wait $rot; "
+                 "sleep 3; " + rotctld + "sleep 7; kill -TERM $pid; wait $pid; echo \"status $?\"; kill $rot; "
                  "cat ../late-log-$$; rm ../late-log-$$");
     EXPECT_NE(run.output.find("status 0\n"), std::string::npos) << run.output;
-    const std::string lost = "orbitrack: rotctld at 127.0.0.1:" + std::to_string(port) + " cannot be reached: ";
-    EXPECT_NE(run.output.find(lost), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find(lost, run.output.find(lost) + 1), std::string::npos) << "said once";
-    EXPECT_NE(run.output.find("rotctld at 127.0.0.1:" + std::to_string(port) + " is found again"), std::string::npos)
-        << run.output;
+    const std::string name = "rotctld at 127.0.0.1:" + std::to_string(port);
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = run.output.find(what); at != std::string::npos; at = run.output.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count(name + " cannot be reached: "), 1) << run.output;
+    EXPECT_EQ(count(name + " is lost: "), 1) << run.output;
+    EXPECT_EQ(count(name + " is found again"), 2) << run.output;
 }

@@ -114,6 +114,16 @@ void DaemonLink::step(double now, std::string* log)
             return;
         }
     }
+    if (state_ == State::idle) {
+        // A daemon that goes away while nothing is asked of it is seen at
+        // once: its end of the connection reads as closed.
+        char buffer[256];
+        const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            lose(now, n == 0 ? "it closed the connection" : std::strerror(errno), log);
+            return;
+        }
+    }
     if (state_ == State::idle && has_pending()) {
         const std::string line = pending_ + "\n";
         const ssize_t n = send(fd_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -36,6 +36,7 @@ constexpr double k_plan_ahead_days = 1.0;    // the passes planned at a time
 constexpr double k_replan_before_days = 0.5; // planned again when this much is left
 constexpr double k_stop_seconds = 1.0;       // for the stop at the end
 constexpr double k_park_seconds = 2.0;       // for the park at the end
+constexpr double k_event_late_days = 2.0 / 86400.0; // an AOS or LOS older than this, on a new plan, is not said
 
 [[noreturn]] void refuse(const std::string& message)
 {
@@ -270,6 +271,7 @@ int track(const TrackOptions& options, Station s)
     Planned planned = plan_from(options, s, day_now(year), k_plan_ahead_days);
     std::size_t next = 0;
     std::size_t said_passes = 0;
+    std::size_t next_event = 0; // the AOS and LOS of each pass in turn
     std::string log;
     for (;;) {
         if (track_stop_signal != 0) {
@@ -297,17 +299,31 @@ int track(const TrackOptions& options, Station s)
             planned = plan_from(options, s, day_now(year), k_plan_ahead_days);
             next = 0;
             said_passes = 0;
+            next_event = 0;
         }
         const double now = day_now(year);
         if (now > planned.until - k_replan_before_days) {
             planned = plan_from(options, s, now, k_plan_ahead_days);
             next = 0;
             said_passes = 0;
+            next_event = 0;
         }
         for (; said_passes < planned.passes.size() &&
                planned.passes[said_passes].pass.listed.aos_time - now < 1.0 / 24.0;
              ++said_passes) {
             say("pass chosen: " + pass_title(planned.passes[said_passes], planned.plans[said_passes], year), year);
+        }
+        // The passes' moments, as they come.
+        for (; next_event < planned.passes.size() * 2; ++next_event) {
+            const WorkedPass& w = planned.passes[next_event / 2];
+            const bool aos = next_event % 2 == 0;
+            const double at = aos ? w.pass.listed.aos_time : w.pass.listed.los_time;
+            if (at > now) {
+                break;
+            }
+            if (at > now - k_event_late_days) {
+                say(std::string(aos ? "AOS of " : "LOS of ") + w.pass.name, year);
+            }
         }
         // Every command due: the latest of each device goes out.
         for (; next < planned.commands.size() && planned.commands[next].t <= now; ++next) {
@@ -315,6 +331,8 @@ int track(const TrackOptions& options, Station s)
             (c.device == Device::rotator ? rotator : radio).offer(c.text);
             if (options.verbose) {
                 say(c.text + " # " + c.comment, year);
+            } else if (c.comment == "park") {
+                say("parked at " + c.text.substr(2), year);
             }
         }
         const double mono = monotonic_seconds();
