@@ -63,25 +63,27 @@ double day_now(double year)
     return days_since_1970 - static_cast<double>(days_from_civil(1900 + static_cast<long>(year), 1, 1)) + 1.0;
 }
 
-// "2026-12-21T19:07:50.0Z" for a day number of the base year.
-std::string utc_text(double t, double year)
+// "2026-12-21T19:07:50.0Z" for a day number of the base year, to a tenth
+// of a second (digits 1) or a millisecond (digits 3, the log's).
+std::string utc_text(double t, double year, int digits = 1)
 {
     const double unix_seconds = (static_cast<double>(days_from_civil(1900 + static_cast<long>(year), 1, 1)) + t - 1.0) *
                                 k_day_seconds;
-    const double tenths = std::round(unix_seconds * 10.0);
-    const std::time_t whole = static_cast<std::time_t>(std::floor(tenths / 10.0));
-    const int tenth = static_cast<int>(tenths - static_cast<double>(whole) * 10.0);
+    const double scale = digits == 3 ? 1000.0 : 10.0;
+    const double parts = std::round(unix_seconds * scale);
+    const std::time_t whole = static_cast<std::time_t>(std::floor(parts / scale));
+    const int part = static_cast<int>(parts - static_cast<double>(whole) * scale);
     std::tm fields{};
     gmtime_r(&whole, &fields);
     char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%dZ", fields.tm_year + 1900, fields.tm_mon + 1,
-                  fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec, tenth);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%0*dZ", fields.tm_year + 1900, fields.tm_mon + 1,
+                  fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec, digits, part);
     return text;
 }
 
 void say(const std::string& line, double year)
 {
-    std::fprintf(stderr, "%s %s: %s\n", utc_text(day_now(year), year).c_str(), k_program, masked_text(line).c_str());
+    std::fprintf(stderr, "%s %s: %s\n", utc_text(day_now(year), year, 3).c_str(), k_program, masked_text(line).c_str());
 }
 
 // What the station's files give: the station, its rows, the radios, and
@@ -330,7 +332,9 @@ int track(const TrackOptions& options, Station s)
             const Command& c = planned.commands[next];
             (c.device == Device::rotator ? rotator : radio).offer(c.text);
             if (options.verbose) {
-                say(c.text + " # " + c.comment, year);
+                char late[48];
+                std::snprintf(late, sizeof late, " (%.0f ms after its time)", (now - c.t) * k_day_seconds * 1000.0);
+                say(c.text + " # " + c.comment + late, year);
             } else if (c.comment == "park") {
                 say("parked at " + c.text.substr(2), year);
             }
