@@ -174,13 +174,29 @@ Planned plan_from(const TrackOptions& options, const Station& s, double from, do
     for (const WorkedPass& w : planned.passes) {
         PathPlan plan;
         std::vector<Command> commands = pass_commands(w, options, s.gmst_at_day_0, station, antenna, earliest, &plan);
-        // A pass in progress: only what is still to come.
+        // A pass in progress: what is still to come, after the latest
+        // command of each kind that was due already, sent now, so that the
+        // antenna and the radio are where the satellite is.
         std::vector<Command> to_come;
+        std::vector<Command> latest;
         for (const Command& c : commands) {
             if (c.t >= from) {
                 to_come.push_back(c);
+                continue;
+            }
+            const auto same = std::find_if(latest.begin(), latest.end(), [&](const Command& l) {
+                return l.device == c.device && l.text[0] == c.text[0];
+            });
+            if (same != latest.end()) {
+                *same = c;
+            } else {
+                latest.push_back(c);
             }
         }
+        for (Command& c : latest) {
+            c.t = from;
+        }
+        to_come.insert(to_come.begin(), latest.begin(), latest.end());
         planned.commands.insert(planned.commands.end(), to_come.begin(), to_come.end());
         planned.of_pass.push_back(to_come);
         for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
@@ -343,8 +359,9 @@ int track(const TrackOptions& options, Station s)
         rotator.step(mono, &log);
         radio.step(mono, &log);
         flush_log(&log, year);
-        // Wait for a daemon, the next command, or a tenth of a second.
-        double wait = 0.1;
+        // Wait for a daemon, the next command or its deadline, at most a
+        // second (a signal ends the wait at once).
+        double wait = 1.0;
         if (next < planned.commands.size()) {
             wait = std::min(wait, std::max(0.0, (planned.commands[next].t - day_now(year)) * k_day_seconds));
         }

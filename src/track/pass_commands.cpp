@@ -69,7 +69,9 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
             // To the AOS point early enough for the rotator's speed.
             const double turn = std::max(std::fabs(az - from_az) / reach.az_speed, el / reach.el_speed);
             const double at = std::max(earliest, t - (turn + k_lead_margin) * k_second);
-            commands.push_back({at, Device::rotator, rotator_text(az, el), name + " to AOS"});
+            if (t >= earliest) { // a pass in progress has no AOS to go to
+                commands.push_back({at, Device::rotator, rotator_text(az, el), name + " to AOS"});
+            }
             last_az = az;
             last_el = el;
         } else if (rotator && (std::fabs(az - last_az) >= options.rotator_step ||
