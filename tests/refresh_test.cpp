@@ -44,6 +44,18 @@ struct RefreshStation {
         old_kepc = read_text_file(dir + "/kepc.dat");
     }
 
+    // The bundled sets without FO-29's, beside the station: a download
+    // that no longer holds a satellite of kepc.dat.
+    std::string sets_without_fo29() const
+    {
+        const std::string path = dir + "-without-fo29.tle";
+        EXPECT_EQ(run_shell_in(dir, "awk '/^JAS-2/ { skip = 3 } skip > 0 { skip--; next } { print }' '" +
+                                        data_path("amateur-2018.tle") + "' > '" + path + "'")
+                      .status,
+                  0);
+        return path;
+    }
+
     // Run the refresh with standard input closed: its status and all it
     // printed. A command that ends with & runs it in the background.
     ProcessResult refresh(const std::string& arguments, const std::string& then = "") const
@@ -171,11 +183,7 @@ TEST(Refresh, AMissingSatelliteKeepsItsEntry)
 {
     RefreshStation s;
     write_text_file(s.dir + "/satellites", "ISS\nFO-29\nNEWSAT-1\nSO-50\n");
-    const std::string without_fo29 = s.dir + "-without-fo29.tle";
-    ASSERT_EQ(run_shell_in(s.dir, "awk '/^JAS-2/ { skip = 3 } skip > 0 { skip--; next } { print }' '" +
-                                      data_path("amateur-2018.tle") + "' > '" + without_fo29 + "'")
-                  .status,
-              0);
+    const std::string without_fo29 = s.sets_without_fo29();
     ASSERT_EQ(run_shell_in(s.dir, "grep -c FO-29 '" + without_fo29 + "'").output, "0\n");
     const ProcessResult run = s.refresh("'file://" + without_fo29 + "'");
     EXPECT_EQ(run.status, 3);
@@ -566,11 +574,7 @@ TEST(Refresh, AgeWarningsOnceAtEachStep)
 {
     RefreshStation s;
     write_text_file(s.dir + "/satellites", "ISS\nFO-29\n");
-    const std::string without_fo29 = s.dir + "-without-fo29.tle";
-    ASSERT_EQ(run_shell_in(s.dir, "awk '/^JAS-2/ { skip = 3 } skip > 0 { skip--; next } { print }' '" +
-                                      data_path("amateur-2018.tle") + "' > '" + without_fo29 + "'")
-                  .status,
-              0);
+    const std::string without_fo29 = s.sets_without_fo29();
     // ISS's epoch: 20 January 2018 21:33 UT; FO-29's 20:35, kept from kepc.dat.
     const auto run_at = [&](const std::string& when, const std::string& url) {
         return run_shell_in(s.dir, held_clock(when) + "'" + refresh_program() + "' '" + url + "' </dev/null");
