@@ -722,7 +722,12 @@ TEST(Page, TonightFirst)
     EXPECT_TRUE(std::regex_search(html, folded));
     EXPECT_LT(html.find("id=\"tonight\""), html.find("id=\"timeline\""));
 
-    // The passes listed first: the next 24 hours, 30 degrees and up.
+    // The passes listed first: the next 24 hours, 30 degrees and up, as
+    // the heading says; the legend says how the orbit is counted.
+    EXPECT_NE(html.find("<h2>The next 24 hours: passes reaching 30&#176; or higher</h2>"), std::string::npos);
+    EXPECT_NE(html.find("the orbit is the schedule's count: the element set's revolution number plus the revolutions "
+                        "the model counts from its epoch, each from a perigee"),
+              std::string::npos);
     const std::size_t from = html.find("<section id=\"tonight\"");
     const std::string tonight = html.substr(from, html.find("</section>", from) - from);
     std::vector<std::string> listed;

@@ -191,7 +191,7 @@ std::string tonight(const SkySchedule& schedule, const PageOptions& options, con
                 compass(pass.track.back().azimuth, false) + "<td>" + page::duration_text(p.los_time - p.aos_time) +
                 (clock.local ? "<td>" + page::utc_time(p.aos_time, l.year).substr(0, 5) : std::string()) + "\n";
     }
-    std::string html = format("<section id=\"tonight\"><h2>The next 24 hours: passes up to %.0f&#176; and "
+    std::string html = format("<section id=\"tonight\"><h2>The next 24 hours: passes reaching %.0f&#176; or "
                               "higher</h2>\n",
                               options.high_class);
     if (rows.empty()) {
@@ -283,7 +283,9 @@ std::string legend(const PageOptions& options)
                                           : std::string()) +
            " &#183; a notch: in progress at the start &#183; hatched: above the horizon all along &#183; "
            "&#9733; visible: sunlit, above 10&#176;, the Sun below -6&#176; &#183; on the sky plots the track is dashed "
-           "in the earth's shadow</p>";
+           "in the earth's shadow &#183; the orbit is the schedule's count: the element set's revolution number "
+           "plus the revolutions the model counts from its epoch, each from a perigee (an element set counts from "
+           "the ascending node), so two passes a revolution apart may differ by two</p>";
 }
 
 // The sky plots by day; the grazing passes of the day listed after them.
