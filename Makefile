@@ -38,7 +38,7 @@ uninstall:
 test-deps:
 	sh scripts/build-deps test
 demo-deps:
-	sh scripts/build-deps demo
+	@sh scripts/build-deps demo
 
 # Build everything and run the tests.
 test: test-deps
@@ -53,10 +53,14 @@ test-sanitize: test-deps
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Build the programs, write a schedule for the bundled example and show it.
+# The build's own lines go to a log, shown only when the build fails.
 demo: demo-deps
-	cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF
-	cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky orbimond-refresh orbitrack demo_epochs
-	sh examples/run-demo.sh $(PROGRAMS_BUILD)
+	@mkdir -p $(PROGRAMS_BUILD)
+	@echo "Building the programs in $(PROGRAMS_BUILD)/ (its lines in $(PROGRAMS_BUILD)/demo-build.log) ..."
+	@{ cmake -S . -B $(PROGRAMS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF && \
+	  cmake --build $(PROGRAMS_BUILD) -j $(JOBS) --target orbimond tle2kepc orbisky orbimond-refresh orbitrack demo_epochs; \
+	} >$(PROGRAMS_BUILD)/demo-build.log 2>&1 || { cat $(PROGRAMS_BUILD)/demo-build.log; echo "demo: the build failed (above)"; exit 1; }
+	@sh examples/run-demo.sh $(PROGRAMS_BUILD)
 
 bench: build
 	$(BUILD)/orbimond_bench

@@ -17,20 +17,26 @@ cd "$top/demo"
 cp "$here/qthbbs" qthbbs
 cp "$here/frequencies" frequencies
 "$build/demo_epochs" < "$here/amateur-2018.tle" > current.tle
-"$build/tle2kepc" -o kepc.dat current.tle
-"$build/orbimond"
-"$build/orbisky" --ics passes.ics --events events.txt
+# What the programs warn of (old-named sets, nicknames) goes to a log.
+: > demo.log
+"$build/tle2kepc" -o kepc.dat current.tle 2>>demo.log
+"$build/orbimond" 2>>demo.log
+"$build/orbisky" --ics passes.ics --events events.txt 2>>demo.log
 # The same station kept by the refresh, from the same sets as a file URL:
 # ISS, SO-50 and AO-73, its files put in place as one.
 mkdir -p refreshed
 cp qthbbs frequencies refreshed/
 printf 'ISS\nSO-50\nAO-73\n' > refreshed/satellites
 echo '--ics passes.ics' > refreshed/orbisky.options
-"$build/orbimond-refresh" -C refreshed "file://$(pwd)/current.tle" </dev/null
-echo "Schedule written to $(pwd)/schedule.txt:"
+"$build/orbimond-refresh" -C refreshed "file://$(pwd)/current.tle" </dev/null 2>>demo.log
+echo "The schedule of the bundled example, $(pwd)/schedule.txt, begins:"
 echo
-cat schedule.txt
+head -n 12 schedule.txt
+echo "  ..."
 echo
-echo "The three days at a glance: $(pwd)/schedule.html (open it in a browser);"
-echo "the passes for a calendar: $(pwd)/passes.ics; their events: $(pwd)/events.txt;"
-echo "a station kept by orbimond-refresh: $(pwd)/refreshed"
+echo "The three days at a glance: $(pwd)/schedule.html"
+echo "  open it with: xdg-open '$(pwd)/schedule.html'"
+echo "The passes for a calendar: $(pwd)/passes.ics; their events: $(pwd)/events.txt"
+echo "A station kept by orbimond-refresh: $(pwd)/refreshed"
+echo "The passes orbitrack would work: cd '$(pwd)' && '$build/orbitrack' --plan --hours 6"
+echo "What the programs warned of: $(pwd)/demo.log"
