@@ -1054,34 +1054,56 @@ TEST(Orbisky, DopplerAndEventsFiles)
     write_text_file(dir + "/frequencies", "25544 down=437.800\nFO-29 down=435.850 up=145.950 inverting\nXX down=1\n");
     ASSERT_EQ(run_shell_in(dir, "\"$ORBIMOND\" </dev/null").status, 0);
     const ProcessResult run = run_shell_in(dir, "'" + std::string(ORBISKY_EXE) +
-                                                    "' --doppler doppler.txt --events events.txt 2>&1");
+                                                    "' --doppler doppler.txt --events events.txt --ics passes.ics 2>&1");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "orbisky: warning: frequencies: line 3: no satellite of kepc.dat is \"XX\"; the line is "
                           "left out\n");
     const std::string doppler = read_text_file(dir + "/doppler.txt");
-    const std::regex doppler_line("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z (25544 437800000|24278 "
-                                  "435850000|24278 145950000) -?[0-9]+ (ISS \\(ZARYA\\)|JAS-2 \\(FO-29\\))");
-    std::istringstream lines(doppler);
+    const std::string calendar = read_text_file(dir + "/passes.ics");
+    // The format's name, version and fields first; then every line once,
+    // in time order within its pass, its link named, its pass one of the
+    // calendar's.
+    ASSERT_EQ(doppler.substr(0, doppler.find('\n')),
+              "# orbisky doppler 2: utc catalogue pass link nominal_hz shift_hz name");
+    const std::regex doppler_line("([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z) (25544|24278) ([0-9]+\\.[0-9]-[A-Z0-9_-]+) "
+                                  "(down 437800000|down 435850000|up 145950000) (-?[0-9]+) (ISS \\(ZARYA\\)|JAS-2 \\(FO-29\\))");
+    std::istringstream lines(doppler.substr(doppler.find('\n') + 1));
     int count = 0;
+    std::set<std::string> seen;
+    std::map<std::string, std::string> last_of_pass;
     for (std::string line; std::getline(lines, line); ++count) {
-        ASSERT_TRUE(std::regex_match(line, doppler_line)) << line;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, doppler_line)) << line;
+        EXPECT_TRUE(seen.insert(line).second) << "given twice: " << line;
+        EXPECT_LE(last_of_pass[m[3]], m[1].str()) << line;
+        last_of_pass[m[3]] = m[1];
+        EXPECT_NE(calendar.find("UID:" + m[3].str() + "."), std::string::npos) << m[3];
         // A shift a low orbit can give: under 7.8 km/s of range rate.
-        std::istringstream fields(line);
-        std::string time;
-        std::string catalogue;
-        long nominal = 0;
-        long shift = 0;
-        fields >> time >> catalogue >> nominal >> shift;
-        EXPECT_LT(std::labs(shift), nominal / 38000 + 1) << line;
+        const long nominal = std::stol(m[4].str().substr(m[4].str().find(' ') + 1));
+        EXPECT_LT(std::labs(std::stol(m[5])), nominal / 38000 + 1) << line;
     }
     EXPECT_GT(count, 100);
     const std::string events = read_text_file(dir + "/events.txt");
-    const std::regex event_line("[0-9T:Z-]{20} [0-9-]+ (aos|max|los|shadow-in|shadow-out) .+");
-    std::istringstream event_lines(events);
+    ASSERT_EQ(events.substr(0, events.find('\n')),
+              "# orbisky events 2: utc catalogue pass event azimuth elevation name");
+    // Each event with where the satellite is: on the horizon at AOS and
+    // LOS (the schedule's half degree), above it between.
+    const std::regex event_line("[0-9T:Z-]{20} [0-9-]+ [0-9]+\\.[0-9]-[A-Za-z0-9_-]+ (aos|max|los|shadow-in|shadow-out) "
+                                "([0-9]+\\.[0-9]) (-?[0-9]+\\.[0-9]) .+");
+    std::istringstream event_lines(events.substr(events.find('\n') + 1));
     std::string last;
     int kinds[2] = {0, 0};
     for (std::string line; std::getline(event_lines, line);) {
-        ASSERT_TRUE(std::regex_match(line, event_line)) << line;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, event_line)) << line;
+        const double azimuth = std::stod(m[2]);
+        const double elevation = std::stod(m[3]);
+        EXPECT_LT(azimuth, 360.0) << line;
+        if (m[1] == "aos" || m[1] == "los") {
+            EXPECT_LT(std::fabs(elevation), 1.0) << line;
+        } else {
+            EXPECT_GT(elevation, -1.0) << line;
+        }
         EXPECT_LE(last.substr(0, 20), line.substr(0, 20));
         last = line;
         kinds[0] += line.find(" aos ") != std::string::npos;
@@ -1089,6 +1111,34 @@ TEST(Orbisky, DopplerAndEventsFiles)
     }
     EXPECT_EQ(kinds[0], kinds[1]);
     EXPECT_GT(kinds[0], 50);
+
+    // The manual's examples read both files as it says.
+    const std::string manual =
+        run_shell_in(".", "groff -man -Tascii -P-cbou '" ORBIMOND_SOURCE_DIR "/man/orbisky.1' 2>/dev/null").output;
+    std::vector<std::string> awk;
+    std::string python;
+    std::istringstream manual_lines(manual);
+    for (std::string line; std::getline(manual_lines, line);) {
+        const std::size_t at = line.find_first_not_of(' ');
+        if (at != std::string::npos && line.compare(at, 5, "awk '") == 0) {
+            awk.push_back(line.substr(at));
+        }
+        if (!python.empty() && at == std::string::npos) {
+            break; // the example ends at the blank line after it
+        }
+        if (at != std::string::npos && (line.compare(at, 8, "for line") == 0 || !python.empty())) {
+            python += line.substr(std::min(at, static_cast<std::size_t>(7))) + "\n";
+        }
+    }
+    ASSERT_EQ(awk.size(), 2u) << manual;
+    const std::string rises = run_shell_in(dir, awk[0]).output;
+    EXPECT_EQ(static_cast<int>(std::count(rises.begin(), rises.end(), '\n')), kinds[0]);
+    EXPECT_TRUE(std::regex_search(rises, std::regex("^[0-9T:Z-]{20} [0-9.]+ -?[0-9.]+ [0-9]+\\.[0-9]-")));
+    const std::string tuned = run_shell_in(dir, awk[1]).output;
+    EXPECT_TRUE(std::regex_search(tuned, std::regex("^[0-9T:Z-]{20} 43[57][0-9]{6}\n"))) << tuned.substr(0, 200);
+    write_text_file(dir + "/rises.py", python);
+    const std::string by_python = run_shell_in(dir, "python3 rises.py").output;
+    EXPECT_EQ(static_cast<int>(std::count(by_python.begin(), by_python.end(), '\n')), kinds[0]) << by_python;
 
     // Without the bad line the same files: a refused line changes nothing.
     write_text_file(dir + "/frequencies", "25544 down=437.800\nFO-29 down=435.850 up=145.950 inverting\n");
@@ -1105,5 +1155,6 @@ TEST(Orbisky, DopplerAndEventsFiles)
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.output, "orbisky: warning: no satellite has frequencies (the file frequencies names none); the "
                            "Doppler file is empty\n");
-    EXPECT_EQ(read_text_file(dir + "/doppler3.txt"), "");
+    EXPECT_EQ(read_text_file(dir + "/doppler3.txt"),
+              "# orbisky doppler 2: utc catalogue pass link nominal_hz shift_hz name\n");
 }

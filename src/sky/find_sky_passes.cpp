@@ -181,7 +181,8 @@ private:
                 }
                 const ShadowChange change = umbra ? (before ? ShadowChange::umbra_out : ShadowChange::umbra_in)
                                                   : (before ? ShadowChange::penumbra_out : ShadowChange::penumbra_in);
-                pass->shadow_events.push_back({b, change});
+                const TrackPoint seen = seen_at(sat, prepared, b);
+                pass->shadow_events.push_back({b, change, seen.azimuth, seen.elevation});
             }
         }
         std::stable_sort(pass->shadow_events.begin(), pass->shadow_events.end(),

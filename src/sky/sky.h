@@ -32,6 +32,8 @@ enum class ShadowChange { penumbra_in, umbra_in, umbra_out, penumbra_out };
 struct ShadowEvent {
     double t; // day number
     ShadowChange change;
+    double azimuth = 0.0;   // where the satellite is then, degrees
+    double elevation = 0.0;
 };
 
 // What a visual observer needs: the satellite sunlit, above this elevation,
@@ -249,6 +251,11 @@ struct PageOptions {
     int alarm_minutes = -1;       // the calendar's alarm before each AOS; below 0: none
     double channel_step = 5000.0; // Hz, of the FM memory channels
 };
+
+// A pass's identity in the files for scripts and the calendar's UID: the
+// orbit number with the tenth of its revolution at the MAX moment, and the
+// satellite's name ("9561.3-ISS_20_28ZARYA_29").
+std::string pass_identity(const SkySatellite& sat, const SchedulePass& pass);
 
 // The Doppler file: a line every 10 s of every pass of a satellite with
 // frequencies, for each of its frequencies: UTC time, catalogue number,

@@ -38,21 +38,30 @@ std::string uid_text(std::string_view name)
     return uid;
 }
 
-// A UID that stays with the pass from run to run: the orbit number to a
-// tenth of a revolution at the MAX moment (two passes can fall in one
-// revolution, one early and one late in it), the satellite's name, and the
-// station's name and place, so that the calendars of two stations never
-// share one.
+// A UID that stays with the pass from run to run: its identity (the
+// orbit number to a tenth of a revolution at the MAX moment, as two passes
+// can fall in one revolution, one early and one late in it, and the
+// satellite's name), and the station's name and place, so that the
+// calendars of two stations never share one.
 std::string pass_uid(const SkySatellite& sat, const SchedulePass& p, const StationState& place)
+{
+    char where[64];
+    std::snprintf(where, sizeof where, "%+.4f%+.4f", place.station_lat, place.station_lon);
+    return pass_identity(sat, p) + "." + uid_text(place.station_name) + where + "@orbisky";
+}
+
+} // namespace
+
+std::string pass_identity(const SkySatellite& sat, const SchedulePass& p)
 {
     const double phase = phase_at(sat.elements, p.max_time);
     const int tenth = static_cast<int>(std::floor((phase - std::floor(phase)) * 10.0));
     char orbit[48];
     std::snprintf(orbit, sizeof orbit, "%.0f.%d-", p.orbit_number, tenth);
-    char where[64];
-    std::snprintf(where, sizeof where, "%+.4f%+.4f", place.station_lat, place.station_lon);
-    return orbit + uid_text(sat.name) + "." + uid_text(place.station_name) + where + "@orbisky";
+    return orbit + uid_text(sat.name);
 }
+
+namespace {
 
 // The zone's abbreviation at t, "CET".
 std::string zone_abbreviation(double t, double year)

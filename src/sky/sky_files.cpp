@@ -19,6 +19,12 @@ std::string name_field(const std::string& name)
     return name.empty() ? "-" : masked_text(name);
 }
 
+// The first line of each file: its format, version and fields.
+constexpr const char* k_doppler_header =
+    "# orbisky doppler 2: utc catalogue pass link nominal_hz shift_hz name";
+constexpr const char* k_events_header =
+    "# orbisky events 2: utc catalogue pass event azimuth elevation name";
+
 bool shown(const SkyPass& pass, const PageOptions& options)
 {
     return pass.highest >= options.min_elevation;
@@ -28,7 +34,7 @@ bool shown(const SkyPass& pass, const PageOptions& options)
 
 std::string doppler_file(const SkySchedule& schedule, const PageOptions& options)
 {
-    std::string out;
+    std::string out = std::string(k_doppler_header) + "\n";
     const double year = schedule.station.base_year;
     for (const SkySatellite& sat : schedule.satellites) {
         if (!sat.radio.any()) {
@@ -39,13 +45,21 @@ std::string doppler_file(const SkySchedule& schedule, const PageOptions& options
             if (!shown(pass, options)) {
                 continue;
             }
+            const std::string id = " " + pass_identity(sat, pass.listed) + " ";
+            std::string last_time;
             for (const RateSample& r : pass.rates) {
-                const std::string head = iso_time(r.t, year) + " " + sat.catalogue + " ";
+                // LOS can fall in the second of the last 10 s sample: one line.
+                const std::string time = iso_time(r.t, year);
+                if (time == last_time) {
+                    continue;
+                }
+                last_time = time;
+                const std::string head = time + " " + sat.catalogue + id;
                 for (const double f : sat.radio.down) {
-                    out += head + page::format("%.0f %.0f", f, downlink_heard(f, r.range_rate) - f) + tail;
+                    out += head + page::format("down %.0f %.0f", f, downlink_heard(f, r.range_rate) - f) + tail;
                 }
                 for (const double f : sat.radio.up) {
-                    out += head + page::format("%.0f %.0f", f, uplink_sent(f, r.range_rate) - f) + tail;
+                    out += head + page::format("up %.0f %.0f", f, uplink_sent(f, r.range_rate) - f) + tail;
                 }
             }
         }
@@ -58,7 +72,10 @@ std::string events_file(const SkySchedule& schedule, const PageOptions& options)
     struct Event {
         double t;
         const SkySatellite* sat;
+        std::string id;
         const char* what;
+        double azimuth;
+        double elevation;
     };
     std::vector<Event> events;
     for (const SkySatellite& sat : schedule.satellites) {
@@ -66,21 +83,25 @@ std::string events_file(const SkySchedule& schedule, const PageOptions& options)
             if (!shown(pass, options)) {
                 continue;
             }
-            events.push_back({pass.listed.aos_time, &sat, "aos"});
-            events.push_back({pass.peak.t, &sat, "max"});
+            const std::string id = pass_identity(sat, pass.listed);
+            const TrackPoint& aos = pass.track.front();
+            const TrackPoint& los = pass.track.back();
+            events.push_back({pass.listed.aos_time, &sat, id, "aos", aos.azimuth, aos.elevation});
+            events.push_back({pass.peak.t, &sat, id, "max", pass.peak.azimuth, pass.peak.elevation});
             for (const ShadowEvent& e : pass.shadow_events) {
                 if (e.change == ShadowChange::umbra_in || e.change == ShadowChange::umbra_out) {
-                    events.push_back({e.t, &sat, e.change == ShadowChange::umbra_in ? "shadow-in" : "shadow-out"});
+                    events.push_back({e.t, &sat, id, e.change == ShadowChange::umbra_in ? "shadow-in" : "shadow-out",
+                                      e.azimuth, e.elevation});
                 }
             }
-            events.push_back({pass.listed.los_time, &sat, "los"});
+            events.push_back({pass.listed.los_time, &sat, id, "los", los.azimuth, los.elevation});
         }
     }
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
-    std::string out;
+    std::string out = std::string(k_events_header) + "\n";
     for (const Event& e : events) {
-        out += iso_time(e.t, schedule.station.base_year) + " " + e.sat->catalogue + " " + e.what + " " +
-               name_field(e.sat->name) + "\n";
+        out += iso_time(e.t, schedule.station.base_year) + " " + e.sat->catalogue + " " + e.id + " " + e.what +
+               page::format(" %.1f %.1f ", e.azimuth, e.elevation) + name_field(e.sat->name) + "\n";
     }
     return out;
 }
