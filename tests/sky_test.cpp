@@ -659,6 +659,10 @@ TEST(Orbisky, CalendarStampedWhenWritten)
 // The page's words for directions, lengths, names and times.
 TEST(Page, TextsOfDirectionsTimesAndNames)
 {
+    // A text longer than the formatter's buffer comes out whole.
+    const std::string long_text(2000, 'x');
+    EXPECT_EQ(page::format("<%s|%d>", long_text.c_str(), 7), "<" + long_text + "|7>");
+    EXPECT_EQ(page::format("%.1f", 2.25), "2.2");
     struct Direction {
         double azimuth;
         const char* text;

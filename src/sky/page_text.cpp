@@ -9,12 +9,25 @@ namespace page {
 
 std::string format(const char* pattern, ...)
 {
+    // Most texts fit the buffer at once; a longer one is written again
+    // whole into a string of its length, never cut.
     char text[512];
     va_list args;
     va_start(args, pattern);
-    std::vsnprintf(text, sizeof text, pattern, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(text, sizeof text, pattern, args);
     va_end(args);
-    return text;
+    std::string out;
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof text) {
+        out.assign(text, static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        out.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(out.data(), out.size(), pattern, again);
+        out.resize(static_cast<std::size_t>(length));
+    }
+    va_end(again);
+    return out;
 }
 
 std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions& options)
