@@ -10,6 +10,7 @@
 std::string station_file_under(const std::string& path, const std::string& schedule)
 {
     std::vector<std::string> names = {station_file_name,     element_file_name,     frequencies_file_name,
+                                      horizon_file_name,
                                       satellites_file_name,  url_file_name,         sky_options_file_name,
                                       kept_download_name,    refused_download_name, refresh_lock_name,
                                       refresh_state_name,    refresh_hold_name,     refresh_journal_name};

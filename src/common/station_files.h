@@ -9,6 +9,7 @@
 inline constexpr const char* station_file_name = "qthbbs";
 inline constexpr const char* element_file_name = "kepc.dat";
 inline constexpr const char* frequencies_file_name = "frequencies";
+inline constexpr const char* horizon_file_name = "horizon";
 
 // The refresh's configuration: the choices, the URL, the page's options.
 inline constexpr const char* satellites_file_name = "satellites";

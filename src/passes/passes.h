@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "elements/satellites.h"
@@ -92,3 +93,21 @@ double uplink_sent(double nominal, double range_rate);
 // held at its nominal frequency: -(up + down) v/c, or (up - down) v/c when
 // the transponder inverts, Hz.
 double own_signal_drift(double up, double down, bool inverting, double range_rate);
+
+// ---- The horizon as the station sees it ----
+
+// The horizon: elevation (degrees) at azimuths (degrees), between them
+// linear in azimuth around the circle; none: the flat horizon at 0.
+struct HorizonMask {
+    std::vector<std::pair<double, double>> points; // azimuth in [0, 360), elevation; by azimuth
+    bool any() const { return !points.empty(); }
+};
+
+// Read the horizon file: a pair of azimuth and elevation a line, in any
+// order, # beginning a comment; one pair is a flat horizon at its
+// elevation. Returns one message for each line refused ("horizon: line 3:
+// ..."); the other lines are taken.
+std::vector<std::string> read_horizon(std::string_view text, HorizonMask* mask);
+
+// The horizon's elevation at an azimuth, degrees.
+double mask_elevation(const HorizonMask& mask, double azimuth);

@@ -39,6 +39,7 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     }
     check_stop();
     SkySchedule sky;
+    sky.mask = c.mask;
     find_sky_passes(station, satellites, start, &sky);
     sky.start_text = time_text;
     d.schedule = sky.text;
@@ -57,7 +58,11 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     }
     check_stop();
     d.outputs = sky_output_names(c.sky, station.schedule_file_name);
-    const PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, &sky, warnings);
+    PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, &sky, warnings);
+    for (const std::string& problem : c.horizon_problems) {
+        warnings->push_back(problem + "; the line is left out");
+        page.warnings.push_back(problem + "; the line is left out");
+    }
     draw_sky(sky, page, &d.outputs, warnings);
     check_stop();
     return d;

@@ -69,6 +69,8 @@ struct Configuration {
     std::string url_source; // "refresh.url", or empty for the command line's
     SkyOptions sky;
     bool has_frequencies = false;
+    HorizonMask mask;                          // the station's horizon, from its file
+    std::vector<std::string> horizon_problems; // the lines of it refused
     std::string frequencies;
 };
 

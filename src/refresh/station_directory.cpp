@@ -118,6 +118,10 @@ Configuration read_configuration(const RefreshOptions& options, const std::strin
         configuration_error(std::string(sky_options_file_name) + ": --help and --version ask for no page");
     }
     c.has_frequencies = read_station_file(frequencies_file_name, 1 << 20, &c.frequencies);
+    std::string horizon;
+    if (read_station_file(horizon_file_name, 1 << 20, &horizon)) {
+        c.horizon_problems = read_horizon(horizon, &c.mask);
+    }
     return c;
 }
 

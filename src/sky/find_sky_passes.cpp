@@ -92,6 +92,9 @@ public:
         }
         place_peak(sat, prepared, &pass);
         find_shadow_events(sat, prepared, &pass);
+        if (schedule_->mask.any()) {
+            find_mask_changes(sat, prepared, &pass);
+        }
         find_visibility(&pass);
         pass.pointing_step = pointing_step(span);
         pass.pointing = pointing_rows(sat, prepared, pass);
@@ -156,6 +159,48 @@ private:
 
     // Each change of light between two track points, halved down to a
     // millisecond: the penumbra's and the umbra's margins change sign there.
+    // How far the satellite stands above the station's horizon at t.
+    double above_mask(const SatElements& sat, const OrbitState& prepared, double t) const
+    {
+        const TrackPoint seen = seen_at(sat, prepared, t);
+        return seen.elevation - mask_elevation(schedule_->mask, seen.azimuth);
+    }
+
+    // Where the satellite clears the horizon and goes behind it: each change
+    // between two track points halved to a millisecond.
+    void find_mask_changes(const SatElements& sat, const OrbitState& prepared, SkyPass* pass) const
+    {
+        const std::vector<TrackPoint>& track = pass->track;
+        pass->clears = false;
+        pass->highest_above_mask = -90.0;
+        double before = 0.0;
+        for (std::size_t i = 0; i < track.size(); ++i) {
+            const double margin = track[i].elevation - mask_elevation(schedule_->mask, track[i].azimuth);
+            pass->highest_above_mask = std::max(pass->highest_above_mask, margin);
+            if (i == 0 && margin > 0.0) {
+                pass->mask_changes.push_back({track[i].t, true, track[i].azimuth, track[i].elevation});
+            } else if (i > 0 && (margin > 0.0) != (before > 0.0)) {
+                double a = track[i - 1].t;
+                double b = track[i].t;
+                const bool rising = margin > 0.0;
+                while (b - a > k_shadow_resolution) {
+                    const double mid = 0.5 * (a + b);
+                    ((above_mask(sat, prepared, mid) > 0.0) == rising ? b : a) = mid;
+                }
+                const TrackPoint seen = seen_at(sat, prepared, b);
+                pass->mask_changes.push_back({b, rising, seen.azimuth, seen.elevation});
+            }
+            before = margin;
+        }
+        pass->highest_above_mask = std::max(pass->highest_above_mask, pass->peak.elevation -
+                                            mask_elevation(schedule_->mask, pass->peak.azimuth));
+        pass->clears = !pass->mask_changes.empty();
+        if (pass->clears && pass->mask_changes.back().clear) {
+            const TrackPoint& last = track.back();
+            pass->mask_changes.push_back({last.t, false, last.azimuth, last.elevation});
+        }
+    }
+
     void find_shadow_events(const SatElements& sat, const OrbitState& prepared, SkyPass* pass) const
     {
         const std::vector<TrackPoint>& track = pass->track;

@@ -399,6 +399,18 @@ void take_zone(const std::string& zone, PageOptions* page, std::vector<std::stri
     }
 }
 
+// An optional file of the station directory; false when there is none.
+bool read_optional(const char* name, std::string* text)
+{
+    struct stat st {};
+    if (lstat(name, &st) != 0 && errno == ENOENT) {
+        return false;
+    }
+    FileIdentity identity;
+    *text = read_input(name, k_frequencies_file_limit, &identity);
+    return true;
+}
+
 // The optional frequencies file's text; false when there is no such file.
 bool read_radio_text(std::string* text, FileIdentity* identity)
 {
@@ -465,6 +477,11 @@ int draw_schedule(int argc, char** argv)
     read_station_and_elements(&inputs, &zone);
     const std::string schedule_name = station.schedule_file_name;
     SkySchedule sky;
+    std::vector<std::string> horizon_problems;
+    std::string horizon_text;
+    if (read_optional(horizon_file_name, &horizon_text)) {
+        horizon_problems = read_horizon(horizon_text, &sky.mask);
+    }
     find_schedule_again(schedule_name, &inputs[2], &sky);
 
     std::string frequencies;
@@ -477,7 +494,11 @@ int draw_schedule(int argc, char** argv)
     }
     std::vector<SkyOutput> named = sky_output_names(options, schedule_name);
     std::vector<std::string> warnings;
-    const PageOptions page = prepare_page(options, zone, radio ? &frequencies : nullptr, &sky, &warnings);
+    PageOptions page = prepare_page(options, zone, radio ? &frequencies : nullptr, &sky, &warnings);
+    for (const std::string& problem : horizon_problems) {
+        warnings.push_back(problem + "; the line is left out");
+        page.warnings.push_back(problem + "; the line is left out");
+    }
     program_warnings(k_program, warnings_to_say(warnings));
     warnings.clear();
     check_sky_outputs(named, read, schedule_name);

@@ -102,7 +102,7 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
                      const Clock& clock);
 
 // The grid every sky plot uses, once per page.
-std::string sky_grid();
+std::string sky_grid(const HorizonMask& mask);
 
 // A pass's sky plot, caption and pointing table; a grazing pass without
 // the plot.

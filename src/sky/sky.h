@@ -57,6 +57,14 @@ struct PointingRow {
     double range_rate;   // km/s
 };
 
+// The satellite clears the station's horizon, or goes behind it.
+struct MaskChange {
+    double t; // day number
+    bool clear;
+    double azimuth; // degrees
+    double elevation;
+};
+
 struct SkyPass {
     SchedulePass listed;
     std::string line;              // the schedule's line, without its line end
@@ -71,6 +79,9 @@ struct SkyPass {
     std::vector<PointingRow> pointing; // from AOS, every pointing_step, and LOS
     std::vector<RateSample> rates;     // from AOS every 10 s, and LOS
     double pointing_step = 0.0;        // days
+    std::vector<MaskChange> mask_changes; // in time order; the first a clear (at AOS when the horizon is low there)
+    bool clears = true;                // above the station's horizon at some moment
+    double highest_above_mask = 0.0;   // degrees above it at most
 };
 
 struct SkySatellite {
@@ -89,6 +100,7 @@ struct SkySatellite {
 
 struct SkySchedule {
     StationState station{};       // the station the schedule is made for
+    HorizonMask mask;             // the station's horizon, when it has a file of it
     double start_time = 0.0;      // day number
     std::string start_text;       // as the headings give it, "21DEC26 175311"
     std::string text;             // headings and lines, as the schedule file holds them

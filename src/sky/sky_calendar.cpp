@@ -117,10 +117,13 @@ std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options
     const page::Clock clock = page::clock_of(schedule, options);
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
-            if (pass.highest < options.min_elevation) {
+            if (pass.highest < options.min_elevation || !pass.clears) {
                 continue;
             }
             const SchedulePass& p = pass.listed;
+            // From clearing the station's horizon to going behind it.
+            const double from = pass.mask_changes.empty() ? p.aos_time : pass.mask_changes.front().t;
+            const double to = pass.mask_changes.empty() ? p.los_time : pass.mask_changes.back().t;
             const std::string summary = page::format(" pass, up to %.0f\u00B0 ", pass.highest) +
                                         page::compass(pass.peak.azimuth, false) + ", " +
                                         page::compass(pass.track.front().azimuth, false) + " to " +
@@ -128,8 +131,8 @@ std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options
             char orbit[32];
             std::snprintf(orbit, sizeof orbit, "\norbit %.0f", p.orbit_number);
             ics += folded_line("BEGIN:VEVENT") + folded_line("UID:" + pass_uid(sat, p, schedule.station)) +
-                   folded_line("DTSTAMP:" + stamp) + folded_line("DTSTART:" + utc_stamp(p.aos_time, schedule.station.base_year)) +
-                   folded_line("DTEND:" + utc_stamp(p.los_time, schedule.station.base_year)) +
+                   folded_line("DTSTAMP:" + stamp) + folded_line("DTSTART:" + utc_stamp(from, schedule.station.base_year)) +
+                   folded_line("DTEND:" + utc_stamp(to, schedule.station.base_year)) +
                    folded_line("SUMMARY:" + calendar_text(sat.name + summary)) +
                    folded_line("DESCRIPTION:" + calendar_text(times_text(pass, clock, schedule.station.base_year) + orbit + "\nschedule line: " + pass.line)) +
                    folded_line("TRANSP:TRANSPARENT") +

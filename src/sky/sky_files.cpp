@@ -94,6 +94,9 @@ std::string events_file(const SkySchedule& schedule, const PageOptions& options)
                                       e.azimuth, e.elevation});
                 }
             }
+            for (const MaskChange& m : pass.mask_changes) {
+                events.push_back({m.t, &sat, id, m.clear ? "clear" : "hidden", m.azimuth, m.elevation});
+            }
             events.push_back({pass.listed.los_time, &sat, id, "los", los.azimuth, los.elevation});
         }
     }

@@ -37,7 +37,7 @@ svg{display:block}svg text{fill:var(--fg);font-size:12px}svg text.muted{fill:var
 .el-mid .sw,.bar.el-mid{fill:var(--mid);background:var(--mid)}.el-high .sw,.bar.el-high{fill:var(--high);background:var(--high)}
 .sw{display:inline-block;width:.8em;height:.8em;margin-right:.35em;border:1px solid var(--edge);vertical-align:-.05em}
 .cut{fill:var(--fg)}.up{fill:url(#hatch);stroke:var(--edge);stroke-width:.5}#hatch path{stroke:var(--muted)}
-.ring{fill:none;stroke:var(--grid)}.azt{stroke:var(--muted)}.track{fill:none;stroke:var(--fg);stroke-width:1.6}
+.ring{fill:none;stroke:var(--grid)}.mask{fill:var(--grid);fill-opacity:.45;fill-rule:evenodd;stroke:var(--muted);stroke-width:.8}.azt{stroke:var(--muted)}.track{fill:none;stroke:var(--fg);stroke-width:1.6}
 .track.dark{stroke-dasharray:5 4}.curve{fill:none;stroke:var(--fg);stroke-width:1.5}.radio{font-size:13px;margin:.2em 0}
 .tick{stroke:var(--tick);stroke-width:5;stroke-linecap:round}figure circle{fill:#009E73}figure rect{fill:#D55E00}.max{fill:var(--fg);stroke:var(--bg)}
 svg text.at{font-size:10.5px}svg text.ringl{fill:var(--muted);paint-order:stroke;stroke:var(--bg);stroke-width:3px}
@@ -174,7 +174,7 @@ std::string tonight(const SkySchedule& schedule, const PageOptions& options, con
     for (const Listed& l : shown) {
         const SkyPass& pass = *l.pass;
         const SchedulePass& p = pass.listed;
-        if (p.aos_time >= schedule.start_time + 1.0 || pass.highest < options.high_class) {
+        if (p.aos_time >= schedule.start_time + 1.0 || pass.highest < options.high_class || !pass.clears) {
             continue;
         }
         if (const long d = clock.day_index(p.aos_time); d != day) {
@@ -289,14 +289,16 @@ std::string legend(const PageOptions& options)
 }
 
 // The sky plots by day; the grazing passes of the day listed after them.
-std::string plots(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options)
+std::string plots(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options,
+                  const HorizonMask& mask)
 {
     std::string html = format("<section id=\"plots\"><h2>Sky tracks</h2><p class=\"muted\">North up, east right; "
                               "rings at 0, 30 and 60&#176; of elevation; circle: rises, diamond: highest, square: "
                               "sets; dots along the track at whole minutes (every few minutes on long passes), "
                               "times in %s. Passes under %.0f&#176; are listed without a plot.</p>\n",
                               clock.local ? "local time" : "UTC", page::k_grazing) +
-                       page::sky_grid();
+                       (mask.any() ? "<p class=\"muted\">Shaded: below the station's horizon.</p>\n" : "") +
+                       page::sky_grid(mask);
     for (std::size_t i = 0; i < shown.size();) {
         const long day = clock.day_index(shown[i].pass->listed.aos_time);
         std::string figures;
@@ -337,7 +339,7 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options)
     html += "<section id=\"timeline\"><h2>Three days</h2>\n" + page::timeline(schedule, options, shown, clock) + "\n" +
             legend(options) + "</section>\n";
     html += pass_table(shown, clock, options);
-    html += plots(shown, clock, options);
+    html += plots(shown, clock, options, schedule.mask);
     html += satellites_table(schedule, options);
     return html + "</body></html>\n";
 }

@@ -232,6 +232,19 @@ std::string caption(const Listed& l, const Clock& clock)
         html += " <span class=\"muted\">&#183; UTC " + utc_time(p.aos_time, l.year).substr(0, 5) + " to " +
                 utc_time(p.los_time, l.year).substr(0, 5) + "</span>";
     }
+    if (!pass.mask_changes.empty() || !pass.clears) {
+        html += "<br>";
+        if (!pass.clears) {
+            html += "<b>hidden</b> behind the station's horizon all along";
+        }
+        for (std::size_t k = 0; k < pass.mask_changes.size(); ++k) {
+            const MaskChange& m = pass.mask_changes[k];
+            html += std::string(k == 0 ? "" : ", ") + (m.clear ? "clears " : "hidden ") + clock.time(m.t);
+        }
+        if (pass.clears) {
+            html += format(" &#183; up to %.0f&#176; above the horizon", pass.highest_above_mask);
+        }
+    }
     html += "<br>" + light_story(pass, clock);
     if (pass.visible) {
         html += "<br><b>visible</b> " + clock.time(pass.visible_from, false) + " to " + clock.time(pass.visible_to, false);
@@ -318,9 +331,24 @@ std::string radio_text(const SkySatellite& sat, const SkyPass& pass, const Clock
 
 } // namespace
 
-std::string sky_grid()
+std::string sky_grid(const HorizonMask& mask)
 {
     std::string svg = "<svg width=\"0\" height=\"0\" class=\"defs\" aria-hidden=\"true\"><defs><g id=\"sky-grid\">";
+    // The station's horizon, shaded between it and the rim: the rim and
+    // the horizon as one path, filled even-odd.
+    if (mask.any()) {
+        std::string d;
+        for (const bool rim : {true, false}) {
+            for (int a = 0; a <= 360; a += 2) {
+                double x = 0.0;
+                double y = 0.0;
+                polar_point(a, rim ? 0.0 : std::max(0.0, mask_elevation(mask, a)), k_radius, &x, &y);
+                d += format("%s%.1f %.1f", a == 0 ? "M" : "L", k_centre + x, k_centre + y);
+            }
+            d += "Z";
+        }
+        svg += "<path class=\"mask\" d=\"" + d + "\"/>";
+    }
     for (int ring = 0; ring < 3; ++ring) {
         svg += format("<circle class=\"ring\" cx=\"%.0f\" cy=\"%.0f\" r=\"%.1f\"/>", k_centre, k_centre,
                       k_radius * (3 - ring) / 3.0);

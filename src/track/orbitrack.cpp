@@ -89,6 +89,7 @@ void say(const std::string& line, double year)
 // What the station's files give: the station, its rows, the radios, and
 // which rows are chosen (their place among the choices, -1 when not).
 struct Station {
+    HorizonMask mask;
     std::vector<int> choice_of_row;
     std::vector<Radio> radio_of_row;
     double gmst_at_day_0 = 0.0;
@@ -140,6 +141,11 @@ Station read_station(const TrackOptions& options)
     for (std::size_t row = 0; row < linked.size(); ++row) {
         s.radio_of_row[row] = linked[row].radio;
     }
+    if (lstat(horizon_file_name, &st) == 0 || errno != ENOENT) {
+        for (const std::string& line : read_horizon(read_input(horizon_file_name, 1 << 20), &s.mask)) {
+            program_warning(k_program, line + "; the line is left out");
+        }
+    }
     gmst_of_base_year(&s.gmst_at_day_0, station.base_year);
     return s;
 }
@@ -168,7 +174,7 @@ Planned plan_from(const TrackOptions& options, const Station& s, double from, do
     }
     Planned planned;
     planned.until = from + days;
-    planned.passes = choose_passes(passes, choice, radios, from, from + days, s.gmst_at_day_0, station);
+    planned.passes = choose_passes(passes, choice, radios, from, from + days, s.gmst_at_day_0, station, s.mask);
     double antenna = options.reach.park ? options.reach.park_az : (options.reach.az_min + options.reach.az_max) / 2.0;
     double earliest = from;
     for (const WorkedPass& w : planned.passes) {
@@ -332,15 +338,18 @@ int track(const TrackOptions& options, Station s)
             say("pass chosen: " + pass_title(planned.passes[said_passes], planned.plans[said_passes], year), year);
         }
         // The passes' moments, as they come.
-        for (; next_event < planned.passes.size() * 2; ++next_event) {
-            const WorkedPass& w = planned.passes[next_event / 2];
-            const bool aos = next_event % 2 == 0;
-            const double at = aos ? w.pass.listed.aos_time : w.pass.listed.los_time;
-            if (at > now) {
+        for (; next_event < planned.passes.size() * 4; ++next_event) {
+            const WorkedPass& w = planned.passes[next_event / 4];
+            const int kind = static_cast<int>(next_event % 4); // AOS, clear, hidden, LOS
+            const double moments[4] = {w.pass.listed.aos_time, w.clear, w.hidden, w.pass.listed.los_time};
+            static const char* const k_said[4] = {"AOS of ", "clears the station's horizon: ",
+                                                  "behind the station's horizon: ", "LOS of "};
+            if (moments[kind] > now) {
                 break;
             }
-            if (at > now - k_event_late_days) {
-                say(std::string(aos ? "AOS of " : "LOS of ") + w.pass.name, year);
+            const bool masked = s.mask.any();
+            if (moments[kind] > now - k_event_late_days && (masked || kind == 0 || kind == 3)) {
+                say(k_said[kind] + w.pass.name, year);
             }
         }
         // Every command due: the latest of each device goes out.

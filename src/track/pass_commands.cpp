@@ -82,14 +82,15 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
         }
         // The first downlink tuned, the first uplink sent, for the Doppler
         // shift at the moment, with the radio's offset.
-        if (radio && !worked.radio.down.empty()) {
+        const bool heard = t >= worked.clear && t <= worked.hidden;
+        if (radio && heard && !worked.radio.down.empty()) {
             const double f = downlink_heard(worked.radio.down.front(), s.range_rate) + worked.radio.offset;
             if (last_f[0] < 0.0 || std::fabs(f - last_f[0]) >= options.radio_step) {
                 commands.push_back({t, Device::radio, frequency_text('F', f), name + " down"});
                 last_f[0] = f;
             }
         }
-        if (radio && !worked.radio.up.empty()) {
+        if (radio && heard && !worked.radio.up.empty()) {
             const std::size_t k = worked.radio.down.size();
             const double f = uplink_sent(worked.radio.up.front(), s.range_rate) + worked.radio.offset;
             if (last_f[k] < 0.0 || std::fabs(f - last_f[k]) >= options.radio_step) {
@@ -111,7 +112,7 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
 
 std::vector<WorkedPass> choose_passes(const std::vector<SchedulePassAt>& passes, const std::vector<int>& choice_of,
                                       const std::vector<Radio>& radios, double from, double to, double gmst_at_day_0,
-                                      const StationState& place)
+                                      const StationState& place, const HorizonMask& mask)
 {
     std::vector<WorkedPass> candidates;
     for (std::size_t i = 0; i < passes.size(); ++i) {
@@ -119,9 +120,19 @@ std::vector<WorkedPass> choose_passes(const std::vector<SchedulePassAt>& passes,
         if (choice_of[i] < 0 || p.listed.los_time <= from || p.listed.aos_time >= to) {
             continue;
         }
-        WorkedPass w{p, radios[i], choice_of[i], -90.0};
-        for (double t = p.listed.aos_time; t <= p.listed.los_time; t += 10.0 * k_second) {
-            w.highest = std::max(w.highest, sample_of(p.elements, p.prepared, t, gmst_at_day_0, place).elevation);
+        WorkedPass w{p, radios[i], p.listed.aos_time, p.listed.los_time, choice_of[i], -90.0};
+        bool clears = !mask.any();
+        for (double t = p.listed.aos_time; t <= p.listed.los_time; t += k_second) {
+            const PassSample s = sample_of(p.elements, p.prepared, t, gmst_at_day_0, place);
+            w.highest = std::max(w.highest, s.elevation);
+            if (mask.any() && s.elevation > mask_elevation(mask, s.azimuth)) {
+                w.clear = clears ? w.clear : t;
+                w.hidden = t;
+                clears = true;
+            }
+        }
+        if (!clears) {
+            continue; // behind the station's horizon all along
         }
         candidates.push_back(w);
     }

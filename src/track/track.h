@@ -50,6 +50,8 @@ TrackOptions read_track_options(int argc, char** argv);
 struct WorkedPass {
     SchedulePassAt pass;
     Radio radio;
+    double clear = 0.0;  // the first moment above the station's horizon (AOS without a horizon file)
+    double hidden = 0.0; // the last (LOS)
     int choice = 0;       // the place of its satellite among the choices
     double highest = 0.0; // degrees
 };
@@ -59,7 +61,7 @@ struct WorkedPass {
 // choice_of gives a pass's place among the choices (-1: not chosen).
 std::vector<WorkedPass> choose_passes(const std::vector<SchedulePassAt>& passes, const std::vector<int>& choice_of,
                                       const std::vector<Radio>& radios, double from, double to, double gmst_at_day_0,
-                                      const StationState& place);
+                                      const StationState& place, const HorizonMask& mask = {});
 
 // ---- The path ----
 
