@@ -13,7 +13,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 shift || true
-targets=${*:-"station_fuzz element_fuzz date_text_fuzz element_sets_fuzz schedule_fuzz frequencies_fuzz"}
+targets=${*:-"station_fuzz element_fuzz date_text_fuzz element_sets_fuzz schedule_fuzz frequencies_fuzz horizon_fuzz"}
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORBIMOND_FUZZ=ON -DORBIMOND_TESTS=OFF -DORBIMOND_BENCH=OFF >/dev/null
