@@ -274,3 +274,20 @@ std::string_view without_blanks_around(std::string_view text)
     }
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
+
+std::vector<CommentedLine> commented_lines(std::string_view text)
+{
+    std::vector<CommentedLine> lines;
+    text = without_byte_order_mark(text);
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        lines.push_back({++number, line.substr(0, line.find('#'))});
+    }
+    return lines;
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct InputText {
     std::string_view text;
@@ -43,6 +44,18 @@ bool parse_carried(std::string_view token, std::uint16_t* value);
 
 // The text in upper case (ASCII letters).
 std::string upper_case(std::string_view text);
+
+// A line of a file whose lines may end in a comment: its number from 1,
+// and its text before the first #.
+struct CommentedLine {
+    int number;
+    std::string_view text;
+};
+
+// The lines of a text (a byte-order mark skipped, LF ends a line), each
+// without its comment; lines left blank are given too, so that the
+// numbers count every line.
+std::vector<CommentedLine> commented_lines(std::string_view text);
 
 // The text without the blanks, tabs and line ends around it.
 std::string_view without_blanks_around(std::string_view text);

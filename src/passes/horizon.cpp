@@ -16,17 +16,7 @@ std::vector<std::string> read_horizon(std::string_view text, HorizonMask* mask)
 {
     std::vector<std::string> problems;
     mask->points.clear();
-    text = without_byte_order_mark(text);
-    int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        line = line.substr(0, line.find('#'));
+    for (const auto& [number, line] : commented_lines(text)) {
         InputText in{line};
         const std::string_view az_text = next_token(&in);
         if (az_text.empty()) {

@@ -113,17 +113,7 @@ bool read_line(const std::vector<std::string>& words, std::size_t first_setting,
 std::vector<std::string> read_links(std::string_view text, std::vector<LinkedSatellite>* satellites)
 {
     std::vector<std::string> problems;
-    text = without_byte_order_mark(text);
-    int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        line = line.substr(0, line.find('#'));
+    for (const auto& [number, line] : commented_lines(text)) {
         const std::vector<std::string> words = words_of(line);
         if (words.empty()) {
             continue;
