@@ -399,26 +399,15 @@ void take_zone(const std::string& zone, PageOptions* page, std::vector<std::stri
     }
 }
 
-// An optional file of the station directory; false when there is none.
-bool read_optional(const char* name, std::string* text)
+// An optional file of the station directory (frequencies, horizon), and
+// the file read; false when there is none.
+bool read_optional(const char* name, std::string* text, FileIdentity* identity)
 {
     struct stat st {};
     if (lstat(name, &st) != 0 && errno == ENOENT) {
         return false;
     }
-    FileIdentity identity;
-    *text = read_input(name, k_frequencies_file_limit, &identity);
-    return true;
-}
-
-// The optional frequencies file's text; false when there is no such file.
-bool read_radio_text(std::string* text, FileIdentity* identity)
-{
-    struct stat st {};
-    if (lstat(frequencies_file_name, &st) != 0 && errno == ENOENT) {
-        return false;
-    }
-    *text = read_input(frequencies_file_name, k_frequencies_file_limit, identity);
+    *text = read_input(name, k_frequencies_file_limit, identity);
     return true;
 }
 
@@ -479,14 +468,15 @@ int draw_schedule(int argc, char** argv)
     SkySchedule sky;
     std::vector<std::string> horizon_problems;
     std::string horizon_text;
-    if (read_optional(horizon_file_name, &horizon_text)) {
+    FileIdentity horizon_identity{};
+    if (read_optional(horizon_file_name, &horizon_text, &horizon_identity)) {
         horizon_problems = read_horizon(horizon_text, &sky.mask);
     }
     find_schedule_again(schedule_name, &inputs[2], &sky);
 
     std::string frequencies;
     FileIdentity radio_identity{};
-    const bool radio = read_radio_text(&frequencies, &radio_identity);
+    const bool radio = read_optional(frequencies_file_name, &frequencies, &radio_identity);
     std::vector<ReadInput> read = {
         {station_file_name, inputs[0]}, {element_file_name, inputs[1]}, {schedule_name, inputs[2]}};
     if (radio) {
