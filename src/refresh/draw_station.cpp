@@ -51,11 +51,7 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
             warnings->push_back(sat.refusal);
         }
     }
-    for (int row = 0; row < satellites.sat_rows_read; ++row) {
-        const SatElements& sat = satellites.sat_elements[row];
-        d.ages.push_back({sat.extra_text, sat.epoch, start - sat.epoch, entry_title(row, satellites.sat_labels[row]),
-                          false});
-    }
+    d.ages = ages_of(satellites, start);
     check_stop();
     d.outputs = sky_output_names(c.sky, station.schedule_file_name);
     PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, &sky, warnings);
@@ -66,6 +62,16 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     draw_sky(sky, page, &d.outputs, warnings);
     check_stop();
     return d;
+}
+
+std::vector<AgedEntry> ages_of(const SatelliteTables& rows, double now)
+{
+    std::vector<AgedEntry> ages;
+    for (int row = 0; row < rows.sat_rows_read; ++row) {
+        const SatElements& sat = rows.sat_elements[row];
+        ages.push_back({sat.extra_text, sat.epoch, now - sat.epoch, entry_title(row, rows.sat_labels[row]), false});
+    }
+    return ages;
 }
 
 std::optional<KeptEntries> entries_of(const std::string& kepc)

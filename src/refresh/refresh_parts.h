@@ -109,6 +109,10 @@ struct KeptEntries {
     std::vector<std::string> texts;
 };
 
+// The ages at day number now of the rows' element sets, for the age
+// warnings.
+std::vector<AgedEntry> ages_of(const SatelliteTables& rows, double now);
+
 // The entries of a kepc.dat's text, none when it does not read.
 std::optional<KeptEntries> entries_of(const std::string& kepc);
 

@@ -242,13 +242,7 @@ int StationRefresh::nothing_new()
     } else if (const std::optional<KeptEntries> kept_entries = entries_of(file_text(element_file_name))) {
         char now_text[16] = {};
         const double now = read_start_time(std::time(nullptr), station.base_year, now_text);
-        std::vector<AgedEntry> ages;
-        for (int row = 0; row < kept_entries->tables.sat_rows_read; ++row) {
-            const SatElements& sat = kept_entries->tables.sat_elements[row];
-            ages.push_back({sat.extra_text, sat.epoch, now - sat.epoch,
-                            entry_title(row, kept_entries->tables.sat_labels[row]), false});
-        }
-        age_check(ages);
+        age_check(ages_of(kept_entries->tables, now));
     }
     finish(&commit, warnings);
     return k_status_done;
