@@ -17,14 +17,14 @@ constexpr double k_reply_seconds = 2.0;   // a reply not come by then: the daemo
 constexpr double k_retry_seconds = 5.0;   // a lost daemon is tried again this often
 constexpr std::size_t k_longest_reply = 4096;
 
+} // namespace
+
 double monotonic_now()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
-
-} // namespace
 
 void DaemonLink::close_link()
 {

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The monotonic clock in seconds: the links' time-outs and retries run on
+// it, whatever the wall clock does.
+double monotonic_now();
+
 class DaemonLink {
 public:
     DaemonLink(std::string what, std::string host, int port) : what_(std::move(what)), host_(std::move(host)), port_(port) {}

@@ -270,13 +270,6 @@ void take_signals()
     sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-double monotonic_seconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 void flush_log(std::string* log, double year)
 {
     std::size_t at = 0;
@@ -364,7 +357,7 @@ int track(const TrackOptions& options, Station s)
                 say("parked at " + c.text.substr(2), year);
             }
         }
-        const double mono = monotonic_seconds();
+        const double mono = monotonic_now();
         rotator.step(mono, &log);
         radio.step(mono, &log);
         flush_log(&log, year);
