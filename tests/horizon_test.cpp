@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "elements/satellites.h"
 #include "passes/passes.h"
+#include "schedule_support.h"
+#include "sky/sky.h"
+#include "station/station.h"
 #include "test_support.h"
+#include "timescale/timescale.h"
 
 TEST(Horizon, FileAndElevationBetweenItsPoints)
 {
@@ -136,4 +142,60 @@ TEST(Horizon, PassesClearAndHide)
     const std::string hidden = read_text_file(dir + "/schedule.html");
     EXPECT_NE(hidden.find("<b>hidden</b> behind the station's horizon all along"), std::string::npos);
     EXPECT_NE(hidden.find("No pass reaches 30&#176; in the next 24 hours"), std::string::npos);
+}
+
+// Every clear and hidden of the 14 bundled sets' passes over Munich, Sydney
+// and Fairbanks for three days behind a horizon of trees and roofs
+// (tests/data/reference/horizon_trees), against an outside computation of
+// the look angles and the horizon on the same positions
+// (tests/data/reference/mask_times.txt; its script and command are in
+// tests/data/reference/mask_times.py): the same crossings, each within 1 s.
+TEST(Horizon, CrossingsAgainstReference)
+{
+    constexpr double k_year_2018 = 118;
+    const double stations[3][2] = {{48.1, -11.6}, {-33.9, -151.2}, {64.8, 147.7}};
+    struct Crossing {
+        int station;
+        int row;
+        double t;
+        std::string kind;
+    };
+    std::vector<Crossing> expected;
+    std::istringstream reference(read_text_file(data_path("reference/mask_times.txt")));
+    Crossing c;
+    double azimuth = 0.0;
+    while (reference >> c.station >> c.row >> c.t >> c.kind >> azimuth) {
+        expected.push_back(c);
+    }
+    ASSERT_GT(expected.size(), 1000u);
+    HorizonMask mask;
+    ASSERT_TRUE(read_horizon(read_text_file(data_path("reference/horizon_trees")), &mask).empty());
+    std::vector<Crossing> found;
+    for (int s = 0; s < 3; ++s) {
+        load_bundled_rows(k_year_2018);
+        place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        SkySchedule sky;
+        sky.mask = mask;
+        find_sky_passes(station, satellites, day_number_of("21JAN18 093000", k_year_2018), &sky);
+        for (const SkySatellite& sat : sky.satellites) {
+            for (const SkyPass& pass : sat.passes) {
+                for (const MaskChange& m : pass.mask_changes) {
+                    found.push_back({s, sat.row, m.t, m.clear ? "clear" : "hidden"});
+                }
+            }
+        }
+    }
+    EXPECT_EQ(found.size(), expected.size());
+    double largest = 0.0;
+    for (const Crossing& e : expected) {
+        double nearest = 1e9;
+        for (const Crossing& f : found) {
+            if (f.station == e.station && f.row == e.row && f.kind == e.kind) {
+                nearest = std::min(nearest, std::fabs(f.t - e.t) * 86400.0);
+            }
+        }
+        EXPECT_LT(nearest, 1.0) << e.station << " " << e.row << " " << e.t << " " << e.kind;
+        largest = std::max(largest, nearest);
+    }
+    std::cout << "horizon crossings: " << expected.size() << ", largest difference " << largest << " s\n";
 }

@@ -20,6 +20,7 @@ constexpr int k_most_pointing_rows = 80;
 constexpr double k_peak_resolution = 0.1 / 86400.0; // days
 constexpr double k_rate_step = 10.0 / 86400.0; // days, of the Doppler file
 constexpr double k_shadow_resolution = 0.001 / 86400.0; // days
+constexpr double k_mask_step = 1.0 / 86400.0; // days, between looks at the horizon's margin
 constexpr double k_sun_before = 1.0; // days of the Sun's table before the start
 constexpr double k_sun_after = 6.0;  // and after it: the last passes end some hours after three days
 
@@ -157,8 +158,6 @@ private:
         return point;
     }
 
-    // Each change of light between two track points, halved down to a
-    // millisecond: the penumbra's and the umbra's margins change sign there.
     // How far the satellite stands above the station's horizon at t.
     double above_mask(const SatElements& sat, const OrbitState& prepared, double t) const
     {
@@ -166,22 +165,27 @@ private:
         return seen.elevation - mask_elevation(schedule_->mask, seen.azimuth);
     }
 
-    // Where the satellite clears the horizon and goes behind it: each change
-    // between two track points halved to a millisecond.
+    // Where the satellite clears the horizon and goes behind it: the margin
+    // above it every second from AOS, and LOS; each change of its sign
+    // halved to a millisecond. A dip behind a post or a gap between trees
+    // lasting under a second can go unseen.
     void find_mask_changes(const SatElements& sat, const OrbitState& prepared, SkyPass* pass) const
     {
-        const std::vector<TrackPoint>& track = pass->track;
-        pass->clears = false;
+        const double aos = pass->listed.aos_time;
+        const double los = pass->listed.los_time;
         pass->highest_above_mask = -90.0;
+        double before_t = aos;
         double before = 0.0;
-        for (std::size_t i = 0; i < track.size(); ++i) {
-            const double margin = track[i].elevation - mask_elevation(schedule_->mask, track[i].azimuth);
+        for (long i = 0;; ++i) {
+            const double t = std::min(aos + static_cast<double>(i) * k_mask_step, los);
+            const double margin = above_mask(sat, prepared, t);
             pass->highest_above_mask = std::max(pass->highest_above_mask, margin);
             if (i == 0 && margin > 0.0) {
-                pass->mask_changes.push_back({track[i].t, true, track[i].azimuth, track[i].elevation});
+                const TrackPoint seen = seen_at(sat, prepared, t);
+                pass->mask_changes.push_back({t, true, seen.azimuth, seen.elevation});
             } else if (i > 0 && (margin > 0.0) != (before > 0.0)) {
-                double a = track[i - 1].t;
-                double b = track[i].t;
+                double a = before_t;
+                double b = t;
                 const bool rising = margin > 0.0;
                 while (b - a > k_shadow_resolution) {
                     const double mid = 0.5 * (a + b);
@@ -190,17 +194,23 @@ private:
                 const TrackPoint seen = seen_at(sat, prepared, b);
                 pass->mask_changes.push_back({b, rising, seen.azimuth, seen.elevation});
             }
+            before_t = t;
             before = margin;
+            if (t >= los) {
+                break;
+            }
         }
         pass->highest_above_mask = std::max(pass->highest_above_mask, pass->peak.elevation -
                                             mask_elevation(schedule_->mask, pass->peak.azimuth));
         pass->clears = !pass->mask_changes.empty();
         if (pass->clears && pass->mask_changes.back().clear) {
-            const TrackPoint& last = track.back();
-            pass->mask_changes.push_back({last.t, false, last.azimuth, last.elevation});
+            const TrackPoint last = seen_at(sat, prepared, los);
+            pass->mask_changes.push_back({los, false, last.azimuth, last.elevation});
         }
     }
 
+    // Each change of light between two track points, halved down to a
+    // millisecond: the penumbra's and the umbra's margins change sign there.
     void find_shadow_events(const SatElements& sat, const OrbitState& prepared, SkyPass* pass) const
     {
         const std::vector<TrackPoint>& track = pass->track;

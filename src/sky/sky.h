@@ -126,6 +126,9 @@ struct SkySchedule {
 //    points is found by halving to a millisecond. A pass is visible where
 //    a track point is sunlit (not in the umbra), above 10 degrees, with
 //    the Sun below -6 degrees at the station.
+// 6. The station's horizon, when it has one: the margin above it every
+//    second from AOS, and LOS; each change of sign halved to a
+//    millisecond.
 void find_sky_passes(const StationState& place, const SatelliteTables& rows, double start_time,
                      SkySchedule* schedule);
 

@@ -4,11 +4,13 @@
 // Fairbanks) from 21 January 2018 09:30 UT, as the schedule lists the
 // passes; every second from AOS to LOS a line
 //
-//   station row t x y z
+//   station row t x y z rx ry rz
 //
 // (station 0 to 2, row 0 to 13, t the day number of 2018, x y z the
 // geocentric position in the model's inertial axes, the mean equator and
-// equinox of date, km). tests/data/reference/shadow_times.py reads it:
+// equinox of date, km; rx ry rz the range vector from the station in
+// earth-fixed axes, km). tests/data/reference/shadow_times.py and
+// mask_times.py read it:
 //
 //   build/model_positions > /tmp/positions.txt
 #include <cstdio>
@@ -37,7 +39,8 @@ public:
             // Back from earth-fixed axes by the sidereal angle.
             const double x = q.sat_pos_x * q.gmst_cos - q.sat_pos_y * q.gmst_sin;
             const double y = q.sat_pos_x * q.gmst_sin + q.sat_pos_y * q.gmst_cos;
-            std::printf("%d %d %.9f %.4f %.4f %.4f\n", station_, row, t, x, y, q.sat_pos_z);
+            std::printf("%d %d %.9f %.4f %.4f %.4f %.4f %.4f %.4f\n", station_, row, t, x, y, q.sat_pos_z,
+                        q.range_x, q.range_y, q.range_z);
         }
     }
 

@@ -52,7 +52,7 @@ def main():
     last = None  # (station, row, t, margin)
     with open(sys.argv[1]) as f:
         for line in f:
-            station, row, t, x, y, z = line.split()
+            station, row, t, x, y, z = line.split()[:6]
             key = (int(station), int(row))
             t = float(t)
             m = umbra_margin((float(x), float(y), float(z)), sun(t))
