@@ -97,6 +97,12 @@ double primary_shift(const Radio& radio, double range_rate);
 // The elevation class's CSS class: el-low, el-mid, el-high.
 const char* elevation_class(double highest, const PageOptions& options);
 
+// A drawing's paper, first in every drawing, in the page's background:
+// where a browser darkens the page for its reader (Chromium's forced dark)
+// but leaves the drawings as they are, their labels keep the paper they
+// were drawn for.
+constexpr const char* k_paper = "<rect class=\"paper\" width=\"100%\" height=\"100%\"/>";
+
 // The timeline of the span: a row per satellite, a bar per pass.
 std::string timeline(const SkySchedule& schedule, const PageOptions& options, const std::vector<Listed>& shown,
                      const Clock& clock);

@@ -44,7 +44,7 @@ svg text.at{font-size:10.5px}svg text.ringl{fill:var(--muted);paint-order:stroke
 .legend .sw{margin-left:.8em}
 .plots{display:flex;flex-wrap:wrap;gap:1.2em}figure{margin:0;width:250px;max-width:100%}figure svg{width:100%;height:auto}
 figcaption{font-size:13px}.grazing li{margin:.3em 0}details pre{font-size:12.5px;margin:.2em 0;overflow-x:auto}
-.north td{font-weight:bold}
+.north td{font-weight:bold}.paper{fill:var(--bg)}
 tr.dayrow th{border-bottom:2px solid var(--muted);padding-top:.8em}
 #passes tr:not(.dayrow)>:is(:nth-child(9),:nth-child(1)){text-align:right}
 @media (max-width:720px){td{white-space:normal}.best tr:not(.dayrow)>:is(:nth-child(5),:nth-child(6)),.w,#passes tr:not(.dayrow)>:is(:nth-child(1),:nth-child(4),:nth-child(5),:nth-child(6),:nth-child(9),:nth-child(10),:nth-child(11),:nth-child(12)){display:none}body{padding:.3em .6em 2em}td,th{padding:.2em .3em}}

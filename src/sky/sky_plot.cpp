@@ -281,6 +281,7 @@ std::string doppler_curve(const SkySatellite& sat, const SkyPass& pass)
     return format("<svg class=\"doppler\" viewBox=\"0 0 %.0f %.0f\" role=\"img\" aria-label=\"Doppler shift of "
                   "pass\">",
                   w, h) +
+           k_paper +
            format("<path class=\"grid\" d=\"M%.0f %.0fH%.0f\"/>", left, y(0.0), right) +
            "<path class=\"curve\" d=\"" + d + "\"/>" +
            format("<text class=\"at\" x=\"%.0f\" y=\"11\">%s %.3f MHz: %+.1f kHz</text>", left,
@@ -333,7 +334,7 @@ std::string radio_text(const SkySatellite& sat, const SkyPass& pass, const Clock
 
 std::string sky_grid(const HorizonMask& mask)
 {
-    std::string svg = "<svg width=\"0\" height=\"0\" class=\"defs\" aria-hidden=\"true\"><defs><g id=\"sky-grid\">";
+    std::string svg = "<svg width=\"0\" height=\"0\" class=\"defs\" aria-hidden=\"true\"><defs><g id=\"sky-grid\">" + std::string(k_paper);
     // The station's horizon, shaded between it and the rim: the rim and
     // the horizon as one path, filled even-odd.
     if (mask.any()) {

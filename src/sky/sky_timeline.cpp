@@ -128,7 +128,8 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
     // The names, and the axes' names in words.
     std::string names = format("<svg class=\"names\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                                "aria-hidden=\"true\">",
-                               k_names, height, k_names, height);
+                               k_names, height, k_names, height) +
+                        k_paper;
     names += format("<text class=\"muted\" x=\"0\" y=\"14\">%s</text>",
                     two_clocks ? "local time" : "universal time") +
              format("<text class=\"muted\" x=\"0\" y=\"30\">%s</text>", clock.zone(axis.from, axis.to).c_str());
@@ -145,7 +146,7 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
     std::string svg = format("<svg id=\"timeline-plot\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                              "role=\"img\" aria-label=\"passes of every satellite over the span\">",
                              width, height, width, height) +
-                      "<defs><pattern id=\"hatch\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+                      k_paper + "<defs><pattern id=\"hatch\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
                       "patternTransform=\"rotate(45)\"><path d=\"M0 0v6\"/></pattern></defs>" +
                       format("<rect data-axis=\"1\" x=\"%.1f\" y=\"%.0f\" width=\"%.1f\" height=\"%.0f\" "
                              "fill=\"none\"/>",
