@@ -107,8 +107,8 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
         std::cout << "page at " << st.lat << ": " << page.size() << " bytes, " << lines.size() << " passes\n";
         // Under a megabyte with a pointing table every 30 s for every
         // pass; at 78 degrees north, where these sets give half as many
-        // passes again as at 52, a little over.
-        EXPECT_LT(page.size(), st.lat < 70.0 ? 1000000u : 1100000u);
+        // passes again as at 52, a little over (1.14 MB).
+        EXPECT_LT(page.size(), st.lat < 70.0 ? 1000000u : 1200000u);
         // --min-el leaves out whole passes that stay lower, nothing else.
         PageOptions high;
         high.min_elevation = 30.0;
@@ -735,23 +735,23 @@ TEST(Page, TonightFirst)
     const std::size_t from = html.find("<section id=\"tonight\"");
     const std::string tonight = html.substr(from, html.find("</section>", from) - from);
     std::vector<std::string> listed;
-    const std::regex link("href=\"#pass-([0-9]+)\"");
+    const std::regex link("href=\"#pass-([^\"]+)\"");
     for (std::sregex_iterator m(tonight.begin(), tonight.end(), link), end; m != end; ++m) {
         listed.push_back((*m)[1].str());
     }
-    std::vector<const SkyPass*> passes;
+    std::vector<std::pair<double, std::string>> passes;
     for (const SkySatellite& sat : sky.satellites) {
         for (const SkyPass& pass : sat.passes) {
-            passes.push_back(&pass);
+            if (pass.listed.aos_time < sky.start_time + 1.0 && pass.highest >= 30.0) {
+                passes.push_back({pass.listed.aos_time, pass_identity(sat, pass.listed)});
+            }
         }
     }
     std::stable_sort(passes.begin(), passes.end(),
-                     [](const SkyPass* a, const SkyPass* b) { return a->listed.aos_time < b->listed.aos_time; });
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> expected;
-    for (std::size_t i = 0; i < passes.size(); ++i) {
-        if (passes[i]->listed.aos_time < sky.start_time + 1.0 && passes[i]->highest >= 30.0) {
-            expected.push_back(std::to_string(i + 1));
-        }
+    for (const auto& [aos, identity] : passes) {
+        expected.push_back(identity);
     }
     ASSERT_GT(expected.size(), 5u);
     EXPECT_EQ(listed, expected);

@@ -13,13 +13,15 @@ namespace page {
 // printf into a string.
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
-// A pass the page lists: its satellite, its number in time order (from 1)
-// and the base year of its day numbers.
+// A pass the page lists: its satellite, its number in time order (from 1),
+// the base year of its day numbers and its identity (pass_identity), which
+// names its anchors: "pass-" for its plot, "row-" for its row.
 struct Listed {
     const SkySatellite* sat;
     const SkyPass* pass;
     int number;
     double year;
+    std::string identity;
 };
 
 // The passes that reach options.min_elevation, in time order.

@@ -181,9 +181,8 @@ std::string tonight(const SkySchedule& schedule, const PageOptions& options, con
             day = d;
             rows += "<tr class=\"dayrow\"><th colspan=\"6\">" + clock.day(p.aos_time) + "</th></tr>\n";
         }
-        rows += format("<tr class=\"%s\"><td><a href=\"#pass-%d\">", page::elevation_class(pass.highest, options),
-                       l.number) +
-                clock.time(p.aos_time, false) + "</a>" +
+        rows += format("<tr class=\"%s\"><td><a href=\"#pass-", page::elevation_class(pass.highest, options)) +
+                l.identity + "\">" + clock.time(p.aos_time, false) + "</a>" +
                 (p.aos_time < schedule.start_time ? "<br><small class=\"muted\">up at the start</small>" : "") + "<td>" +
                 page::short_name(l.sat->name) + format("<td><b>%.0f&#176;</b>", pass.highest) +
                 (pass.visible ? k_visible_mark : "") + " " +
@@ -234,8 +233,8 @@ std::string pass_table(const std::vector<Listed>& shown, const Clock& clock, con
             day = d;
             html += "<tr class=\"dayrow\"><th colspan=\"12\">" + clock.day(p.aos_time) + "</th></tr>\n";
         }
-        html += format("<tr id=\"row-%d\" class=\"%s\"><td>%d<td><a href=\"#pass-%d\">", l.number,
-                       page::elevation_class(pass.highest, options), l.number, l.number) +
+        html += "<tr id=\"row-" + l.identity + "\" class=\"" + page::elevation_class(pass.highest, options) +
+                format("\"><td>%d<td><a href=\"#pass-", l.number) + l.identity + "\">" +
                 page::short_name(l.sat->name) + "</a><td>" + clock.time(p.aos_time) + "<td>" + clock.time(pass.peak.t) +
                 "<td>" + clock.time(p.los_time) + "<td>" + page::duration_text(p.los_time - p.aos_time) +
                 "<td>" + format("%.0f&#176;", pass.highest) + (pass.visible ? k_visible_mark : "") + "<span class=w> " +

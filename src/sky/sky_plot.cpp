@@ -249,7 +249,7 @@ std::string caption(const Listed& l, const Clock& clock)
     if (pass.visible) {
         html += "<br><b>visible</b> " + clock.time(pass.visible_from, false) + " to " + clock.time(pass.visible_to, false);
     }
-    return html + format(" &#183; <a href=\"#row-%d\">in the list</a>", l.number);
+    return html + " &#183; <a href=\"#row-" + l.identity + "\">in the list</a>";
 }
 
 // The shift of the primary frequency through the pass, kHz against time.
@@ -381,12 +381,12 @@ std::string pass_figure(const Listed& l, const Clock& clock, const PageOptions& 
 {
     const char* cls = elevation_class(l.pass->highest, options);
     if (l.pass->highest < k_grazing) {
-        return format("<li id=\"pass-%d\" class=\"%s\">", l.number, cls) + caption(l, clock) +
+        return "<li id=\"pass-" + l.identity + "\" class=\"" + cls + "\">" + caption(l, clock) +
                (l.sat->radio.any() ? radio_text(*l.sat, *l.pass, clock, options) : std::string()) +
                pointing_table(*l.sat, *l.pass, clock) + "</li>\n";
     }
     const bool radio = l.sat->radio.any();
-    return format("<figure id=\"pass-%d\" class=\"%s\">", l.number, cls) + plot(l, clock) +
+    return "<figure id=\"pass-" + l.identity + "\" class=\"" + cls + "\">" + plot(l, clock) +
            (radio ? doppler_curve(*l.sat, *l.pass) : std::string()) + "<figcaption>" + caption(l, clock) +
            "</figcaption>" + (radio ? radio_text(*l.sat, *l.pass, clock, options) : std::string()) +
            pointing_table(*l.sat, *l.pass, clock) + "</figure>\n";

@@ -76,9 +76,9 @@ std::string rows(const SkySchedule& schedule, const PageOptions& options, const 
         const bool cut = p.aos_time < axis.from;
         const double x0 = axis.x(std::max(p.aos_time, axis.from));
         const double x1 = std::max(axis.x(p.los_time), x0 + k_least_bar);
-        svg += format("<a href=\"#pass-%d\"><rect class=\"bar %s\" x=\"%.1f\" y=\"%.0f\" width=\"%.1f\" height=\"%.0f\" "
-                      "data-aos=\"%.6f\"><title>",
-                      l.number, elevation_class(l.pass->highest, options), x0, y, x1 - x0, k_bar, p.aos_time) +
+        svg += "<a href=\"#pass-" + l.identity + "\">" +
+               format("<rect class=\"bar %s\" x=\"%.1f\" y=\"%.0f\" width=\"%.1f\" height=\"%.0f\" data-aos=\"%.6f\"><title>",
+                      elevation_class(l.pass->highest, options), x0, y, x1 - x0, k_bar, p.aos_time) +
                short_name(l.sat->name) + " " + clock.time(p.aos_time, false) + " to " + clock.time(p.los_time, false) +
                format(", %.0f&#176;", l.pass->highest) + (cut ? ", in progress at the start" : "") +
                "</title></rect></a>";
