@@ -732,29 +732,75 @@ TEST(Page, TonightFirst)
     EXPECT_NE(html.find("the orbit is the schedule's count: the element set's revolution number plus the revolutions "
                         "the model counts from its epoch, each from a perigee"),
               std::string::npos);
-    const std::size_t from = html.find("<section id=\"tonight\"");
-    const std::string tonight = html.substr(from, html.find("</section>", from) - from);
-    std::vector<std::string> listed;
-    const std::regex link("href=\"#pass-([^\"]+)\"");
-    for (std::sregex_iterator m(tonight.begin(), tonight.end(), link), end; m != end; ++m) {
-        listed.push_back((*m)[1].str());
-    }
-    std::vector<std::pair<double, std::string>> passes;
+    // Written at the start, and five hours later: the coming passes are
+    // those not over then, rising within 24 hours of then; a line counts
+    // those over.
+    std::vector<std::pair<const SkySatellite*, const SkyPass*>> passes;
     for (const SkySatellite& sat : sky.satellites) {
         for (const SkyPass& pass : sat.passes) {
-            if (pass.listed.aos_time < sky.start_time + 1.0 && pass.highest >= 30.0) {
-                passes.push_back({pass.listed.aos_time, pass_identity(sat, pass.listed)});
-            }
+            passes.push_back({&sat, &pass});
         }
     }
     std::stable_sort(passes.begin(), passes.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> expected;
-    for (const auto& [aos, identity] : passes) {
-        expected.push_back(identity);
+                     [](const auto& a, const auto& b) { return a.second->listed.aos_time < b.second->listed.aos_time; });
+    const std::regex link("href=\"#pass-([^\"]+)\"");
+    for (const double hours : {0.0, 5.0}) {
+        SCOPED_TRACE(hours);
+        PageOptions options;
+        options.written = utc_instant(2018, 1, 21, 9, 30, 0) + static_cast<std::time_t>(hours * 3600.0);
+        const std::string page = sky_page(sky, options);
+        EXPECT_NE(page.find(hours == 0.0 ? "<p class=\"written\">Written Sun 21 Jan 09:30 UTC.</p>"
+                                         : "<p class=\"written\">Written Sun 21 Jan 14:30 UTC.</p>"),
+                  std::string::npos);
+        const std::size_t from = page.find("<section id=\"tonight\"");
+        const std::string tonight = page.substr(from, page.find("</section>", from) - from);
+        std::vector<std::string> listed;
+        for (std::sregex_iterator m(tonight.begin(), tonight.end(), link), end; m != end; ++m) {
+            listed.push_back((*m)[1].str());
+        }
+        // Day numbers of 2018: 21 January 09:30 is 21.395833.
+        const double written = 21.0 + (9.5 + hours) / 24.0;
+        std::vector<std::string> expected;
+        long over = 0;
+        long high_over = 0;
+        for (const auto& [sat, pass] : passes) {
+            const bool is_over = pass->listed.los_time <= written + 0.5 / 86400.0;
+            over += is_over ? 1 : 0;
+            high_over += is_over && pass->highest >= 30.0 ? 1 : 0;
+            if (!is_over && pass->listed.aos_time < written + 1.0 && pass->highest >= 30.0) {
+                expected.push_back(pass_identity(*sat, pass->listed));
+            }
+        }
+        ASSERT_GT(expected.size(), 5u);
+        EXPECT_EQ(listed, expected);
+        if (hours == 0.0) {
+            EXPECT_EQ(over, 0);
+            EXPECT_EQ(tonight.find("over when the page was written"), std::string::npos);
+        } else {
+            ASSERT_GT(over, 10);
+            EXPECT_NE(tonight.find(std::to_string(over) + " passes were over when the page was written (" +
+                                   std::to_string(high_over) + " of them reaching 30&#176;)"),
+                      std::string::npos)
+                << tonight.substr(0, 600);
+        }
+        // Every plot of these passes stands open, every other one is
+        // folded in a day's <details>.
+        const std::size_t plots = page.find("<section id=\"plots\"");
+        const std::string sky_tracks = page.substr(plots, page.find("</section>", plots) - plots);
+        for (const auto& [sat, pass] : passes) {
+            const std::string id = "id=\"pass-" + pass_identity(*sat, pass->listed) + "\"";
+            const std::size_t at = sky_tracks.find(id);
+            ASSERT_NE(at, std::string::npos) << id;
+            const std::string before = sky_tracks.substr(0, at);
+            // Open days begin with their heading, folded parts with a <details>.
+            const std::size_t fold = before.rfind("<details class=\"day\">");
+            const std::size_t day = before.rfind("\n<h3>");
+            const bool folded = fold != std::string::npos && (day == std::string::npos || fold > day);
+            const bool open = std::find(expected.begin(), expected.end(), pass_identity(*sat, pass->listed)) !=
+                              expected.end();
+            EXPECT_NE(folded, open) << id;
+        }
     }
-    ASSERT_GT(expected.size(), 5u);
-    EXPECT_EQ(listed, expected);
 }
 
 // The pointing table of every pass: from AOS to LOS every 30 s (coarser on

@@ -64,6 +64,17 @@ double span_end(const SkySchedule& schedule);
 
 Clock clock_of(const SkySchedule& schedule, const PageOptions& options);
 
+// The coming passes: those not over when the page is written (at
+// options.written) and rising within 24 hours of then, or of the start
+// when the page is written before it.
+struct Coming {
+    std::time_t over_by; // a pass whose LOS is at or before this is over
+    std::time_t until;   // a pass rising at or after this is not among them
+    bool holds(const Listed& l) const;
+    bool over(const Listed& l) const;
+};
+Coming coming_of(const SkySchedule& schedule, const PageOptions& options);
+
 // UTC always: "21:41:05".
 std::string utc_time(double t, double year);
 

@@ -48,6 +48,22 @@ std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions&
     return shown;
 }
 
+Coming coming_of(const SkySchedule& schedule, const PageOptions& options)
+{
+    const std::time_t from = std::max(options.written, instant_of(schedule.start_time, schedule.station.base_year));
+    return {options.written, from + 86400};
+}
+
+bool Coming::over(const Listed& l) const
+{
+    return instant_of(l.pass->listed.los_time, l.year) <= over_by;
+}
+
+bool Coming::holds(const Listed& l) const
+{
+    return !over(l) && instant_of(l.pass->listed.aos_time, l.year) < until;
+}
+
 namespace {
 
 // The instant of a day number: the second the schedule writes for it.

@@ -44,10 +44,12 @@ svg text.at{font-size:10.5px}svg text.ringl{fill:var(--muted);paint-order:stroke
 .legend .sw{margin-left:.8em}
 .plots{display:flex;flex-wrap:wrap;gap:1.2em}figure{margin:0;width:250px;max-width:100%}figure svg{width:100%;height:auto}
 figcaption{font-size:13px}.grazing li{margin:.3em 0}details pre{font-size:12.5px;margin:.2em 0;overflow-x:auto}
-.north td{font-weight:bold}.paper{fill:var(--bg)}
+.north td{font-weight:bold}.paper{fill:var(--bg)}.wide{overflow-x:auto;max-width:100%}
+#passes td:nth-child(10){white-space:normal}
+details.day{margin:.6em 0}details.day>summary h3{display:inline;font-size:1em;margin:0}
 tr.dayrow th{border-bottom:2px solid var(--muted);padding-top:.8em}
 #passes tr:not(.dayrow)>:is(:nth-child(9),:nth-child(1)){text-align:right}
-@media (max-width:720px){td{white-space:normal}.best tr:not(.dayrow)>:is(:nth-child(5),:nth-child(6)),.w,#passes tr:not(.dayrow)>:is(:nth-child(1),:nth-child(4),:nth-child(5),:nth-child(6),:nth-child(9),:nth-child(10),:nth-child(11),:nth-child(12)){display:none}body{padding:.3em .6em 2em}td,th{padding:.2em .3em}}
+@media (max-width:720px){td{white-space:normal}#passes td{white-space:nowrap}.best tr:not(.dayrow)>:is(:nth-child(5),:nth-child(6)),.w,#passes tr:not(.dayrow)>:is(:nth-child(1),:nth-child(4),:nth-child(5),:nth-child(6),:nth-child(9),:nth-child(10),:nth-child(11),:nth-child(12)){display:none}body{padding:.3em .6em 2em}td,th{padding:.2em .3em}}
 @media print{figure,svg,tr{break-inside:avoid}body{max-width:none}.timeline .scroll{overflow:visible}}
 )";
 
@@ -161,29 +163,55 @@ std::string page_heading(const SkySchedule& schedule, const PageOptions& options
         html += " <span class=\"muted\">(from " + schedule.start_text + " UT)</span>";
     }
     html += "</p>\n";
+    if (options.written != 0) {
+        html += "<p class=\"written\">Written " + clock.day_at(options.written) +
+                instant_text(options.written, clock.local, clock.local ? " %H:%M %Z" : " %H:%M UTC") + ".</p>\n";
+    }
     return html + warnings(schedule, options) + "</header>\n";
 }
 
-// The next 24 hours' passes of the highest class, in time order, a line
-// each: local time first, then what to point at.
+// How many passes were over when the page was written, and of them how
+// many reached the highest class: a line, or nothing when none was.
+std::string over_line(const std::vector<Listed>& shown, const PageOptions& options, const page::Coming& coming)
+{
+    long over = 0;
+    long high = 0;
+    for (const Listed& l : shown) {
+        if (coming.over(l)) {
+            ++over;
+            high += l.pass->highest >= options.high_class && l.pass->clears ? 1 : 0;
+        }
+    }
+    if (over == 0) {
+        return "";
+    }
+    return format("<p class=\"muted\">%ld pass%s %s over when the page was written (%ld of them reaching "
+                  "%.0f&#176;); <a href=\"#passes\">every pass</a> is listed below.</p>\n",
+                  over, over == 1 ? "" : "es", over == 1 ? "was" : "were", high, options.high_class);
+}
+
+// The coming passes of the highest class, in time order, a line each:
+// local time first, then what to point at.
 std::string tonight(const SkySchedule& schedule, const PageOptions& options, const std::vector<Listed>& shown,
                     const Clock& clock)
 {
+    const page::Coming coming = page::coming_of(schedule, options);
     std::string rows;
     long day = -1;
     for (const Listed& l : shown) {
         const SkyPass& pass = *l.pass;
         const SchedulePass& p = pass.listed;
-        if (p.aos_time >= schedule.start_time + 1.0 || pass.highest < options.high_class || !pass.clears) {
+        if (!coming.holds(l) || pass.highest < options.high_class || !pass.clears) {
             continue;
         }
         if (const long d = clock.day_index(p.aos_time); d != day) {
             day = d;
             rows += "<tr class=\"dayrow\"><th colspan=\"6\">" + clock.day(p.aos_time) + "</th></tr>\n";
         }
+        const bool up = instant_of(p.aos_time, l.year) < coming.over_by || p.aos_time < schedule.start_time;
         rows += format("<tr class=\"%s\"><td><a href=\"#pass-", page::elevation_class(pass.highest, options)) +
                 l.identity + "\">" + clock.time(p.aos_time, false) + "</a>" +
-                (p.aos_time < schedule.start_time ? "<br><small class=\"muted\">up at the start</small>" : "") + "<td>" +
+                (up ? "<br><small class=\"muted\">up already</small>" : "") + "<td>" +
                 page::short_name(l.sat->name) + format("<td><b>%.0f&#176;</b>", pass.highest) +
                 (pass.visible ? k_visible_mark : "") + " " +
                 compass(pass.peak.azimuth, false) + "<td>" + compass(pass.track.front().azimuth, false) + " &#8594; " +
@@ -192,15 +220,16 @@ std::string tonight(const SkySchedule& schedule, const PageOptions& options, con
     }
     std::string html = format("<section id=\"tonight\"><h2>The next 24 hours: passes reaching %.0f&#176; or "
                               "higher</h2>\n",
-                              options.high_class);
+                              options.high_class) +
+                       over_line(shown, options, coming);
     if (rows.empty()) {
         return html + format("<p>No pass reaches %.0f&#176; in the next 24 hours; <a href=\"#passes\">every "
                              "pass</a> is listed below.</p></section>\n",
                              options.high_class);
     }
-    return html + "<table class=\"best\"><tr><th>rises, " + (clock.local ? "local" : "UTC") +
+    return html + "<div class=\"wide\"><table class=\"best\"><tr><th>rises, " + (clock.local ? "local" : "UTC") +
            "</th><th>satellite</th><th>highest</th><th>direction</th><th>length</th>" +
-           (clock.local ? "<th>UTC</th>" : "") + "</tr>\n" + rows + "</table></section>\n";
+           (clock.local ? "<th>UTC</th>" : "") + "</tr>\n" + rows + "</table></div></section>\n";
 }
 
 // What the schedule's MAX is where it is not the middle of the pass.
@@ -215,42 +244,69 @@ std::string schedule_max(const SchedulePass& p, const Clock& clock)
     return "";
 }
 
-// On a narrow screen the table keeps the satellite, the rise, the highest
-// elevation and the direction: the other columns (1, 4, 5, 6, 9 to 12)
-// are hidden by the style, and so are the degrees of the directions.
-std::string pass_table(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options)
+// A row of the table of every pass.
+std::string pass_row(const Listed& l, const Clock& clock, const PageOptions& options)
 {
-    std::string html = "<section id=\"passes\"><h2>Every pass</h2>\n<table><tr><th>#</th><th>satellite</th><th>rises, " +
-                       std::string(clock.local ? "local" : "UTC") +
-                       "</th><th>highest at</th><th>sets</th><th>length</th><th>highest</th><th>direction</th>"
-                       "<th>orbit</th><th>schedule's MAX</th><th>light: rise, highest, set</th>" +
-                       (clock.local ? "<th>rises, UTC</th>" : "") + "</tr>\n";
+    const SkyPass& pass = *l.pass;
+    const SchedulePass& p = pass.listed;
+    return "<tr id=\"row-" + l.identity + "\" class=\"" + page::elevation_class(pass.highest, options) +
+           format("\"><td>%d<td><a href=\"#pass-", l.number) + l.identity + "\">" + page::short_name(l.sat->name) +
+           "</a><td>" + clock.time(p.aos_time) + "<td>" + clock.time(pass.peak.t) + "<td>" + clock.time(p.los_time) +
+           "<td>" + page::duration_text(p.los_time - p.aos_time) + "<td>" + format("%.0f&#176;", pass.highest) +
+           (pass.visible ? k_visible_mark : "") + "<span class=w> " + compass(pass.peak.azimuth) + "</span><td>" +
+           compass(pass.track.front().azimuth, false) + "<span class=w>" +
+           format(" %.0f&#176;", std::round(pass.track.front().azimuth)) + "</span> &#8594; " +
+           compass(pass.track.back().azimuth, false) + "<span class=w>" +
+           format(" %.0f&#176;", std::round(pass.track.back().azimuth)) + "</span>" +
+           format("<td>%.0f<td>", p.orbit_number) + schedule_max(p, clock) + "<td>" + light_states(pass) +
+           (clock.local ? "<td>" + page::utc_time(p.aos_time, l.year) : std::string()) + "\n";
+}
+
+// Every pass, by day. The passes rising within the coming 24 hours (and
+// those before, over or not) are open; those after are folded in a
+// <details> a day. On a narrow screen the table keeps the satellite, the
+// rise, the highest elevation and the direction: the other columns (1, 4,
+// 5, 6, 9 to 12) are hidden by the style, and so are the degrees of the
+// directions.
+std::string pass_table(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options,
+                       const page::Coming& coming)
+{
+    const std::string head = "<div class=\"wide\"><table><tr><th>#</th><th>satellite</th><th>rises, " +
+                             std::string(clock.local ? "local" : "UTC") +
+                             "</th><th>highest at</th><th>sets</th><th>length</th><th>highest</th><th>direction</th>"
+                             "<th>orbit</th><th>schedule's MAX</th><th>light: rise, highest, set</th>" +
+                             (clock.local ? "<th>rises, UTC</th>" : "") + "</tr>\n";
+    std::string html = "<section id=\"passes\"><h2>Every pass</h2>\n" + head;
+    std::size_t i = 0;
     long day = -1;
-    for (const Listed& l : shown) {
-        const SkyPass& pass = *l.pass;
-        const SchedulePass& p = pass.listed;
-        if (const long d = clock.day_index(p.aos_time); d != day) {
+    for (; i < shown.size() && instant_of(shown[i].pass->listed.aos_time, shown[i].year) < coming.until; ++i) {
+        const double aos = shown[i].pass->listed.aos_time;
+        if (const long d = clock.day_index(aos); d != day) {
             day = d;
-            html += "<tr class=\"dayrow\"><th colspan=\"12\">" + clock.day(p.aos_time) + "</th></tr>\n";
+            html += "<tr class=\"dayrow\"><th colspan=\"12\">" + clock.day(aos) + "</th></tr>\n";
         }
-        html += "<tr id=\"row-" + l.identity + "\" class=\"" + page::elevation_class(pass.highest, options) +
-                format("\"><td>%d<td><a href=\"#pass-", l.number) + l.identity + "\">" +
-                page::short_name(l.sat->name) + "</a><td>" + clock.time(p.aos_time) + "<td>" + clock.time(pass.peak.t) +
-                "<td>" + clock.time(p.los_time) + "<td>" + page::duration_text(p.los_time - p.aos_time) +
-                "<td>" + format("%.0f&#176;", pass.highest) + (pass.visible ? k_visible_mark : "") + "<span class=w> " +
-                compass(pass.peak.azimuth) + "</span><td>" + compass(pass.track.front().azimuth, false) +
-                "<span class=w>" + format(" %.0f&#176;", std::round(pass.track.front().azimuth)) +
-                "</span> &#8594; " + compass(pass.track.back().azimuth, false) + "<span class=w>" +
-                format(" %.0f&#176;", std::round(pass.track.back().azimuth)) + "</span>" +
-                format("<td>%.0f<td>", p.orbit_number) + schedule_max(p, clock) + "<td>" + light_states(pass) +
-                (clock.local ? "<td>" + page::utc_time(p.aos_time, l.year) : std::string()) + "\n";
+        html += pass_row(shown[i], clock, options);
     }
-    return html + "</table></section>\n";
+    html += "</table></div>\n";
+    while (i < shown.size()) {
+        const double first = shown[i].pass->listed.aos_time;
+        const bool more = clock.day_index(first) == day;
+        day = clock.day_index(first);
+        std::string rows;
+        std::size_t count = 0;
+        for (; i < shown.size() && clock.day_index(shown[i].pass->listed.aos_time) == day; ++i, ++count) {
+            rows += pass_row(shown[i], clock, options);
+        }
+        html += "<details class=\"day\"><summary><h3>" + clock.day(first) + "</h3> " +
+                format("%zu %spass%s", count, more ? "more " : "", count == 1 ? "" : "es") + "</summary>\n" + head +
+                rows + "</table></div></details>\n";
+    }
+    return html + "</section>\n";
 }
 
 std::string satellites_table(const SkySchedule& schedule, const PageOptions& options)
 {
-    std::string html = "<section id=\"satellites\"><h2>Satellites</h2>\n<table><tr><th>satellite</th>"
+    std::string html = "<section id=\"satellites\"><h2>Satellites</h2>\n<div class=\"wide\"><table><tr><th>satellite</th>"
                        "<th class=\"num\">elements' age, days</th><th class=\"num\">passes</th><th></th></tr>";
     for (const SkySatellite& sat : schedule.satellites) {
         // The passes the page shows, not those --min-el leaves out.
@@ -269,7 +325,7 @@ std::string satellites_table(const SkySchedule& schedule, const PageOptions& opt
                 "</td><td class=\"num\">" + format("%zu", static_cast<std::size_t>(shown)) + "</td><td>" + note +
                 "</td></tr>";
     }
-    return html + "</table></section>\n";
+    return html + "</table></div></section>\n";
 }
 
 std::string legend(const PageOptions& options)
@@ -287,32 +343,62 @@ std::string legend(const PageOptions& options)
            "the ascending node), so two passes a revolution apart may differ by two</p>";
 }
 
-// The sky plots by day; the grazing passes of the day listed after them.
-std::string plots(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options,
-                  const HorizonMask& mask)
+// A day's sky plots and, after them, its grazing passes.
+std::string day_plots(const std::vector<const Listed*>& passes, const Clock& clock, const PageOptions& options)
 {
+    std::string figures;
+    std::string grazing;
+    for (const Listed* l : passes) {
+        (l->pass->highest < page::k_grazing ? grazing : figures) += page::pass_figure(*l, clock, options);
+    }
+    std::string html;
+    if (!figures.empty()) {
+        html += "<div class=\"plots\">\n" + figures + "</div>\n";
+    }
+    if (!grazing.empty()) {
+        html += format("<p>Grazing passes, under %.0f&#176;:</p><ul class=\"grazing\">\n", page::k_grazing) + grazing +
+                "</ul>\n";
+    }
+    return html;
+}
+
+// The sky plots by day. The plots of the coming passes of the highest
+// class stand open; the day's other passes are folded in a <details> of
+// their own, so that a phone reaches the passes at hand without three
+// days of plots between (a link to a folded plot opens it).
+std::string plots(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options,
+                  const SkySchedule& schedule)
+{
+    const page::Coming coming = page::coming_of(schedule, options);
     std::string html = format("<section id=\"plots\"><h2>Sky tracks</h2><p class=\"muted\">North up, east right; "
                               "rings at 0, 30 and 60&#176; of elevation; circle: rises, diamond: highest, square: "
                               "sets; dots along the track at whole minutes (every few minutes on long passes), "
-                              "times in %s. Passes under %.0f&#176; are listed without a plot.</p>\n",
-                              clock.local ? "local time" : "UTC", page::k_grazing) +
-                       (mask.any() ? "<p class=\"muted\">Shaded: below the station's horizon.</p>\n" : "") +
-                       page::sky_grid(mask);
+                              "times in %s. Passes under %.0f&#176; are listed without a plot. The plots of the "
+                              "coming passes reaching %.0f&#176; are open, the others folded by day.</p>\n",
+                              clock.local ? "local time" : "UTC", page::k_grazing, options.high_class) +
+                       (schedule.mask.any() ? "<p class=\"muted\">Shaded: below the station's horizon.</p>\n" : "") +
+                       page::sky_grid(schedule.mask);
     for (std::size_t i = 0; i < shown.size();) {
-        const long day = clock.day_index(shown[i].pass->listed.aos_time);
-        std::string figures;
-        std::string grazing;
+        const double first = shown[i].pass->listed.aos_time;
+        const long day = clock.day_index(first);
+        std::vector<const Listed*> open;
+        std::vector<const Listed*> folded;
         for (; i < shown.size() && clock.day_index(shown[i].pass->listed.aos_time) == day; ++i) {
-            (shown[i].pass->highest < page::k_grazing ? grazing : figures) +=
-                page::pass_figure(shown[i], clock, options);
+            const bool at_hand = coming.holds(shown[i]) && shown[i].pass->highest >= options.high_class &&
+                                 shown[i].pass->clears;
+            (at_hand ? open : folded).push_back(&shown[i]);
         }
-        html += "<h3>" + clock.day(shown[i - 1].pass->listed.aos_time) + "</h3>\n";
-        if (!figures.empty()) {
-            html += "<div class=\"plots\">\n" + figures + "</div>\n";
+        if (open.empty()) {
+            html += "<details class=\"day\"><summary><h3>" + clock.day(first) + "</h3> " +
+                    format("%zu pass%s", folded.size(), folded.size() == 1 ? "" : "es") + "</summary>\n" +
+                    day_plots(folded, clock, options) + "</details>\n";
+            continue;
         }
-        if (!grazing.empty()) {
-            html += format("<p>Grazing passes, under %.0f&#176;:</p><ul class=\"grazing\">\n", page::k_grazing) +
-                    grazing + "</ul>\n";
+        html += "<h3>" + clock.day(first) + "</h3>\n" + day_plots(open, clock, options);
+        if (!folded.empty()) {
+            html += "<details class=\"day\"><summary>" +
+                    format("%zu other pass%s of the day", folded.size(), folded.size() == 1 ? "" : "es") +
+                    "</summary>\n" + day_plots(folded, clock, options) + "</details>\n";
         }
     }
     return html + "</section>\n";
@@ -337,8 +423,8 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options)
     html += tonight(schedule, options, shown, clock);
     html += "<section id=\"timeline\"><h2>Three days</h2>\n" + page::timeline(schedule, options, shown, clock) + "\n" +
             legend(options) + "</section>\n";
-    html += pass_table(shown, clock, options);
-    html += plots(shown, clock, options, schedule.mask);
+    html += pass_table(shown, clock, options, page::coming_of(schedule, options));
+    html += plots(shown, clock, options, schedule);
     html += satellites_table(schedule, options);
     return html + "</body></html>\n";
 }
