@@ -40,7 +40,7 @@ svg{display:block}svg text{fill:var(--fg);font-size:12px}svg text.muted{fill:var
 .ring{fill:none;stroke:var(--grid)}.mask{fill:var(--grid);fill-opacity:.45;fill-rule:evenodd;stroke:var(--muted);stroke-width:.8}.azt{stroke:var(--muted)}.track{fill:none;stroke:var(--fg);stroke-width:1.6}
 .track.dark{stroke-dasharray:5 4}.curve{fill:none;stroke:var(--fg);stroke-width:1.5}.radio{font-size:13px;margin:.2em 0}
 .tick{stroke:var(--tick);stroke-width:5;stroke-linecap:round}figure circle{fill:#009E73}figure rect{fill:#D55E00}.max{fill:var(--fg);stroke:var(--bg)}
-svg text.at{font-size:10.5px}svg text.ringl{fill:var(--muted);paint-order:stroke;stroke:var(--bg);stroke-width:3px}
+.sky-labels text{text-anchor:middle}.sky-labels text:is(.e,.ringl){text-anchor:start}.sky-labels .w{text-anchor:end}svg text.at{font-size:10.5px}svg text.ringl{fill:var(--muted);paint-order:stroke;stroke:var(--bg);stroke-width:3px}
 .legend .sw{margin-left:.8em}
 .plots{display:flex;flex-wrap:wrap;gap:1.2em}figure{margin:0;width:250px;max-width:100%}figure svg{width:100%;height:auto}
 figcaption{font-size:13px}.grazing li{margin:.3em 0}details pre{font-size:12.5px;margin:.2em 0;overflow-x:auto}

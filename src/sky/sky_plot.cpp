@@ -152,6 +152,19 @@ std::string mark(const char* kind, const TrackPoint& p)
     return format("<path class=\"max\" d=\"M%.0f %.0fl5 5l-5 5l-5-5z\"/>", q.x, q.y - 5.0);
 }
 
+// The compass letters and the labels of the 30 and 60 degree rings.
+std::string sky_labels()
+{
+    return format("<g class=\"sky-labels\"><text x=\"%.0f\" y=\"%.0f\">N</text><text x=\"%.0f\" y=\"%.0f\">S</text>",
+                  k_centre, k_centre - k_radius - 8.0, k_centre, k_centre + k_radius + 18.0) +
+           format("<text class=\"e\" x=\"%.0f\" y=\"%.0f\">E</text><text class=\"w\" x=\"%.0f\" y=\"%.0f\">W</text>",
+                  k_centre + k_radius + 8.0, k_centre + 4.0, k_centre - k_radius - 8.0, k_centre + 4.0) +
+           format("<text class=\"ringl\" x=\"%.1f\" y=\"%.1f\">30&#176;</text>", k_centre + 3.0,
+                  k_centre - k_radius * 2.0 / 3.0 + 12.0) +
+           format("<text class=\"ringl\" x=\"%.1f\" y=\"%.1f\">60&#176;</text></g>", k_centre + 3.0,
+                  k_centre - k_radius / 3.0 + 12.0);
+}
+
 std::string plot(const Listed& l, const Clock& clock)
 {
     const SkyPass& pass = *l.pass;
@@ -191,8 +204,10 @@ std::string plot(const Listed& l, const Clock& clock)
     }
     svg += minute_marks(pass) + mark("aos", pass.track.front()) + mark("los", pass.track.back()) +
            mark("max", pass.peak) + time_labels(pass, clock);
-    // The ring labels over the track, so that it never hides them.
-    return svg + "<use href=\"#sky-labels\"/></svg>";
+    // The compass and ring labels over the track, so that it never hides
+    // them; written out in every plot, as a browser styles a label drawn
+    // through <use> apart from the page (black on the dark theme).
+    return svg + sky_labels() + "</svg>";
 }
 
 // Fixed columns in a preformatted block: the lightest form of a table
@@ -365,15 +380,6 @@ std::string sky_grid(const HorizonMask& mask)
                         k_centre + (k_radius + 6.0) * s, k_centre - (k_radius + 6.0) * c);
     }
     svg += "<path class=\"azt\" d=\"" + ticks + "\"/>";
-    svg += format("<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">N</text>", k_centre, k_centre - k_radius - 8.0) +
-           format("<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">S</text>", k_centre, k_centre + k_radius + 18.0) +
-           format("<text x=\"%.0f\" y=\"%.0f\">E</text>", k_centre + k_radius + 8.0, k_centre + 4.0) +
-           format("<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"end\">W</text>", k_centre - k_radius - 8.0, k_centre + 4.0);
-    svg += "</g><g id=\"sky-labels\">" +
-           format("<text class=\"ringl\" x=\"%.1f\" y=\"%.1f\">30&#176;</text>", k_centre + 3.0,
-                  k_centre - k_radius * 2.0 / 3.0 + 12.0) +
-           format("<text class=\"ringl\" x=\"%.1f\" y=\"%.1f\">60&#176;</text>", k_centre + 3.0,
-                  k_centre - k_radius / 3.0 + 12.0);
     return svg + "</g></defs></svg>\n";
 }
 
