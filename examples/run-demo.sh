@@ -1,5 +1,6 @@
 #!/bin/sh
-# Write a schedule for the bundled example in ./demo and show it.
+# Write a schedule for the bundled example in ./demo (or DIR) and show it.
+#   examples/run-demo.sh [BUILD [DIR]]
 #
 # The element sets in examples/amateur-2018.tle are real sets of January
 # 2018. The program starts at the clock's time, so their epochs are first
@@ -12,8 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 case $build in /*) ;; *) build="$top/$build" ;; esac
 
-mkdir -p "$top/demo"
-cd "$top/demo"
+dir=${2:-$top/demo}
+mkdir -p "$dir"
+cd "$dir"
 cp "$here/qthbbs" qthbbs
 cp "$here/frequencies" frequencies
 "$build/demo_epochs" < "$here/amateur-2018.tle" > current.tle
