@@ -48,7 +48,9 @@ TEST(Sun, EquinoxesAndSolsticesOf2026)
         {day_2026(355, 20, 50), -23.436, 270.0},
     };
     for (const Case& c : cases) {
-        const Vector3 s = sun_inertial(c.t, k_year_2026);
+        int status = 9;
+        const Vector3 s = sun_inertial(c.t, k_year_2026, &status);
+        EXPECT_EQ(status, 0);
         EXPECT_NEAR(declination(s), c.declination, 0.01) << c.t;
         const double ra = right_ascension(s);
         EXPECT_NEAR(std::remainder(ra - c.right_ascension, 360.0), 0.0, 0.03) << c.t;
@@ -59,10 +61,27 @@ TEST(Sun, EquinoxesAndSolsticesOf2026)
     }
     // The table follows ERFA between its hours to a hair.
     const SunTable table(day_2026(79, 0, 0), day_2026(80, 0, 0), k_year_2026);
-    const Vector3 direct = sun_inertial(day_2026(79, 14, 46), k_year_2026);
+    int status = 9;
+    const Vector3 direct = sun_inertial(day_2026(79, 14, 46), k_year_2026, &status);
     const Vector3 between = table.inertial_at(day_2026(79, 14, 46));
     const double d = std::sqrt(direct.x * direct.x + direct.y * direct.y + direct.z * direct.z);
     EXPECT_LT(std::hypot(between.x - direct.x, between.y - direct.y, between.z - direct.z) / d, 1e-6);
+    EXPECT_EQ(table.status(), 0);
+}
+
+// ERFA's word on a date it cannot vouch for is kept: after 2100 the
+// earth's position is approximate (eraEpv00 +1), and so is the Sun.
+TEST(Sun, StatusOfDatesBeyondErfasReach)
+{
+    const double k_year_2101 = 201;
+    int status = 0;
+    const Vector3 s = sun_inertial(day_2026(100, 0, 0), k_year_2101, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_GT(std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), 1.4e8); // still about an AU away
+    EXPECT_EQ(SunTable(day_2026(100, 0, 0), day_2026(101, 0, 0), k_year_2101).status(), 1);
+    EXPECT_EQ(worse_status(0, 1), 1);
+    EXPECT_EQ(worse_status(1, -1), -1);
+    EXPECT_EQ(worse_status(0, 0), 0);
 }
 
 // Points placed about the earth against a Sun on the x axis.

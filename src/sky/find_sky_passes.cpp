@@ -51,6 +51,7 @@ public:
         schedule_->start_time = start_time;
         gmst_of_base_year(&gmst_at_day_0_, station.base_year);
         sun_ = SunTable(start_time - k_sun_before, start_time + k_sun_after, station.base_year);
+        schedule_->sun_status = sun_.status();
     }
 
     void heading(int row, const SatLabel& label, const SatElements& elements, std::string_view lines) override

@@ -360,6 +360,10 @@ std::vector<std::string> run_warnings(const SkySchedule& sky)
     if (const std::string note = entries_beyond_note(satellites.sat_entries_beyond); !note.empty()) {
         warnings.push_back(note);
     }
+    if (sky.sun_status != 0) {
+        warnings.push_back("the Sun's place at these dates is approximate (ERFA's status " +
+                           std::to_string(sky.sun_status) + "): shadow and visibility may be off");
+    }
     for (const SkySatellite& sat : sky.satellites) {
         for (const std::string& note : {sat.age_note, sat.refusal}) {
             if (!note.empty()) {

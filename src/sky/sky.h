@@ -105,6 +105,7 @@ struct SkySchedule {
     std::string start_text;       // as the headings give it, "21DEC26 175311"
     std::string text;             // headings and lines, as the schedule file holds them
     std::vector<SkySatellite> satellites;
+    int sun_status = 0;           // ERFA's worst status for the Sun over the span (sun_inertial)
 };
 
 // The passes of the loaded rows from start_time, as the schedule loop

@@ -15,6 +15,11 @@ struct Vector3 {
 // Given:  t     day number on the base year (UTC)
 //         year  the base year, years since 1900
 // Returned: the Sun's geocentric position, km
+//           *status  ERFA's worst status: 0 good; +1 a date ERFA calls
+//                    dubious (beyond its leap seconds' reach, or outside
+//                    1900 to 2100 for the earth's position), where the
+//                    position is approximate; -1 a date ERFA cannot take
+//                    (the position is then left at zero)
 //
 // Notes:
 // 1. ERFA's eraEpv00 gives the earth's heliocentric position in the axes
@@ -26,7 +31,11 @@ struct Vector3 {
 //    low satellite's shadow times by under 0.1 s.
 // 2. UTC to TT through ERFA's leap-second table (eraUtctai, eraTaitt).
 // References: ERFA 2.0 (SOFA): eraEpv00, eraPmat06, eraUtctai, eraTaitt.
-Vector3 sun_inertial(double t, double year);
+Vector3 sun_inertial(double t, double year, int* status);
+
+// The worse of two ERFA statuses: an error (negative) before a warning
+// (positive), a warning before none.
+int worse_status(int a, int b);
 
 // The Sun in the model's earth-fixed axes at t: sun_inertial turned by the
 // model's sidereal angle (gmst_at_day_0, revolutions at day number 0).
@@ -34,16 +43,19 @@ Vector3 sun_earth_fixed(const Vector3& inertial, double t, double gmst_at_day_0)
 
 // The Sun over a span, taken from ERFA once an hour and in between along
 // the chord (the Sun moves 0.04 degrees an hour: the chord is within
-// 0.04 arcsec of the arc).
+// 0.04 arcsec of the arc). status() is the worst of ERFA's statuses over
+// the table (sun_inertial).
 class SunTable {
 public:
     SunTable() = default;
     SunTable(double from, double to, double year);
     Vector3 inertial_at(double t) const;
+    int status() const { return status_; }
 
 private:
     double from_ = 0.0;
     std::vector<Vector3> hours_;
+    int status_ = 0;
 };
 
 // Where a satellite is against the earth's shadow.
