@@ -84,6 +84,19 @@ TEST(Sun, StatusOfDatesBeyondErfasReach)
     EXPECT_EQ(worse_status(0, 0), 0);
 }
 
+// A table of a span that ends before it begins still holds two hours:
+// the Sun at its start is ERFA's.
+TEST(Sun, TableOfAnEmptySpan)
+{
+    const SunTable table(day_2026(79, 0, 0), day_2026(78, 0, 0), k_year_2026);
+    int status = 0;
+    const Vector3 direct = sun_inertial(day_2026(79, 0, 0), k_year_2026, &status);
+    const Vector3 at = table.inertial_at(day_2026(79, 0, 0));
+    EXPECT_EQ(at.x, direct.x);
+    EXPECT_EQ(at.y, direct.y);
+    EXPECT_EQ(at.z, direct.z);
+}
+
 // Points placed about the earth against a Sun on the x axis.
 TEST(Sun, ShadowCones)
 {

@@ -43,8 +43,10 @@ Vector3 sun_earth_fixed(const Vector3& inertial, double t, double gmst_at_day_0)
 
 // The Sun over a span, taken from ERFA once an hour and in between along
 // the chord (the Sun moves 0.04 degrees an hour: the chord is within
-// 0.04 arcsec of the arc). status() is the worst of ERFA's statuses over
-// the table (sun_inertial).
+// 0.04 arcsec of the arc). The table holds two hours at least, also of a
+// span that ends before it begins; before and after it the chord of its
+// first or last hour goes on. status() is the worst of ERFA's statuses
+// over the table (sun_inertial).
 class SunTable {
 public:
     SunTable() = default;

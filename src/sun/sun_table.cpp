@@ -10,7 +10,7 @@ constexpr double k_hour = 1.0 / 24.0; // days
 
 SunTable::SunTable(double from, double to, double year) : from_(std::floor(from * 24.0) / 24.0)
 {
-    for (double t = from_; t <= to + k_hour; t += k_hour) {
+    for (double t = from_; t <= to + k_hour || hours_.size() < 2; t += k_hour) {
         int status = 0;
         hours_.push_back(sun_inertial(t, year, &status));
         status_ = worse_status(status_, status);
