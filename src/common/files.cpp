@@ -15,7 +15,7 @@ namespace {
 // The temporaries of the replacements in progress, for the handlers that
 // remove them when the process ends early. Plain buffers: a signal handler
 // may only read them.
-constexpr int k_most_pending = 4; // replacements open at one time (a page and a calendar)
+constexpr int k_most_pending = 4; // replacements open at one time (orbisky's four outputs)
 char pending_temporary[k_most_pending][PATH_MAX + 32];
 
 bool any_pending()

@@ -374,14 +374,15 @@ std::vector<std::string> run_warnings(const SkySchedule& sky)
     return warnings;
 }
 
-// Local times in the station's zone where the system knows it; else a
-// warning, and UT only.
+// A warning said on the console and in the page's heading alike.
 void page_warning(const std::string& note, PageOptions* page, std::vector<std::string>* warnings)
 {
     warnings->push_back(note);
     page->warnings.push_back(note);
 }
 
+// Local times in the station's zone where the system knows it; else a
+// warning, and UT only.
 void take_zone(const std::string& zone, PageOptions* page, std::vector<std::string>* warnings)
 {
     const ZoneKind kind = zone_kind(zone);
