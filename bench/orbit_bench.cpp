@@ -23,7 +23,7 @@ Tracker set_up()
     return track;
 }
 
-void locate_in_mode(benchmark::State& state, int mode)
+void locate_in_mode(benchmark::State& state, LocateMode mode)
 {
     Tracker track = set_up();
     track.time_step = 1e-5;

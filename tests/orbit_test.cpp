@@ -47,7 +47,7 @@ double right_ascension_of(double east_lon, double t)
     return (v - std::floor(v)) * 360.0 + east_lon;
 }
 
-void locate_at(const SatElements& sat, double t, int mode)
+void locate_at(const SatElements& sat, double t, LocateMode mode)
 {
     track.track_time = t;
     track.time_step = 0.0;
@@ -306,11 +306,11 @@ TEST_F(OrbitModel, ModesShareTheRangeVector)
     locate_satellite(on(sat), LOCATE_FULL);
     EXPECT_EQ(track.track_time, moved[0]);
     EXPECT_EQ(track.elevation, look_elevation);
-    locate_satellite(on(sat), 7);
+    locate_satellite(on(sat), static_cast<LocateMode>(7));
     EXPECT_EQ(track.track_time, moved[0]);
     EXPECT_EQ(track.elevation, look_elevation);
     track.time_step = 0.01;
-    locate_satellite(on(sat), 7);
+    locate_satellite(on(sat), static_cast<LocateMode>(7));
     EXPECT_EQ(track.track_time, moved[0] + 0.01);
 }
 

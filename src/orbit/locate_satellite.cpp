@@ -64,7 +64,7 @@ LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double 
     return look_angles_of(p.range_x, p.range_y, p.range_z, place);
 }
 
-void locate_satellite(Tracker& track, int mode)
+void locate_satellite(Tracker& track, LocateMode mode)
 {
     if (mode != LOCATE_LOOK_ANGLES) {
         locate_position(track);

@@ -160,7 +160,7 @@ void prepare_elements(Tracker& track);
 // the station sees it (through the functions above).
 //
 // Given:  track  the tracker, its elements prepared
-//         mode   LOCATE_LOOK_ANGLES, LOCATE_HORIZON, or anything else for LOCATE_FULL
+//         mode   LOCATE_LOOK_ANGLES, LOCATE_FULL or LOCATE_HORIZON
 // Returned: the tracker's tracking state (tracking_state.h)
 //
 // Notes:
@@ -171,7 +171,7 @@ void prepare_elements(Tracker& track);
 //    horizon_dot. HORIZON stops there.
 // 2. LOOK_ANGLES and FULL derive slant_range, elevation and azimuth from the
 //    range vector kept from the last advancing call.
-void locate_satellite(Tracker& track, int mode);
+void locate_satellite(Tracker& track, LocateMode mode);
 
 // Move track_time on by time_step and find the satellite on its orbit there,
 // without its position: orbit_phase_prev, orbit_phase, orbit_count,

@@ -7,9 +7,11 @@
 #pragma once
 
 // Modes of locate_satellite.
-constexpr int LOCATE_LOOK_ANGLES = 0; // look angles of the kept range vector only
-constexpr int LOCATE_FULL = 1;        // advance, position, horizon test, look angles
-constexpr int LOCATE_HORIZON = 2;     // advance, position, horizon test only
+enum LocateMode {
+    LOCATE_LOOK_ANGLES = 0, // look angles of the kept range vector only
+    LOCATE_FULL = 1,        // advance, position, horizon test, look angles
+    LOCATE_HORIZON = 2,     // advance, position, horizon test only
+};
 
 struct TrackingState {
     double track_time = 1.0;       // working time, day number
