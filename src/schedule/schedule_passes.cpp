@@ -14,14 +14,14 @@
 namespace {
 
 // The DX/EL value at the MAX moment: the distance to the far edge of the
-// coverage at the apogee (case 0), the coverage width at the rise or set
-// (case 1), both km, or the elevation in degrees (case 2).
+// coverage at the apogee, the coverage width at the rise or set (far_end),
+// both km, or the elevation in degrees (middle).
 double max_value(const MaxLook& max)
 {
-    if (max.max_case == 0) {
+    if (max.max_case == MaxCase::apogee) {
         return far_edge_distance(max.elevation, max.slant_range, max.orbit_radius);
     }
-    if (max.max_case == 1) {
+    if (max.max_case == MaxCase::far_end) {
         return coverage_width(max.orbit_radius);
     }
     return max.elevation;
@@ -67,7 +67,7 @@ std::string pass_line(const SatElements& sat, const FoundPass& found, double val
     los_date[7] = '\0';
     at = put_text(put_text(put_text(put_text(at, "    "), time_text + 8), " "), los_date);
     at = put_rounded(put_text(at, "   "), value, 6);
-    at = put_text(at, markers[found.max.max_case]);
+    at = put_text(at, markers[static_cast<int>(found.max.max_case)]);
     at = put_rounded(put_text(at, "  "), found.max.azimuth, 6);
     at = put_rounded(put_text(at, "    "), sat.epoch_orbit + found.max.orbit_count, 5);
     *at++ = '\n';

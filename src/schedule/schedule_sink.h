@@ -10,6 +10,7 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit_state.h"
+#include "search/pass_search.h"
 #include "station/station.h"
 
 // One pass as the schedule loop lists it.
@@ -19,7 +20,7 @@ struct SchedulePass {
     double max_time;
     double los_time;
     double value;        // the DX/EL value
-    int max_case;        // 0 apogee (km), 1 rise or set (coverage, km), 2 middle of the pass (elevation, degrees)
+    MaxCase max_case;    // the DX/EL value: at the apogee, km; at the rise or set (coverage), km; the elevation, degrees
     double azimuth;      // at the MAX moment, degrees
     double orbit_number; // epoch_orbit + orbit_count at the MAX moment
 };

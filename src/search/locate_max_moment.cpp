@@ -6,7 +6,7 @@
 
 namespace {
 
-MaxLook look_there(const SearchWork& s, int max_case)
+MaxLook look_there(const SearchWork& s, MaxCase max_case)
 {
     return {max_case, s.track_time, s.elevation, s.slant_range, s.orbit_radius, s.azimuth, s.orbit_count};
 }
@@ -21,13 +21,13 @@ MaxLook locate_max_moment(SearchWork& s, const Pass& pass)
         if (pass.aos_time <= t_apo && t_apo <= pass.los_time) {
             s.track_time = t_apo;
             locate_here(s);
-            return look_there(s, 0);
+            return look_there(s, MaxCase::apogee);
         }
         s.track_time = pass.los_range > pass.aos_range ? pass.los_time : pass.aos_time;
         locate_here(s);
-        return look_there(s, 1);
+        return look_there(s, MaxCase::far_end);
     }
     s.track_time = (pass.aos_time + pass.los_time) / 2.0;
     locate_here(s);
-    return look_there(s, 2);
+    return look_there(s, MaxCase::middle);
 }

@@ -92,13 +92,15 @@ bool find_skipped_pass_by_steps(SearchWork& s, double from, double to, bool open
 inline bool (*skipped_pass_check)(SearchWork& s, double from, double to, bool open_end, bool open_start,
                                   double* up) = find_skipped_pass;
 
+// Where a pass's MAX moment lies: the apogee of a high eccentric orbit
+// inside the pass; its rise or set (the one farther away) when the apogee
+// lies outside; the middle of the pass of any other orbit.
+enum class MaxCase { apogee = 0, far_end = 1, middle = 2 };
+
 // The MAX moment of a pass: where the search puts it and how the station
 // sees the satellite there.
 struct MaxLook {
-    // 0 the apogee of a high eccentric orbit inside the pass, 1 its rise or
-    // set (the one farther away) when the apogee lies outside, 2 the middle
-    // of the pass of any other orbit.
-    int max_case;
+    MaxCase max_case;
     double max_time;     // day number
     double elevation;    // degrees
     double slant_range;  // km

@@ -235,10 +235,10 @@ std::string tonight(const SkySchedule& schedule, const PageOptions& options, con
 // What the schedule's MAX is where it is not the middle of the pass.
 std::string schedule_max(const SchedulePass& p, const Clock& clock)
 {
-    if (p.max_case == 0) {
+    if (p.max_case == MaxCase::apogee) {
         return "apogee " + clock.time(p.max_time) + format(", DX %.0f km", p.value);
     }
-    if (p.max_case == 1) {
+    if (p.max_case == MaxCase::far_end) {
         return "coverage " + format("%.0f km", p.value);
     }
     return "";
