@@ -25,37 +25,32 @@ std::time_t start_of_21_january_2018()
 }
 
 // The whole schedule of the bundled sets, written to /dev/null.
-void run_schedule(benchmark::State& state)
+void run_schedule(benchmark::State& state, GapCheck gap_check)
 {
     set_up_bundled_schedule();
     std::FILE* const out = std::fopen("/dev/null", "w");
     char time_text[16] = {};
     for (auto _ : state) {
         write_satellite_schedules(out, read_start_time(start_of_21_january_2018(), station.base_year, time_text),
-                                  time_text);
+                                  time_text, gap_check);
     }
     std::fclose(out);
 }
 
 void BM_WholeSchedule(benchmark::State& state)
 {
-    skipped_pass_check = find_skipped_pass;
-    run_schedule(state);
+    run_schedule(state, find_skipped_pass);
 }
 
 // The gap check without its proofs: every gap stepped.
 void BM_WholeScheduleSteppingEveryGap(benchmark::State& state)
 {
-    skipped_pass_check = find_skipped_pass_by_steps;
-    run_schedule(state);
-    skipped_pass_check = find_skipped_pass;
+    run_schedule(state, find_skipped_pass_by_steps);
 }
 
 void BM_WholeScheduleWithoutGapCheck(benchmark::State& state)
 {
-    skipped_pass_check = nullptr;
-    run_schedule(state);
-    skipped_pass_check = find_skipped_pass;
+    run_schedule(state, nullptr);
 }
 
 // One rise search of the ISS from below the horizon, predictor included.

@@ -64,17 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // start of the run.
     std::string texts[2];
     for (int pass = 0; pass < 2; ++pass) {
-        skipped_pass_check = pass == 0 ? find_skipped_pass : find_skipped_pass_by_steps;
         char* text = nullptr;
         std::size_t length = 0;
         std::FILE* out = open_memstream(&text, &length);
         char time_text[16] = {};
-        write_satellite_schedules(out, read_start_time(instant, station.base_year, time_text), time_text);
+        write_satellite_schedules(out, read_start_time(instant, station.base_year, time_text), time_text,
+                                  pass == 0 ? find_skipped_pass : find_skipped_pass_by_steps);
         std::fclose(out);
         texts[pass].assign(text, length);
         std::free(text);
     }
-    skipped_pass_check = find_skipped_pass;
     if (texts[0] != texts[1]) {
         std::abort();
     }

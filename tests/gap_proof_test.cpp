@@ -276,13 +276,10 @@ TEST_P(GapProofs, SameScheduleAsSteppingEveryGap)
     const std::vector<ElementSet> all = element_sets_from("catalogue-2018.tle");
     const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
     const std::time_t clock = utc_instant(2018, 1, 22, 0, 0, 0);
-    auto schedule = [&](bool (*check)(SearchWork&, double, double, bool, bool, double*)) {
-        skipped_pass_check = check;
+    auto schedule = [&](GapCheck check) {
         reset_program();
         load_rows(sets, 118);
-        const std::string text = schedule_for(c.lat, c.lat * 2.0 - 17.0, 118, clock);
-        skipped_pass_check = find_skipped_pass;
-        return text;
+        return schedule_for(c.lat, c.lat * 2.0 - 17.0, 118, clock, 0.0, check);
     };
     const std::string stepped = schedule(find_skipped_pass_by_steps);
     const std::string proved = schedule(find_skipped_pass);
@@ -330,15 +327,12 @@ TEST(GapFixture, PassJustAfterARevolutionStartIsKept)
 {
     const std::string entry = "TIMED\n2001-055B\n20.92321046 74.0708 241.8401 0.0001978 236.9857 123.1134 14.87984473\n"
                               "8.6e-07 0 1.3435e-05 0 87381\n26998 999 2018\n";
-    auto schedule = [&](bool (*check)(SearchWork&, double, double, bool, bool, double*)) {
-        skipped_pass_check = check;
+    auto schedule = [&](GapCheck check) {
         reset_program();
         std::string problem;
         read_element_text(entry, &problem);
         EXPECT_EQ(problem, "");
-        const std::string text = schedule_for(-55.0, 60.0, 118, utc_instant(2018, 1, 23, 9, 51, 49));
-        skipped_pass_check = find_skipped_pass;
-        return text;
+        return schedule_for(-55.0, 60.0, 118, utc_instant(2018, 1, 23, 9, 51, 49), 0.0, check);
     };
     const std::string stepped = schedule(find_skipped_pass_by_steps);
     const std::string proved = schedule(find_skipped_pass);

@@ -102,28 +102,29 @@ std::time_t utc_instant(int year, int month, int day, int hour, int minute, int 
 namespace {
 
 void write_schedule_from(const std::string& path, double lat, double lon, double year, std::time_t instant,
-                         double height_m)
+                         double height_m, GapCheck gap_check)
 {
     reset_program();
     place_station(lat, lon, height_m, year);
     station.schedule_file_name = path;
     fixed_instant = instant;
     clock_instant = fixed_clock;
-    write_schedule();
+    write_schedule(gap_check);
 }
 
 } // namespace
 
-std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m)
+std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m,
+                         GapCheck gap_check)
 {
     const std::string path = make_scratch_dir() + "/schedule.txt";
-    write_schedule_from(path, lat, lon, year, instant, height_m);
+    write_schedule_from(path, lat, lon, year, instant, height_m, gap_check);
     return read_text_file(path);
 }
 
 void write_schedule_at(const std::string& path, double lat, double lon, double year, std::time_t instant)
 {
-    write_schedule_from(path, lat, lon, year, instant, 0.0);
+    write_schedule_from(path, lat, lon, year, instant, 0.0, find_skipped_pass);
 }
 
 std::vector<ListedSatellite> parse_schedule(const std::string& text, double year)

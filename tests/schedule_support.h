@@ -9,6 +9,7 @@
 #include "convert/element_sets.h"
 #include "orbit/orbit.h"
 #include "schedule/schedule_sink.h"
+#include "search/pass_search.h"
 #include "search/search_state.h"
 
 // The sets of a file in the tests' data directory.
@@ -53,7 +54,8 @@ std::time_t utc_instant(int year, int month, int day, int hour, int minute, int 
 // Run write_schedule for the loaded rows from a station at lat, lon (west
 // positive) and height_m with base year, the clock fixed at instant;
 // returns the file.
-std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m = 0.0);
+std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m = 0.0,
+                         GapCheck gap_check = find_skipped_pass);
 
 // The same, writing the schedule file at path.
 void write_schedule_at(const std::string& path, double lat, double lon, double year, std::time_t instant);

@@ -432,9 +432,8 @@ TEST(SkippedPasses, PassBetweenTwoListedPassesIsFound)
         return static_cast<const ListedPass*>(nullptr);
     };
 
-    skipped_pass_check = nullptr;
-    const auto described = parse_schedule(schedule_for(64.8, 147.7, k_year_2018, start_instant()), k_year_2018);
-    skipped_pass_check = find_skipped_pass;
+    const auto described =
+        parse_schedule(schedule_for(64.8, 147.7, k_year_2018, start_instant(), 0.0, nullptr), k_year_2018);
     const auto checked = parse_schedule(schedule_for(64.8, 147.7, k_year_2018, start_instant()), k_year_2018);
 
     EXPECT_EQ(pass_near_1104(described[0].passes), nullptr);
@@ -462,9 +461,7 @@ TEST(SkippedPasses, NothingSkippedNothingChanged)
     sets.erase(sets.begin() + 13);
     reset_program();
     load_rows(sets, k_year_2018);
-    skipped_pass_check = nullptr;
-    const std::string described = schedule_for(0.0, -30.0, k_year_2018, start_instant());
-    skipped_pass_check = find_skipped_pass;
+    const std::string described = schedule_for(0.0, -30.0, k_year_2018, start_instant(), 0.0, nullptr);
     const std::string checked = schedule_for(0.0, -30.0, k_year_2018, start_instant());
     EXPECT_GT(described.size(), 5000u);
     EXPECT_EQ(checked, described);
@@ -568,12 +565,10 @@ TEST_P(GapCheckKeepsDescribedPasses, EveryDescribedLineHasALine)
     const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
     const std::time_t clock = utc_instant(2018, 1, 21, c.hour, 0, 0);
     auto schedule = [&](bool checked) {
-        skipped_pass_check = checked ? find_skipped_pass : nullptr;
         reset_program();
         load_rows(sets, k_year_2018);
-        const auto listed = parse_schedule(schedule_for(c.lat, c.lon, k_year_2018, clock), k_year_2018);
-        skipped_pass_check = find_skipped_pass;
-        return listed;
+        return parse_schedule(
+            schedule_for(c.lat, c.lon, k_year_2018, clock, 0.0, checked ? find_skipped_pass : nullptr), k_year_2018);
     };
     const auto described = schedule(false);
     const auto checked = schedule(true);

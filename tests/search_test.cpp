@@ -128,7 +128,7 @@ TEST(GapCheck, FindingNothingLeavesEveryStateVariableAsItWas)
     PassProgress progress{};
     start_satellite(&progress);
     Pass first{};
-    ASSERT_TRUE(find_next_pass(s, &progress, &first));
+    ASSERT_TRUE(find_next_pass(s, &progress, find_skipped_pass, &first));
     s.time_step = k_step_after_pass;
     locate_satellite(s, LOCATE_FULL);
 

@@ -36,7 +36,7 @@ void read_input_files();
 // 2. The schedule is written to a temporary file beside it and renamed over
 //    the old one when complete and on disk; until then the old file stays as
 //    it was, also when the run is interrupted.
-void write_schedule();
+void write_schedule(GapCheck gap_check = find_skipped_pass);
 
 // The whole run: defaults, input files, station, schedule.
 void run_orbimond();
@@ -59,7 +59,8 @@ private:
 
 // The schedule loop through the program's sink: the schedule to out, the
 // notes and refusals to the console.
-void write_satellite_schedules(std::FILE* out, double start_time, char* time_text);
+void write_satellite_schedules(std::FILE* out, double start_time, char* time_text,
+                               GapCheck gap_check = find_skipped_pass);
 
 // The command line: -1 when there is none and the run goes on; else the
 // exit status after --help or -h (the usage on standard output), --version

@@ -54,13 +54,13 @@ void check_schedule_target()
 
 } // namespace
 
-void write_satellite_schedules(std::FILE* out, double start_time, char* time_text)
+void write_satellite_schedules(std::FILE* out, double start_time, char* time_text, GapCheck gap_check)
 {
     FileSink sink(out);
-    write_satellite_schedules(sink, station, satellites, start_time, time_text);
+    write_satellite_schedules(sink, station, satellites, start_time, time_text, gap_check);
 }
 
-void write_schedule()
+void write_schedule(GapCheck gap_check)
 {
     char time_text[16] = {};
     double start_time = 0.0;
@@ -76,7 +76,7 @@ void write_schedule()
         refuse_schedule_file("cannot create " + quoted_schedule_file() + ": " + problem);
     }
 
-    write_satellite_schedules(schedule.out, start_time, time_text);
+    write_satellite_schedules(schedule.out, start_time, time_text, gap_check);
 
     if (!finish_replacement(&schedule, &problem)) {
         refuse_schedule_file("cannot write " + quoted_schedule_file() + ": " + problem);

@@ -74,12 +74,12 @@ std::string schedule_start_problem(const StationState& place, const SatelliteTab
 }
 
 void write_satellite_schedules(ScheduleSink& sink, const StationState& place, const SatelliteTables& rows,
-                               double start_time, char* time_text)
+                               double start_time, char* time_text, GapCheck gap_check)
 {
     sink.begin(place, start_time);
     double gmst_at_day_0 = 0.0;
     gmst_of_base_year(&gmst_at_day_0, place.base_year);
-    PassSearch search;
+    PassSearch search(gap_check);
     for (int sat_index = 0; sat_index < k_satellite_rows; ++sat_index) {
         const SatElements& sat = rows.sat_elements[sat_index];
         const SatLabel& label = rows.sat_labels[sat_index];

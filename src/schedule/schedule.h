@@ -43,8 +43,9 @@ std::string schedule_start_problem(const StationState& place, const SatelliteTab
 //    up the flags the one before left.
 // 2. The heading's date text is made for every row, listed or not; a start
 //    before the base year gets error 4 there.
+// 3. The search makes gap_check between rises (PassSearch).
 void write_satellite_schedules(ScheduleSink& sink, const StationState& place, const SatelliteTables& rows,
-                               double start_time, char* time_text);
+                               double start_time, char* time_text, GapCheck gap_check = find_skipped_pass);
 
 
 // Hand one pass with its line to the sink for every pass the search finds

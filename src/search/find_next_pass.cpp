@@ -132,7 +132,7 @@ void begin_pass_search(SearchWork& s, double start_time, PassProgress* progress)
     *progress = PassProgress{start_time + k_schedule_span, start_time, start_time, false, 0.0, false};
 }
 
-bool find_next_pass(SearchWork& s, PassProgress* progress, Pass* pass)
+bool find_next_pass(SearchWork& s, PassProgress* progress, GapCheck gap_check, Pass* pass)
 {
     // The next rise: from the rise search while the span lasts, or from a
     // pass it skipped between the pass before and that rise (or the end of
@@ -146,9 +146,8 @@ bool find_next_pass(SearchWork& s, PassProgress* progress, Pass* pass)
         risen = false;
     }
     double up = 0.0;
-    if (skipped_pass_check != nullptr && skipped_pass_check(s, progress->gap_start,
-                                                            risen ? pass->aos_time : progress->span_end, !risen,
-                                                            !progress->have_previous, &up)) {
+    if (gap_check != nullptr && gap_check(s, progress->gap_start, risen ? pass->aos_time : progress->span_end, !risen,
+                                          !progress->have_previous, &up)) {
         progress->skipped_up = up;
         progress->rise_pending = risen;
         if (!find_skipped_rise(s, pass) ||

@@ -17,7 +17,7 @@ void PassSearch::begin(const SatElements& sat, const StationState& place, double
 std::optional<FoundPass> PassSearch::next_pass()
 {
     FoundPass found{};
-    if (!find_next_pass(work_, &progress_, &found.pass)) {
+    if (!find_next_pass(work_, &progress_, gap_check_, &found.pass)) {
         return std::nullopt;
     }
     found.max = locate_max_moment(work_, found.pass);

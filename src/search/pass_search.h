@@ -39,9 +39,15 @@ struct PassProgress {
 //           *progress at its start
 void begin_pass_search(SearchWork& s, double start_time, PassProgress* progress);
 
+// The gap check the search makes between two rises: find_skipped_pass, the
+// same by steps alone (find_skipped_pass_by_steps), or none (null) to list
+// exactly what the rise search finds.
+using GapCheck = bool (*)(SearchWork& s, double from, double to, bool open_end, bool open_start, double* up);
+
 // Find the next pass: the rise (of the pass in progress, at first), and the
 // set, with the tracking state left at the set.
 //
+// Given:  gap_check  the check between the pass before and the rise
 // Returned: *pass  the pass; false when the satellite ends instead
 //
 // Notes:
@@ -53,7 +59,7 @@ void begin_pass_search(SearchWork& s, double start_time, PassProgress* progress)
 //    first.
 // 3. A search that gives up, a pass that would be listed twice (a rise
 //    before the set of the pass before) end the satellite.
-bool find_next_pass(SearchWork& s, PassProgress* progress, Pass* pass);
+bool find_next_pass(SearchWork& s, PassProgress* progress, GapCheck gap_check, Pass* pass);
 
 // Look for a pass that the rise search skipped between two times.
 //
@@ -87,11 +93,6 @@ bool find_skipped_pass(SearchWork& s, double from, double to, bool open_end, boo
 bool find_skipped_pass_by_steps(SearchWork& s, double from, double to, bool open_end, bool open_start,
                                 double* up);
 
-// The gap check find_next_pass makes: find_skipped_pass, or none (null) to
-// list exactly what the rise search finds.
-inline bool (*skipped_pass_check)(SearchWork& s, double from, double to, bool open_end, bool open_start,
-                                  double* up) = find_skipped_pass;
-
 // Where a pass's MAX moment lies: the apogee of a high eccentric orbit
 // inside the pass; its rise or set (the one farther away) when the apogee
 // lies outside; the middle of the pass of any other orbit.
@@ -124,6 +125,9 @@ struct FoundPass {
 // that each satellite's search takes up the flags the one before left.
 class PassSearch {
 public:
+    // A search that makes gap_check between rises.
+    explicit PassSearch(GapCheck gap_check = find_skipped_pass) : gap_check_(gap_check) {}
+
     // Begin the passes of sat, seen from place with the sidereal angle
     // gmst_at_day_0 (revolutions) at day number 0, from start_time: the
     // elements prepared and located there.
@@ -143,4 +147,5 @@ public:
 private:
     SearchWork work_;
     PassProgress progress_{};
+    GapCheck gap_check_;
 };

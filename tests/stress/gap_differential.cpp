@@ -60,16 +60,12 @@ std::vector<ElementSet> batch_of(const std::vector<ElementSet>& sets, std::size_
     return batch;
 }
 
-std::string schedule_with(bool (*check)(SearchWork&, double, double, bool, bool, double*),
-                          const std::vector<ElementSet>& batch, double lat, double lon, double height,
-                          std::time_t clock)
+std::string schedule_with(GapCheck check, const std::vector<ElementSet>& batch, double lat, double lon,
+                          double height, std::time_t clock)
 {
-    skipped_pass_check = check;
     reset_program();
     load_rows(batch, 118);
-    const std::string text = schedule_for(lat, lon, 118, clock, height);
-    skipped_pass_check = find_skipped_pass;
-    return text;
+    return schedule_for(lat, lon, 118, clock, height, check);
 }
 
 int cost_run(const char* which)
