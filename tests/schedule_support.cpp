@@ -14,16 +14,6 @@
 #include "test_support.h"
 #include "timescale/timescale.h"
 
-namespace {
-
-std::time_t fixed_instant = 0;
-
-std::time_t fixed_clock()
-{
-    return fixed_instant;
-}
-
-} // namespace
 
 double day_number_of(const std::string& text, double year)
 {
@@ -107,9 +97,7 @@ void write_schedule_from(const std::string& path, double lat, double lon, double
     reset_program();
     place_station(lat, lon, height_m, year);
     station.schedule_file_name = path;
-    fixed_instant = instant;
-    clock_instant = fixed_clock;
-    write_schedule(gap_check);
+    write_schedule(instant, gap_check);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include "run/run.h"
 
 // The program asks nothing: it reads "qthbbs" and "kepc.dat" in the current
@@ -9,6 +11,6 @@ int main(int argc, char** argv)
     if (status >= 0) {
         return status;
     }
-    run_orbimond();
+    run_orbimond(std::time(nullptr));
     return 0;
 }

@@ -27,7 +27,7 @@ inline InputFiles input_files{};
 void read_input_files();
 
 // Write the schedule file: every pass of every satellite over the station
-// from the clock reading until three days later.
+// from now, the clock's reading, until three days later.
 //
 // Notes:
 // 1. A clock outside the base year's fifty years, a schedule file that is
@@ -36,10 +36,11 @@ void read_input_files();
 // 2. The schedule is written to a temporary file beside it and renamed over
 //    the old one when complete and on disk; until then the old file stays as
 //    it was, also when the run is interrupted.
-void write_schedule(GapCheck gap_check = find_skipped_pass);
+void write_schedule(std::time_t now, GapCheck gap_check = find_skipped_pass);
 
-// The whole run: defaults, input files, station, schedule.
-void run_orbimond();
+// The whole run: defaults, input files, station, schedule from now, the
+// clock's reading.
+void run_orbimond(std::time_t now);
 
 // The program's sink: the schedule file, and the console (age notes on
 // standard error, refusals through report_error).

@@ -60,11 +60,11 @@ void write_satellite_schedules(std::FILE* out, double start_time, char* time_tex
     write_satellite_schedules(sink, station, satellites, start_time, time_text, gap_check);
 }
 
-void write_schedule(GapCheck gap_check)
+void write_schedule(std::time_t now, GapCheck gap_check)
 {
     char time_text[16] = {};
     double start_time = 0.0;
-    const std::string problem_at_start = schedule_start_problem(station, satellites, clock_instant(), &start_time,
+    const std::string problem_at_start = schedule_start_problem(station, satellites, now, &start_time,
                                                                 time_text);
     if (!problem_at_start.empty()) {
         report_error(5, problem_at_start.c_str());

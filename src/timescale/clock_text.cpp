@@ -4,17 +4,6 @@
 #include "timescale/timescale_state.h"
 #include "timescale/timescale.h"
 
-namespace {
-
-std::time_t system_clock_instant()
-{
-    return std::time(nullptr);
-}
-
-} // namespace
-
-std::time_t (*clock_instant)() = system_clock_instant;
-
 void format_clock_text(std::time_t instant, char* date_text)
 {
     std::tm fields{};

@@ -55,10 +55,6 @@ bool text_to_day_number(char* date_text, double* day_number, double year);
 // Replace a blank at positions 0, 8, 10 and 12 of the date text by '0'.
 void blank_to_zero(char* date_text);
 
-// The clock instant the schedule starts from. The program reads the system
-// clock; tests may point this at a fixed instant.
-extern std::time_t (*clock_instant)();
-
 // Write the clock reading, broken down into UTC, as the clock text
 // "%2d%s%02d %2d%2d%2d" (day, month name, year since 1900 modulo 100, hour,
 // minute, second) into the 16-character buffer date_text.
