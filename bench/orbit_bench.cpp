@@ -12,7 +12,7 @@ namespace {
 // The ISS, half a day after its epoch.
 Tracker set_up()
 {
-    set_up_bundled_schedule();
+    const auto [station, satellites] = set_up_bundled_schedule();
     double gmst_at_day_0 = 0.0;
     gmst_of_base_year(&gmst_at_day_0, station.base_year);
     const SatElements& sat = satellites.sat_elements[0];

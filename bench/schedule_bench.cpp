@@ -27,11 +27,11 @@ std::time_t start_of_21_january_2018()
 // The whole schedule of the bundled sets, written to /dev/null.
 void run_schedule(benchmark::State& state, GapCheck gap_check)
 {
-    set_up_bundled_schedule();
+    const auto [station, satellites] = set_up_bundled_schedule();
     std::FILE* const out = std::fopen("/dev/null", "w");
     char time_text[16] = {};
     for (auto _ : state) {
-        write_satellite_schedules(out, read_start_time(start_of_21_january_2018(), station.base_year, time_text),
+        write_satellite_schedules(out, station, satellites, read_start_time(start_of_21_january_2018(), station.base_year, time_text),
                                   time_text, gap_check);
     }
     std::fclose(out);
@@ -56,7 +56,7 @@ void BM_WholeScheduleWithoutGapCheck(benchmark::State& state)
 // One rise search of the ISS from below the horizon, predictor included.
 void BM_RiseSearch(benchmark::State& state)
 {
-    set_up_bundled_schedule();
+    const auto [station, satellites] = set_up_bundled_schedule();
     const SatElements& iss = satellites.sat_elements[0];
     double gmst_at_day_0 = 0.0;
     gmst_of_base_year(&gmst_at_day_0, station.base_year);

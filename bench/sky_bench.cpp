@@ -14,7 +14,7 @@
 
 namespace {
 
-double start_time()
+double start_time(const StationState& station)
 {
     char time_text[16] = {};
     return read_start_time(1516492800, station.base_year, time_text); // 2018-01-21 00:00:00 UTC
@@ -22,8 +22,8 @@ double start_time()
 
 void BM_SkyPasses(benchmark::State& state)
 {
-    set_up_bundled_schedule();
-    const double start = start_time();
+    const auto [station, satellites] = set_up_bundled_schedule();
+    const double start = start_time(station);
     SkySchedule sky;
     for (auto _ : state) {
         find_sky_passes(station, satellites, start, &sky);
@@ -33,8 +33,8 @@ void BM_SkyPasses(benchmark::State& state)
 
 void BM_SkyPageAndCalendar(benchmark::State& state)
 {
-    set_up_bundled_schedule();
-    const double start = start_time();
+    const auto [station, satellites] = set_up_bundled_schedule();
+    const double start = start_time(station);
     SkySchedule sky;
     find_sky_passes(station, satellites, start, &sky);
     const PageOptions options;

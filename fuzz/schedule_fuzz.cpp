@@ -43,18 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string problem;
-    read_element_text(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5), &problem);
+    SatelliteTables satellites = read_element_text(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5), &problem);
     if (!problem.empty()) {
         return 0;
     }
-    station = StationState{};
+    StationState station{};
     station.station_lat = static_cast<double>(data[0]) * (180.0 / 255.0) - 90.0;
     station.station_lon = static_cast<double>(data[1]) * (360.0 / 255.0) - 180.0;
     station.station_height = 0.0;
     const int base = 1957 + data[2];
     station.base_year = base - 1900;
     station.station_tz = "UTC0";
-    setup_station();
+    station = setup_station(station);
     const std::time_t instant = utc_midnight(base + data[3] - 100, data[4] + 1);
     // The program refuses such a clock before it writes anything.
     if (!clock_year_problem(station, instant).empty()) {
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t length = 0;
         std::FILE* out = open_memstream(&text, &length);
         char time_text[16] = {};
-        write_satellite_schedules(out, read_start_time(instant, station.base_year, time_text), time_text,
+        write_satellite_schedules(out, station, satellites, read_start_time(instant, station.base_year, time_text), time_text,
                                   pass == 0 ? find_skipped_pass : find_skipped_pass_by_steps);
         std::fclose(out);
         texts[pass].assign(text, length);

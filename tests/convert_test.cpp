@@ -121,8 +121,7 @@ TEST(ElementSets, ConvertAndReadBack)
             element_set_to_entry(sets[static_cast<std::size_t>(i)], 126, &expected[i], &labels[i]);
             file += format_element_entry(expected[i], labels[i]);
         }
-        reset_program();
-        read_element_text(crlf(file), &problem);
+        SatelliteTables satellites = read_element_text(crlf(file), &problem);
         ASSERT_EQ(problem, "");
         ASSERT_EQ(satellites.sat_rows_read, 14);
         for (int i = 0; i < 14; ++i) {
@@ -275,9 +274,8 @@ protected:
     // The entries' names, in order, of an element file.
     std::vector<std::string> names_in(const std::string& text)
     {
-        reset_program();
         std::string problem;
-        read_element_text(text, &problem);
+        satellites = read_element_text(text, &problem);
         EXPECT_EQ(problem, "");
         std::vector<std::string> names;
         for (int i = 0; i < satellites.sat_rows_read; ++i) {
@@ -286,6 +284,7 @@ protected:
         return names;
     }
     std::string dir;
+    SatelliteTables satellites{}; // the element file names_in read last
 };
 
 // Standard error without the warnings about old sets, which every

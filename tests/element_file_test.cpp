@@ -27,17 +27,30 @@ std::string entries(int count)
 
 std::string read_elements(const std::string& text)
 {
-    reset_program();
     std::string problem;
-    read_element_text(text, &problem);
+    SatelliteTables satellites = read_element_text(text, &problem);
     return problem;
+}
+
+// The tables read from text and the problem, if any.
+struct TablesRead {
+    std::string problem;
+    SatelliteTables satellites;
+};
+
+TablesRead read_tables(const std::string& text)
+{
+    TablesRead read;
+    read.satellites = read_element_text(text, &read.problem);
+    return read;
 }
 
 } // namespace
 
 TEST(ElementFile, FourteenEntriesAndNoMore)
 {
-    EXPECT_EQ(read_elements(entries(15)), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables(entries(15));
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(satellites.sat_rows_read, 14);
     for (int row = 0; row < 14; ++row) {
         EXPECT_EQ(satellites.sat_labels[row].name, "SAT-" + std::to_string(row + 1));
@@ -74,7 +87,8 @@ TEST(ElementFile, EntriesAfterTheFourteenthAreCounted)
         {entries(15) + "HALF AN ENTRY\nX\n1.5 2", 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(read_elements(c.text), "");
+        [[maybe_unused]] const auto [problem, satellites] = read_tables(c.text);
+        EXPECT_EQ(problem, "");
         EXPECT_EQ(satellites.sat_rows_read, 14);
         EXPECT_EQ(satellites.sat_entries_beyond, c.beyond);
         EXPECT_STREQ(satellites.sat_labels[13].name, "SAT-14");
@@ -83,7 +97,8 @@ TEST(ElementFile, EntriesAfterTheFourteenthAreCounted)
 
 TEST(ElementFile, ByteOrderMarkIsNotPartOfTheFirstName)
 {
-    EXPECT_EQ(read_elements("\xEF\xBB\xBF" + entries(2)), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables("\xEF\xBB\xBF" + entries(2));
+    EXPECT_EQ(problem, "");
     EXPECT_STREQ(satellites.sat_labels[0].name, "SAT-1");
     EXPECT_EQ(satellites.sat_rows_read, 2);
 }
@@ -94,7 +109,8 @@ TEST(ElementFile, LayoutDoesNotMatter)
         "AO-07\nsecond\n1.5 2 3 0.1 5 6 7 8 9 10 11 -12 word 13 14\n"
         "\n\n   FO-29\r\n\r\n1.5\t2 3 0.1\n5\n6 7 8 9 10 11 -12\nword\n13\n14\r\n\r\n"
         "AO-27\rline\r1.5 2 3 0.1 5 6 7 8 9 10 11 -12 word 13 14\r";
-    EXPECT_EQ(read_elements(gathered), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables(gathered);
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(satellites.sat_rows_read, 3);
     EXPECT_STREQ(satellites.sat_labels[0].name, "AO-07");
     EXPECT_STREQ(satellites.sat_labels[0].second_line, "second");
@@ -113,7 +129,8 @@ TEST(ElementFile, LayoutDoesNotMatter)
 
 TEST(ElementFile, FirstNameLineIsKeptAsItStands)
 {
-    EXPECT_EQ(read_elements("  .HIDDEN\n\n1.5 2 3 0.1 5 6 7 8 9 10 11 12 w 1 1\n" + entries(1)), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables("  .HIDDEN\n\n1.5 2 3 0.1 5 6 7 8 9 10 11 12 w 1 1\n" + entries(1));
+    EXPECT_EQ(problem, "");
     EXPECT_STREQ(satellites.sat_labels[0].name, "  .HIDDEN");
     EXPECT_STREQ(satellites.sat_labels[1].name, "SAT-1");
 }
@@ -123,9 +140,10 @@ TEST(ElementFile, FirstNameLineIsKeptAsItStands)
 // bytes may be a byte-order mark; one before a later entry is part of it.
 TEST(ElementFile, NamesAreMasked)
 {
-    EXPECT_EQ(read_elements(entry("A\x1B[2J\x07", 1) + entry(std::string("B\0C", 3), 2) + entry("\xEF\xBB\xBFSAT", 3) +
-                            entry("\xE2\x80\xAE" "AO-7", 4) + entry("M\xC3\x9CNCHEN-12345\xC3\x9C", 5)),
-              "");
+    const auto [problem, satellites] =
+        read_tables(entry("A\x1B[2J\x07", 1) + entry(std::string("B\0C", 3), 2) + entry("\xEF\xBB\xBFSAT", 3) +
+                    entry("\xE2\x80\xAE" "AO-7", 4) + entry("M\xC3\x9CNCHEN-12345\xC3\x9C", 5));
+    EXPECT_EQ(problem, "");
     EXPECT_STREQ(satellites.sat_labels[0].name, "A?[2J?");
     EXPECT_STREQ(satellites.sat_labels[1].name, "B?C");
     EXPECT_STREQ(satellites.sat_labels[2].name, "?SAT");
@@ -149,7 +167,8 @@ TEST(ElementFile, Utf16IsToldForWhatItIs)
 
 TEST(ElementFile, LongLabelsAreCutToTheirFields)
 {
-    EXPECT_EQ(read_elements(entry("A-NAME-OF-TWENTY-ONE", 1, "A SECOND LINE OF 24 CHAR") + entry("B", 2)), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables(entry("A-NAME-OF-TWENTY-ONE", 1, "A SECOND LINE OF 24 CHAR") + entry("B", 2));
+    EXPECT_EQ(problem, "");
     EXPECT_STREQ(satellites.sat_labels[0].name, "A-NAME-OF-TWENT");
     EXPECT_STREQ(satellites.sat_labels[0].second_line, "A SECOND LINE OF 2");
     EXPECT_EQ(satellites.sat_elements[0].epoch, 1.5);
@@ -159,7 +178,8 @@ TEST(ElementFile, LongLabelsAreCutToTheirFields)
 TEST(ElementFile, FewerEntriesLeaveRowsEmpty)
 {
     read_elements(entries(14));
-    EXPECT_EQ(read_elements(entries(3) + "\n\n"), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables(entries(3) + "\n\n");
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(satellites.sat_rows_read, 3);
     EXPECT_STREQ(satellites.sat_labels[3].name, "");
     EXPECT_EQ(satellites.sat_elements[13].mean_motion, 0.0);
@@ -171,17 +191,19 @@ TEST(ElementFile, FewerEntriesLeaveRowsEmpty)
 TEST(ElementFile, NoEntryAtAll)
 {
     for (const char* text : {"", " \r\n\n", "\xEF\xBB\xBF"}) {
-        EXPECT_EQ(read_elements(text),
-                  "kepc.dat: the file holds no entry (a failed conversion leaves such a file); write it again");
+        const auto [problem, satellites] = read_tables(text);
+        EXPECT_EQ(problem, "kepc.dat: the file holds no entry (a failed conversion leaves such a file); write it again");
         EXPECT_EQ(satellites.sat_rows_read, 0);
     }
-    EXPECT_EQ(read_elements(entry(".AO-07", 1)), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables(entry(".AO-07", 1));
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(satellites.sat_rows_read, 1);
 }
 
 TEST(ElementFile, FullStopOnlyMattersFirst)
 {
-    EXPECT_EQ(read_elements(entry(".AO-07", 1) + entry("AO.27", 2)), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables(entry(".AO-07", 1) + entry("AO.27", 2));
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(satellites.sat_labels[0].name[0], '.');
     EXPECT_EQ(satellites.sat_elements[0].epoch, 1.5);
     EXPECT_STREQ(satellites.sat_labels[1].name, "AO.27");
@@ -228,18 +250,21 @@ TEST(ElementFile, EntriesThatDoNotParse)
 
 TEST(ElementFile, BoundaryNumbersConvert)
 {
-    EXPECT_EQ(read_elements("A\n\n1 2 3 0.1 5 6 7 8 9 10 11 -2147483648 w 0 65535\n"), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables("A\n\n1 2 3 0.1 5 6 7 8 9 10 11 -2147483648 w 0 65535\n");
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(satellites.sat_elements[0].epoch_orbit, -2147483647 - 1);
     EXPECT_EQ(satellites.sat_elements[0].extra_word_2, 65535);
-    EXPECT_EQ(read_elements("A\n\n+1 .5 3. 1e-1 5E+0 -6 7 8 9 10 11 +12 w 0 0\n"), "");
-    EXPECT_EQ(satellites.sat_elements[0].inclination, 0.5);
-    EXPECT_EQ(satellites.sat_elements[0].eccentricity, 0.1);
-    EXPECT_EQ(satellites.sat_elements[0].epoch_orbit, 12);
+    [[maybe_unused]] const auto [problem_2, satellites_2] = read_tables("A\n\n+1 .5 3. 1e-1 5E+0 -6 7 8 9 10 11 +12 w 0 0\n");
+    EXPECT_EQ(problem_2, "");
+    EXPECT_EQ(satellites_2.sat_elements[0].inclination, 0.5);
+    EXPECT_EQ(satellites_2.sat_elements[0].eccentricity, 0.1);
+    EXPECT_EQ(satellites_2.sat_elements[0].epoch_orbit, 12);
 }
 
 TEST(ElementFile, LongWordIsCut)
 {
-    EXPECT_EQ(read_elements("A\n\n1 2 3 0.1 5 6 7 8 9 10 11 12 " + std::string(50, 'w') + " 1 2\n"), "");
+    [[maybe_unused]] const auto [problem, satellites] = read_tables("A\n\n1 2 3 0.1 5 6 7 8 9 10 11 12 " + std::string(50, 'w') + " 1 2\n");
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(std::string(satellites.sat_elements[0].extra_text), std::string(39, 'w'));
     EXPECT_EQ(satellites.sat_elements[0].extra_word_1, 1);
 }

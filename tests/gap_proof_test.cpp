@@ -92,9 +92,9 @@ class GapBoundsOnTheModel : public ::testing::TestWithParam<OrbitKind> {};
 // each bound also met to a fair share somewhere, so that it is not loose.
 TEST_P(GapBoundsOnTheModel, HoldAndAreNotLoose)
 {
-    load_kind(GetParam());
+    const auto [station, satellites] = load_kind(GetParam());
     const SatElements& sat = satellites.sat_elements[0];
-    const Fixed fixed = fixed_of(sat, station, tracker_of(sat).gmst_at_base);
+    const Fixed fixed = fixed_of(sat, station, tracker_of(sat, station).gmst_at_base);
     const Prepared elements = prepared_at(sat, fixed, k_start);
     const Bounds bounds = bounds_of(sat, fixed, elements, elements.n, elements.n, 0.0, 0.0);
     const double period = 1.0 / elements.n;
@@ -162,8 +162,8 @@ class GapProperty : public ::testing::TestWithParam<OrbitKind> {};
 // time and with the same state left behind.
 TEST_P(GapProperty, RandomGapsAgreeWithTheSteps)
 {
-    load_kind(GetParam());
-    SearchWork s = search_of(0);
+    const auto [station, satellites] = load_kind(GetParam());
+    SearchWork s = search_of(station, satellites, 0);
     s.track_time = k_start;
     prepare_elements(s);
     locate_here(s);
@@ -219,9 +219,9 @@ class GapMargins : public ::testing::TestWithParam<OrbitKind> {};
 
 TEST_P(GapMargins, HoldTheStepsElementsPreparedLater)
 {
-    load_kind(GetParam());
+    const auto [station, satellites] = load_kind(GetParam());
     const SatElements& sat = satellites.sat_elements[0];
-    const Fixed fixed = fixed_of(sat, station, tracker_of(sat).gmst_at_base);
+    const Fixed fixed = fixed_of(sat, station, tracker_of(sat, station).gmst_at_base);
     const double r_station = fixed.r_station;
     double worst_share = 0.0;
     for (double t0 = k_start; t0 < k_start + 1.0; t0 += 0.137) {
@@ -234,7 +234,7 @@ TEST_P(GapMargins, HoldTheStepsElementsPreparedLater)
         for (const double span : {longest, 0.5 * period, 1.4 * period}) {
             const double allowed = bounds.margin + bounds.margin_growth * span;
             for (const double lag : {0.0, 0.5 * span, span}) {
-                Tracker track = tracker_of(sat);
+                Tracker track = tracker_of(sat, station);
                 track.track_time = t0 + lag;
                 prepare_elements(track);
                 for (int i = 0; i <= 8; ++i) {
@@ -277,9 +277,8 @@ TEST_P(GapProofs, SameScheduleAsSteppingEveryGap)
     const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
     const std::time_t clock = utc_instant(2018, 1, 22, 0, 0, 0);
     auto schedule = [&](GapCheck check) {
-        reset_program();
-        load_rows(sets, 118);
-        return schedule_for(c.lat, c.lat * 2.0 - 17.0, 118, clock, 0.0, check);
+        SatelliteTables satellites = load_rows(sets, 118);
+        return schedule_for(satellites, c.lat, c.lat * 2.0 - 17.0, 118, clock, 0.0, check);
     };
     const std::string stepped = schedule(find_skipped_pass_by_steps);
     const std::string proved = schedule(find_skipped_pass);
@@ -328,11 +327,10 @@ TEST(GapFixture, PassJustAfterARevolutionStartIsKept)
     const std::string entry = "TIMED\n2001-055B\n20.92321046 74.0708 241.8401 0.0001978 236.9857 123.1134 14.87984473\n"
                               "8.6e-07 0 1.3435e-05 0 87381\n26998 999 2018\n";
     auto schedule = [&](GapCheck check) {
-        reset_program();
         std::string problem;
-        read_element_text(entry, &problem);
+        SatelliteTables satellites = read_element_text(entry, &problem);
         EXPECT_EQ(problem, "");
-        return schedule_for(-55.0, 60.0, 118, utc_instant(2018, 1, 23, 9, 51, 49), 0.0, check);
+        return schedule_for(satellites, -55.0, 60.0, 118, utc_instant(2018, 1, 23, 9, 51, 49), 0.0, check);
     };
     const std::string stepped = schedule(find_skipped_pass_by_steps);
     const std::string proved = schedule(find_skipped_pass);

@@ -172,8 +172,8 @@ TEST(Horizon, CrossingsAgainstReference)
     ASSERT_TRUE(read_horizon(read_text_file(data_path("reference/horizon_trees")), &mask).empty());
     std::vector<Crossing> found;
     for (int s = 0; s < 3; ++s) {
-        load_bundled_rows(k_year_2018);
-        place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        SatelliteTables satellites = load_bundled_rows(k_year_2018);
+        StationState station = place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
         SkySchedule sky;
         sky.mask = mask;
         find_sky_passes(station, satellites, day_number_of("21JAN18 093000", k_year_2018), &sky);

@@ -35,18 +35,16 @@ inline const OrbitKind k_kinds[] = {
 };
 
 // The kind's set in row 0 on base year 2018, and its station.
-inline void load_kind(const OrbitKind& kind)
+inline Scene load_kind(const OrbitKind& kind)
 {
-    reset_program();
     std::vector<ElementSet> chosen;
     for (const ElementSet& set : element_sets_from("amateur-2018.tle")) {
         if (set.name == kind.set_name) {
             chosen.push_back(set);
         }
     }
-    ASSERT_EQ(chosen.size(), 1U) << kind.set_name;
-    load_rows(chosen, 118);
-    place_station(kind.lat, kind.lon, 0.0, 118);
+    EXPECT_EQ(chosen.size(), 1U) << kind.set_name;
+    return {place_station(kind.lat, kind.lon, 0.0, 118), load_rows(chosen, 118)};
 }
 
 inline std::string kind_label(const ::testing::TestParamInfo<OrbitKind>& info)

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The station the tests look from: each test places it.
+StationState station{};
+
 constexpr double k_deg = M_PI / 180.0;
 
 // The tracker the tests step.
@@ -19,7 +22,7 @@ Tracker track;
 // station as it stands now.
 Tracker& on(const SatElements& sat)
 {
-    const Tracker aimed = tracker_of(sat);
+    const Tracker aimed = tracker_of(sat, station);
     track.sat = aimed.sat;
     track.place = aimed.place;
     track.gmst_at_base = aimed.gmst_at_base;
@@ -43,7 +46,7 @@ SatElements pointing_orbit(double ra, double dec, double n, double t)
 // Right ascension (degrees) of the earth-fixed east longitude east_lon at t.
 double right_ascension_of(double east_lon, double t)
 {
-    const double v = t * 1.002737909 + tracker_of(SatElements{}).gmst_at_base;
+    const double v = t * 1.002737909 + tracker_of(SatElements{}, station).gmst_at_base;
     return (v - std::floor(v)) * 360.0 + east_lon;
 }
 
@@ -93,9 +96,8 @@ class OrbitModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_program();
         track = Tracker{};
-        place_station(0.0, 0.0, 0.0, 118);
+        station = place_station(0.0, 0.0, 0.0, 118);
     }
 };
 
@@ -228,7 +230,7 @@ TEST_F(OrbitModel, CircularOrbitTerms)
 TEST_F(OrbitModel, SearchStepScale)
 {
     SatElements sat = iss();
-    place_station(45.0, 0.0, 0.0, 118);
+    station = place_station(45.0, 0.0, 0.0, 118);
     track.track_time = sat.epoch;
     prepare_elements(on(sat));
     const double relative = 1.0 - std::sqrt(std::cos(sat.inclination * k_deg) * std::cos(45.0 * k_deg)) / track.mean_motion_now;
@@ -239,7 +241,7 @@ TEST_F(OrbitModel, SearchStepScale)
 
     // An equatorial orbit of one revolution a day over an equatorial
     // station: the relative motion vanishes, the step stays finite.
-    place_station(0.0, 0.0, 0.0, 118);
+    station = place_station(0.0, 0.0, 0.0, 118);
     sat.inclination = 0.0;
     sat.mean_motion = 1.0;
     sat.decay = 0.0;
@@ -342,7 +344,7 @@ TEST_F(OrbitModel, GeostationarySatelliteStandsStill)
     geo.mean_motion = 1.002737909;
     geo.mean_anomaly_epoch = right_ascension_of(-20.0, t);
 
-    place_station(0.0, 20.0, 0.0, 118);
+    station = place_station(0.0, 20.0, 0.0, 118);
     locate_at(geo, t, LOCATE_FULL);
     EXPECT_NEAR(track.elevation, 90.0, 1e-3);
     const double fixed[3] = {track.sat_pos_x, track.sat_pos_y, track.sat_pos_z};
@@ -355,7 +357,7 @@ TEST_F(OrbitModel, GeostationarySatelliteStandsStill)
         EXPECT_GT(track.elevation, 89.9);
     }
 
-    place_station(0.0, 110.0, 0.0, 118);
+    station = place_station(0.0, 110.0, 0.0, 118);
     locate_at(geo, t, LOCATE_FULL);
     EXPECT_LT(track.elevation, 0.0);
     EXPECT_LT(track.horizon_dot, 0.0);

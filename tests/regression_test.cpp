@@ -40,9 +40,8 @@ TEST(FoundByFuzzing, SchedulesEndWithSoundLines)
         SCOPED_TRACE(name);
         const std::string input = read_text_file(data_path("fuzz-found/" + name));
         ASSERT_GT(input.size(), 5u);
-        reset_program();
         std::string problem;
-        read_element_text(input.substr(5), &problem);
+        SatelliteTables satellites = read_element_text(input.substr(5), &problem);
         ASSERT_EQ(problem, "");
         auto byte = [&](std::size_t i) { return static_cast<unsigned char>(input[i]); };
         const double lat = byte(0) * (180.0 / 255.0) - 90.0;
@@ -51,7 +50,7 @@ TEST(FoundByFuzzing, SchedulesEndWithSoundLines)
         const std::time_t clock = utc_instant(base + byte(3) - 100, 1, byte(4) + 1, 0, 0, 0);
         set_standard_input("");
         testing::internal::CaptureStdout();
-        const auto listed = parse_schedule(schedule_for(lat, lon, base - 1900, clock), base - 1900);
+        const auto listed = parse_schedule(schedule_for(satellites, lat, lon, base - 1900, clock), base - 1900);
         testing::internal::GetCapturedStdout();
         for (const ListedSatellite& sat : listed) {
             for (std::size_t i = 0; i < sat.passes.size(); ++i) {

@@ -348,6 +348,7 @@ TEST(ClockYear, OnlyTheFiftyYearsFromTheBaseYear)
         {118, ""},
         {119, "qthbbs: base year 2019 lies after the clock's year 2018"},
     };
+    StationState station{};
     for (const Case& c : cases) {
         station.base_year = c.base;
         station.base_year_written = 1900.0 + c.base;
@@ -390,9 +391,8 @@ TEST(FirstHoursOfTheBaseYear, RefusedWhileARiseSearchCanReachTheYearBefore)
         const std::string out = dir + "/stdout.txt";
         const std::string schedule = dir + "/schedule.txt";
         const auto run = [&] {
-            reset_program();
-            load_rows(chosen, c.base);
-            write_schedule_at(schedule, 52.0, -5.0, c.base, c.clock);
+            SatelliteTables satellites = load_rows(chosen, c.base);
+            write_schedule_at(satellites, schedule, 52.0, -5.0, c.base, c.clock);
         };
         if (c.message[0] == '\0') {
             run();

@@ -53,14 +53,15 @@ std::string element_file_for_today(int* clock_year, int* base_year)
     return entries;
 }
 
-void load_rows(const std::vector<ElementSet>& sets, double year)
+SatelliteTables load_rows(const std::vector<ElementSet>& sets, double year)
 {
-    satellites = SatelliteTables{};
+    SatelliteTables satellites{};
     satellites.sat_rows_read = static_cast<int>(std::min<std::size_t>(sets.size(), k_satellite_rows));
     for (int row = 0; row < satellites.sat_rows_read; ++row) {
         element_set_to_entry(sets[static_cast<std::size_t>(row)], year, &satellites.sat_elements[row],
                              &satellites.sat_labels[row]);
     }
+    return satellites;
 }
 
 void PassSink::begin(const StationState& st, double)
@@ -69,12 +70,11 @@ void PassSink::begin(const StationState& st, double)
     gmst_of_base_year(&gmst, st.base_year);
 }
 
-void load_bundled_rows(double year)
+SatelliteTables load_bundled_rows(double year)
 {
-    reset_program();
     std::vector<ElementSet> sets = element_sets_from("amateur-2018.tle");
     sets.resize(14);
-    load_rows(sets, year);
+    return load_rows(sets, year);
 }
 
 std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second)
@@ -91,28 +91,30 @@ std::time_t utc_instant(int year, int month, int day, int hour, int minute, int 
 
 namespace {
 
-void write_schedule_from(const std::string& path, double lat, double lon, double year, std::time_t instant,
-                         double height_m, GapCheck gap_check)
+void write_schedule_from(const SatelliteTables& rows, const std::string& path, double lat, double lon, double year,
+                         std::time_t instant, double height_m, GapCheck gap_check)
 {
-    reset_program();
-    place_station(lat, lon, height_m, year);
-    station.schedule_file_name = path;
-    write_schedule(instant, gap_check);
+    OrbimondInput input{};
+    input.station = place_station(lat, lon, height_m, year);
+    input.station.schedule_file_name = path;
+    input.satellites = rows;
+    write_schedule(input, instant, gap_check);
 }
 
 } // namespace
 
-std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m,
-                         GapCheck gap_check)
+std::string schedule_for(const SatelliteTables& rows, double lat, double lon, double year, std::time_t instant,
+                         double height_m, GapCheck gap_check)
 {
     const std::string path = make_scratch_dir() + "/schedule.txt";
-    write_schedule_from(path, lat, lon, year, instant, height_m, gap_check);
+    write_schedule_from(rows, path, lat, lon, year, instant, height_m, gap_check);
     return read_text_file(path);
 }
 
-void write_schedule_at(const std::string& path, double lat, double lon, double year, std::time_t instant)
+void write_schedule_at(const SatelliteTables& rows, const std::string& path, double lat, double lon, double year,
+                       std::time_t instant)
 {
-    write_schedule_from(path, lat, lon, year, instant, 0.0, find_skipped_pass);
+    write_schedule_from(rows, path, lat, lon, year, instant, 0.0, find_skipped_pass);
 }
 
 std::vector<ListedSatellite> parse_schedule(const std::string& text, double year)
@@ -149,32 +151,33 @@ std::vector<ListedSatellite> parse_schedule(const std::string& text, double year
     return satellites;
 }
 
-Tracker tracker_of(const SatElements& sat)
+Tracker tracker_of(const SatElements& sat, const StationState& station)
 {
     double gmst_at_day_0 = 0.0;
     gmst_of_base_year(&gmst_at_day_0, station.base_year);
     return tracker_for(sat, station, gmst_at_day_0);
 }
 
-SearchWork search_of(int row)
+SearchWork search_of(const StationState& station, const SatelliteTables& rows, int row)
 {
     SearchWork s{};
-    static_cast<Tracker&>(s) = tracker_of(satellites.sat_elements[row]);
+    static_cast<Tracker&>(s) = tracker_of(rows.sat_elements[row], station);
     return s;
 }
 
-double model_elevation(int row, double t)
+double model_elevation(const Scene& scene, int row, double t)
 {
-    const SatElements& sat = satellites.sat_elements[row];
+    const SatElements& sat = scene.rows.sat_elements[row];
+    const StationState& station = scene.place;
     double gmst_at_day_0 = 0.0;
     gmst_of_base_year(&gmst_at_day_0, station.base_year);
     return look_from(sat, prepared_orbit(sat, t, station.station_lat), t, gmst_at_day_0, station).elevation;
 }
 
-std::vector<ScanPass> scan_passes(int row, double from, double to, double step)
+std::vector<ScanPass> scan_passes(const Scene& scene, int row, double from, double to, double step)
 {
     std::vector<ScanPass> passes;
-    const double first = model_elevation(row, from);
+    const double first = model_elevation(scene, row, from);
     bool up = first > 0.0;
     ScanPass pass;
     if (up) {
@@ -184,7 +187,7 @@ std::vector<ScanPass> scan_passes(int row, double from, double to, double step)
     const long count = static_cast<long>((to - from) / step);
     for (long i = 1; i <= count; ++i) {
         const double t = from + static_cast<double>(i) * step;
-        const double el = model_elevation(row, t);
+        const double el = model_elevation(scene, row, t);
         if (!up && el > 0.0) {
             up = true;
             pass = ScanPass{};
@@ -206,11 +209,11 @@ std::vector<ScanPass> scan_passes(int row, double from, double to, double step)
     for (ScanPass& p : passes) {
         auto span = [&](double crossing, double* lo, double* hi) {
             *lo = crossing;
-            while (std::fabs(model_elevation(row, *lo - step)) <= 0.6 && *lo - crossing > -0.1) {
+            while (std::fabs(model_elevation(scene, row, *lo - step)) <= 0.6 && *lo - crossing > -0.1) {
                 *lo -= step;
             }
             *hi = crossing;
-            while (std::fabs(model_elevation(row, *hi + step)) <= 0.6 && *hi - crossing < 0.1) {
+            while (std::fabs(model_elevation(scene, row, *hi + step)) <= 0.6 && *hi - crossing < 0.1) {
                 *hi += step;
             }
             *lo -= step;
@@ -222,11 +225,12 @@ std::vector<ScanPass> scan_passes(int row, double from, double to, double step)
     return passes;
 }
 
-Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, double start, double step)
+Agreement compare_with_scan(const Scene& scene, int row, const std::vector<ListedPass>& passes, double start,
+                            double step)
 {
     Agreement agreement;
     agreement.listed = static_cast<int>(passes.size());
-    const std::vector<ScanPass> scan = scan_passes(row, start - 1.0, start + 4.0, step);
+    const std::vector<ScanPass> scan = scan_passes(scene, row, start - 1.0, start + 4.0, step);
     std::vector<int> matches(scan.size(), 0);
     char note[256];
 
@@ -250,7 +254,7 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
             // elevation comes near the horizon under the line.
             double highest = -90.0;
             for (double t = listed.aos - 60.0 / 86400.0; t <= listed.los + 60.0 / 86400.0; t += 1.0 / 86400.0) {
-                highest = std::max(highest, model_elevation(row, t));
+                highest = std::max(highest, model_elevation(scene, row, t));
             }
             if (highest > -0.75) {
                 continue;
@@ -281,7 +285,7 @@ Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, doub
                 return true;
             }
             for (int quarter = 0; quarter <= 4; ++quarter) {
-                if (std::fabs(model_elevation(row, t + quarter * second / 4.0)) <= 0.75) {
+                if (std::fabs(model_elevation(scene, row, t + quarter * second / 4.0)) <= 0.75) {
                     return true;
                 }
             }

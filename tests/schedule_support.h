@@ -15,8 +15,14 @@
 // The sets of a file in the tests' data directory.
 std::vector<ElementSet> element_sets_from(const std::string& name);
 
-// Fill the satellite tables with up to 14 sets on the scale of base year.
-void load_rows(const std::vector<ElementSet>& sets, double year);
+// Satellite tables of up to 14 sets on the scale of base year.
+SatelliteTables load_rows(const std::vector<ElementSet>& sets, double year);
+
+// A station and the rows it looks at.
+struct Scene {
+    StationState place;
+    SatelliteTables rows;
+};
 
 // A sink for the listed passes alone: it keeps the station and the
 // sidereal angle of its base year from begin, the row of the last heading,
@@ -33,9 +39,8 @@ public:
     int row = 0;
 };
 
-// reset_program(), then the first 14 sets of the bundled amateur-2018.tle
-// as the rows, on base year.
-void load_bundled_rows(double year);
+// The first 14 sets of the bundled amateur-2018.tle as rows, on base year.
+SatelliteTables load_bundled_rows(double year);
 
 // An element file of the 14 low satellites of the bundled sets with their
 // epochs moved to today (same orbits); *clock_year is the clock's year,
@@ -51,14 +56,14 @@ double day_number_of(const std::string& text, double year);
 // The UTC instant of a calendar date and time.
 std::time_t utc_instant(int year, int month, int day, int hour, int minute, int second);
 
-// Run write_schedule for the loaded rows from a station at lat, lon (west
-// positive) and height_m with base year, the clock fixed at instant;
-// returns the file.
-std::string schedule_for(double lat, double lon, double year, std::time_t instant, double height_m = 0.0,
-                         GapCheck gap_check = find_skipped_pass);
+// Run write_schedule for rows from a station at lat, lon (west positive)
+// and height_m with base year, the clock at instant; returns the file.
+std::string schedule_for(const SatelliteTables& rows, double lat, double lon, double year, std::time_t instant,
+                         double height_m = 0.0, GapCheck gap_check = find_skipped_pass);
 
 // The same, writing the schedule file at path.
-void write_schedule_at(const std::string& path, double lat, double lon, double year, std::time_t instant);
+void write_schedule_at(const SatelliteTables& rows, const std::string& path, double lat, double lon, double year,
+                       std::time_t instant);
 
 // One pass line read back.
 struct ListedPass {
@@ -81,15 +86,17 @@ struct ListedSatellite {
 // The satellites and their pass lines, times as day numbers of base year.
 std::vector<ListedSatellite> parse_schedule(const std::string& text, double year);
 
-// A tracker of sat seen from the station, on the sidereal angle of the
-// station's base year, at day number 1.0 with nothing prepared.
-Tracker tracker_of(const SatElements& sat);
+// A tracker of sat seen from station, on the sidereal angle of the
+// station's base year, at day number 1.0 with nothing prepared; it keeps
+// pointers to both, which must outlive it.
+Tracker tracker_of(const SatElements& sat, const StationState& station);
 
-// A fresh pass search aimed at row's satellite, as tracker_of aims it.
-SearchWork search_of(int row);
+// A fresh pass search aimed at row's satellite of rows, seen from station,
+// as tracker_of aims it; it keeps pointers to both, which must outlive it.
+SearchWork search_of(const StationState& station, const SatelliteTables& rows, int row);
 
 // The model's elevation at t, with the elements prepared at t.
-double model_elevation(int row, double t);
+double model_elevation(const Scene& scene, int row, double t);
 
 // A pass of the independent scan: elevation above 0 from rise to set.
 struct ScanPass {
@@ -104,7 +111,7 @@ struct ScanPass {
 
 // Every pass of row's satellite with any part in [from, to], sampled every
 // step days.
-std::vector<ScanPass> scan_passes(int row, double from, double to, double step);
+std::vector<ScanPass> scan_passes(const Scene& scene, int row, double from, double to, double step);
 
 // How the listed passes of one satellite agree with the scan.
 struct Agreement {
@@ -122,4 +129,5 @@ struct Agreement {
 // start + 4 days. Scan passes that set a minute after start and rise before
 // start + 3 days - 15 minutes must be listed, unless the satellite is above
 // the horizon through the whole scan.
-Agreement compare_with_scan(int row, const std::vector<ListedPass>& passes, double start, double step);
+Agreement compare_with_scan(const Scene& scene, int row, const std::vector<ListedPass>& passes, double start,
+                            double step);

@@ -80,12 +80,12 @@ class ScheduleAgainstScan : public ::testing::TestWithParam<StationCase> {};
 // LOS within half a degree of the scan's crossings.
 TEST_P(ScheduleAgainstScan, FourteenLowSatellites)
 {
-    const StationCase station = GetParam();
+    const StationCase c = GetParam();
     std::vector<ElementSet> sets = amateur_sets();
     sets.resize(14);
-    reset_program();
-    load_rows(sets, k_year_2018);
-    const std::string text = schedule_for(station.lat, station.lon, k_year_2018, start_instant());
+    SatelliteTables satellites = load_rows(sets, k_year_2018);
+    const std::string text = schedule_for(satellites, c.lat, c.lon, k_year_2018, start_instant());
+    const StationState station = place_station(c.lat, c.lon, 0.0, k_year_2018);
     const std::vector<ListedSatellite> listed = parse_schedule(text, k_year_2018);
     ASSERT_EQ(listed.size(), 14u);
 
@@ -94,20 +94,20 @@ TEST_P(ScheduleAgainstScan, FourteenLowSatellites)
     int missed_below_1 = 0;
     for (int row = 0; row < 14; ++row) {
         SCOPED_TRACE(listed[static_cast<std::size_t>(row)].name);
-        const Agreement a = compare_with_scan(row, listed[static_cast<std::size_t>(row)].passes, 21.0, 2.0 / 86400.0);
+        const Agreement a = compare_with_scan({station, satellites}, row, listed[static_cast<std::size_t>(row)].passes, 21.0, 2.0 / 86400.0);
         EXPECT_EQ(a.invented, 0);
         EXPECT_EQ(a.listed_twice, 0);
         EXPECT_EQ(a.out_of_order, 0);
         EXPECT_EQ(a.bad_times, 0);
         EXPECT_EQ(a.missed_above_1, 0);
         for (const std::string& note : a.notes) {
-            std::cout << station.name << " " << listed[static_cast<std::size_t>(row)].name << ": " << note << "\n";
+            std::cout << c.name << " " << listed[static_cast<std::size_t>(row)].name << ": " << note << "\n";
         }
         lines += a.listed;
         missed_above_1 += a.missed_above_1;
         missed_below_1 += a.missed_below_1;
     }
-    std::cout << station.name << ": " << lines << " lines, missed above 1 degree " << missed_above_1
+    std::cout << c.name << ": " << lines << " lines, missed above 1 degree " << missed_above_1
               << ", below " << missed_below_1 << "\n";
     EXPECT_GT(lines, 14 * 3);
 }
@@ -121,7 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Stations, ScheduleAgainstScan,
 
 TEST(MaxCases, DxDistances)
 {
-    reset_program();
     EXPECT_EQ(format_value(coverage_width(12756.32)), " 13358");
     EXPECT_NEAR(coverage_width(12756.32), 12756.32 * M_PI / 3.0, 1e-9);
     EXPECT_EQ(format_value(far_edge_distance(90.0, 20000.0 - 6378.16, 20000.0)), "  7949");
@@ -132,9 +131,9 @@ TEST(MaxCases, DxDistances)
 
 TEST(MaxCases, LowSatelliteShowsElevationAtMiddle)
 {
-    reset_program();
-    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
-    const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+    SatelliteTables satellites = load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    const auto listed = parse_schedule(schedule_for(satellites, 52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+    const StationState station = place_station(52.0, -5.0, 0.0, k_year_2018);
     ASSERT_EQ(listed.size(), 1u);
     ASSERT_FALSE(listed[0].passes.empty());
     for (const ListedPass& pass : listed[0].passes) {
@@ -145,18 +144,17 @@ TEST(MaxCases, LowSatelliteShowsElevationAtMiddle)
         EXPECT_LT(pass.max, pass.los);
         EXPECT_NEAR(pass.max, (pass.aos + pass.los) / 2.0, 1.5 / 86400.0);
         EXPECT_GE(pass.value, 0.0);
-        EXPECT_NEAR(model_elevation(0, pass.max), pass.value, 1.0);
+        EXPECT_NEAR(model_elevation({station, satellites}, 0, pass.max), pass.value, 1.0);
     }
 }
 
 TEST(MaxCases, EccentricOrbitShowsApogeeOrCoverage)
 {
-    reset_program();
-    load_rows(sets_named({"MOLNIYA 3-8"}), k_year_2018);
+    SatelliteTables satellites = load_rows(sets_named({"MOLNIYA 3-8"}), k_year_2018);
     int apogee_lines = 0;
     int coverage_lines = 0;
     for (double lat : {64.8, 52.0, 35.7, -33.9}) {
-        const auto listed = parse_schedule(schedule_for(lat, -40.0, k_year_2018, start_instant()), k_year_2018);
+        const auto listed = parse_schedule(schedule_for(satellites, lat, -40.0, k_year_2018, start_instant()), k_year_2018);
         ASSERT_EQ(listed.size(), 1u);
         for (const ListedPass& pass : listed[0].passes) {
             SCOPED_TRACE(pass.line);
@@ -182,11 +180,10 @@ TEST(PassLoop, PassAcrossMidnightShowsBothDates)
 {
     std::vector<ElementSet> sets = amateur_sets();
     sets.resize(14);
-    reset_program();
-    load_rows(sets, k_year_2018);
+    SatelliteTables satellites = load_rows(sets, k_year_2018);
     int across = 0;
     for (double lat : {52.0, 78.2}) {
-        const auto listed = parse_schedule(schedule_for(lat, -5.0, k_year_2018, start_instant()), k_year_2018);
+        const auto listed = parse_schedule(schedule_for(satellites, lat, -5.0, k_year_2018, start_instant()), k_year_2018);
         for (const ListedSatellite& sat : listed) {
             for (const ListedPass& pass : sat.passes) {
                 const bool two_days = pass.line.substr(0, 7) != pass.line.substr(37, 7);
@@ -200,13 +197,12 @@ TEST(PassLoop, PassAcrossMidnightShowsBothDates)
 
 TEST(PassLoop, PassInProgressIsListedFirst)
 {
-    reset_program();
-    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
-    place_station(52.0, -5.0, 0.0, k_year_2018);
-    const std::vector<ScanPass> scan = scan_passes(0, 21.0, 22.0, 5.0 / 86400.0);
+    SatelliteTables satellites = load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    StationState station = place_station(52.0, -5.0, 0.0, k_year_2018);
+    const std::vector<ScanPass> scan = scan_passes({station, satellites}, 0, 21.0, 22.0, 5.0 / 86400.0);
     ASSERT_FALSE(scan.empty());
     const double inside = std::floor((scan[0].rise + (scan[0].set - scan[0].rise) / 2.0) * 86400.0) / 86400.0;
-    const std::string text = schedule_for(52.0, -5.0, k_year_2018, instant_of_day_number(inside));
+    const std::string text = schedule_for(satellites, 52.0, -5.0, k_year_2018, instant_of_day_number(inside));
     const auto listed = parse_schedule(text, k_year_2018);
     ASSERT_FALSE(listed[0].passes.empty());
     EXPECT_LT(listed[0].passes[0].aos, inside);
@@ -234,15 +230,15 @@ public:
 // itself still ends soundly.
 TEST(PassLoop, RiseBeforeTheBaseYearIsError4)
 {
-    reset_program();
-    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    SatelliteTables satellites = load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
     // A station that sees the satellite from before the year's first
     // minute to after its second.
     bool found = false;
+    StationState station{};
     for (double lat = -50.0; lat <= 50.0 && !found; lat += 10.0) {
         for (double lon = -180.0; lon < 180.0 && !found; lon += 2.0) {
-            place_station(lat, lon, 0.0, k_year_2018);
-            const std::vector<ScanPass> scan = scan_passes(0, 0.98, 1.02, 2.0 / 86400.0);
+            station = place_station(lat, lon, 0.0, k_year_2018);
+            const std::vector<ScanPass> scan = scan_passes({station, satellites}, 0, 0.98, 1.02, 2.0 / 86400.0);
             found = !scan.empty() && scan[0].rise > 0.98 && scan[0].rise < 1.0 - 60.0 / 86400.0 &&
                     scan[0].set > 1.0 + 90.0 / 86400.0;
         }
@@ -267,22 +263,20 @@ TEST(PassLoop, MarkedRowsAreSkipped)
 {
     std::vector<ElementSet> sets = sets_named({"ISS (ZARYA)", "JAS-2 (FO-29)"});
     sets[0].name = ".ISS";
-    reset_program();
-    load_rows(sets, k_year_2018);
-    const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+    SatelliteTables satellites = load_rows(sets, k_year_2018);
+    const auto listed = parse_schedule(schedule_for(satellites, 52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].name, "JAS-2 (FO-29)");
 
     sets[1].name = ".FO-29";
-    load_rows(sets, k_year_2018);
-    EXPECT_EQ(schedule_for(52.0, -5.0, k_year_2018, start_instant()), "");
+    satellites = load_rows(sets, k_year_2018);
+    EXPECT_EQ(schedule_for(satellites, 52.0, -5.0, k_year_2018, start_instant()), "");
 }
 
 TEST(PassLoop, HeadingsExactly)
 {
-    reset_program();
-    load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
-    const std::string text = schedule_for(52.0, -5.0, k_year_2018, utc_instant(2018, 1, 21, 7, 5, 9));
+    SatelliteTables satellites = load_rows(sets_named({"ISS (ZARYA)"}), k_year_2018);
+    const std::string text = schedule_for(satellites, 52.0, -5.0, k_year_2018, utc_instant(2018, 1, 21, 7, 5, 9));
     EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
               "SCHEDULE FOR SATELLITE ISS (ZARYA) FROM EPOCH 21JAN18 070509\n"
               "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   \n");
@@ -349,12 +343,11 @@ TEST(PassLoop, ElementsOutsideTheModelAreRefused)
         SCOPED_TRACE(c.what);
         std::vector<ElementSet> sets = sets_named({"ISS (ZARYA)", "AO-71"});
         c.change(&sets[0]);
-        reset_program();
-        load_rows(sets, k_year_2018);
+        SatelliteTables satellites = load_rows(sets, k_year_2018);
         set_standard_input("");
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
+        const auto listed = parse_schedule(schedule_for(satellites, 52.0, -5.0, k_year_2018, start_instant()), k_year_2018);
         std::fflush(stdout);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), entry + c.reason + "\n");
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
@@ -395,11 +388,11 @@ TEST_P(HardOrbits, EndWithRealPassesOnly)
     equatorial.name = "EQUATORIAL";
     equatorial.inclination = 0.0;
     sets.push_back(equatorial);
-    reset_program();
-    load_rows(sets_named({c.name}).empty() ? std::vector<ElementSet>{equatorial} : sets_named({c.name}), k_year_2018);
-    const auto listed = parse_schedule(schedule_for(c.lat, c.lon, k_year_2018, start_instant()), k_year_2018);
+    SatelliteTables satellites = load_rows(sets_named({c.name}).empty() ? std::vector<ElementSet>{equatorial} : sets_named({c.name}), k_year_2018);
+    const auto listed = parse_schedule(schedule_for(satellites, c.lat, c.lon, k_year_2018, start_instant()), k_year_2018);
+    const StationState station = place_station(c.lat, c.lon, 0.0, k_year_2018);
     ASSERT_EQ(listed.size(), 1u);
-    const Agreement a = compare_with_scan(0, listed[0].passes, 21.0, 10.0 / 86400.0);
+    const Agreement a = compare_with_scan({station, satellites}, 0, listed[0].passes, 21.0, 10.0 / 86400.0);
     for (const std::string& note : a.notes) {
         std::cout << c.name << ": " << note << "\n";
     }
@@ -421,8 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
 // near 11:04 UT lies between two passes it lists.
 TEST(SkippedPasses, PassBetweenTwoListedPassesIsFound)
 {
-    reset_program();
-    load_rows(sets_named({"JAS-2 (FO-29)"}), k_year_2018);
+    SatelliteTables satellites = load_rows(sets_named({"JAS-2 (FO-29)"}), k_year_2018);
     auto pass_near_1104 = [](const std::vector<ListedPass>& passes) {
         for (const ListedPass& pass : passes) {
             if (pass.aos > 23.0 + 10.9 / 24 && pass.aos < 23.0 + 11.2 / 24) {
@@ -433,8 +425,8 @@ TEST(SkippedPasses, PassBetweenTwoListedPassesIsFound)
     };
 
     const auto described =
-        parse_schedule(schedule_for(64.8, 147.7, k_year_2018, start_instant(), 0.0, nullptr), k_year_2018);
-    const auto checked = parse_schedule(schedule_for(64.8, 147.7, k_year_2018, start_instant()), k_year_2018);
+        parse_schedule(schedule_for(satellites, 64.8, 147.7, k_year_2018, start_instant(), 0.0, nullptr), k_year_2018);
+    const auto checked = parse_schedule(schedule_for(satellites, 64.8, 147.7, k_year_2018, start_instant()), k_year_2018);
 
     EXPECT_EQ(pass_near_1104(described[0].passes), nullptr);
     const ListedPass* found = pass_near_1104(checked[0].passes);
@@ -459,10 +451,9 @@ TEST(SkippedPasses, NothingSkippedNothingChanged)
     std::vector<ElementSet> sets = amateur_sets();
     sets.resize(14);
     sets.erase(sets.begin() + 13);
-    reset_program();
-    load_rows(sets, k_year_2018);
-    const std::string described = schedule_for(0.0, -30.0, k_year_2018, start_instant(), 0.0, nullptr);
-    const std::string checked = schedule_for(0.0, -30.0, k_year_2018, start_instant());
+    SatelliteTables satellites = load_rows(sets, k_year_2018);
+    const std::string described = schedule_for(satellites, 0.0, -30.0, k_year_2018, start_instant(), 0.0, nullptr);
+    const std::string checked = schedule_for(satellites, 0.0, -30.0, k_year_2018, start_instant());
     EXPECT_GT(described.size(), 5000u);
     EXPECT_EQ(checked, described);
 }
@@ -488,17 +479,17 @@ TEST_P(CatalogueAgainstScan, EveryPassAboveOneDegree)
     std::vector<ElementSet> all = element_sets_from("catalogue-2018.tle");
     ASSERT_GE(all.size(), static_cast<std::size_t>(c.first + 14));
     const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
-    reset_program();
-    load_rows(sets, k_year_2018);
+    SatelliteTables satellites = load_rows(sets, k_year_2018);
     const double start = 22.0;
     const auto listed =
-        parse_schedule(schedule_for(c.lat, c.lon, k_year_2018, utc_instant(2018, 1, 22, 0, 0, 0)), k_year_2018);
+        parse_schedule(schedule_for(satellites, c.lat, c.lon, k_year_2018, utc_instant(2018, 1, 22, 0, 0, 0)), k_year_2018);
+        const StationState station = place_station(c.lat, c.lon, 0.0, k_year_2018);
     ASSERT_EQ(listed.size(), 14u);
     for (int row = 0; row < 14; ++row) {
         SCOPED_TRACE(listed[static_cast<std::size_t>(row)].name);
         const double period = 1.0 / satellites.sat_elements[row].mean_motion;
         const double step = std::min(std::max(period / 3000.0, 2.0 / 86400.0), 30.0 / 86400.0);
-        const Agreement a = compare_with_scan(row, listed[static_cast<std::size_t>(row)].passes, start, step);
+        const Agreement a = compare_with_scan({station, satellites}, row, listed[static_cast<std::size_t>(row)].passes, start, step);
         for (const std::string& note : a.notes) {
             std::cout << listed[static_cast<std::size_t>(row)].name << ": " << note << "\n";
         }
@@ -565,10 +556,9 @@ TEST_P(GapCheckKeepsDescribedPasses, EveryDescribedLineHasALine)
     const std::vector<ElementSet> sets(all.begin() + c.first, all.begin() + c.first + 14);
     const std::time_t clock = utc_instant(2018, 1, 21, c.hour, 0, 0);
     auto schedule = [&](bool checked) {
-        reset_program();
-        load_rows(sets, k_year_2018);
+        SatelliteTables satellites = load_rows(sets, k_year_2018);
         return parse_schedule(
-            schedule_for(c.lat, c.lon, k_year_2018, clock, 0.0, checked ? find_skipped_pass : nullptr), k_year_2018);
+            schedule_for(satellites, c.lat, c.lon, k_year_2018, clock, 0.0, checked ? find_skipped_pass : nullptr), k_year_2018);
     };
     const auto described = schedule(false);
     const auto checked = schedule(true);
@@ -627,11 +617,10 @@ TEST(ElementAge, WarningsNameTheEntryAndTheAge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_program();
-        load_rows(iss, c.converted_on);
+        SatelliteTables satellites = load_rows(iss, c.converted_on);
         set_standard_input("");
         testing::internal::CaptureStderr();
-        const auto listed = parse_schedule(schedule_for(52.0, -5.0, k_year_2018, c.clock), k_year_2018);
+        const auto listed = parse_schedule(schedule_for(satellites, 52.0, -5.0, k_year_2018, c.clock), k_year_2018);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_FALSE(listed[0].passes.empty());
@@ -680,11 +669,10 @@ TEST(ScheduleAgainstSgp4, EveryPassWithinTheModelsDifference)
         }
     }
     ASSERT_EQ(sets.size(), 4u);
-    reset_program();
-    load_rows(sets, k_year_2018);
+    SatelliteTables satellites = load_rows(sets, k_year_2018);
     const double start = 21.0; // 21 January 2018 00:00 UT
     const auto listed = parse_schedule(
-        schedule_for(48.1, -11.6, k_year_2018, utc_instant(2018, 1, 21, 0, 0, 0), 520.0), k_year_2018);
+        schedule_for(satellites, 48.1, -11.6, k_year_2018, utc_instant(2018, 1, 21, 0, 0, 0), 520.0), k_year_2018);
     ASSERT_EQ(listed.size(), 4u);
 
     std::istringstream reference(read_text_file(data_path("reference/sgp4_passes.txt")));

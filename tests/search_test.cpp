@@ -25,6 +25,10 @@
 
 namespace {
 
+// The station and the rows the tests search: each test places and loads them.
+StationState station{};
+SatelliteTables satellites{};
+
 // The search the tests step, aimed afresh at each test's satellite.
 SearchWork s;
 
@@ -35,7 +39,7 @@ constexpr double k_second = 1.0 / 86400.0;
 // as the schedule loop begins a satellite.
 void start_satellite(PassProgress* progress)
 {
-    s = search_of(0);
+    s = search_of(station, satellites, 0);
     s.track_time = k_start;
     prepare_elements(s);
     locate_here(s);
@@ -45,7 +49,7 @@ void start_satellite(PassProgress* progress)
 // The model's elevation at t.
 double elevation_at(double t)
 {
-    return model_elevation(0, t);
+    return model_elevation({station, satellites}, 0, t);
 }
 
 // A crossing just found: on the horizon to half a degree, and the satellite
@@ -71,7 +75,9 @@ class SearchKinds : public ::testing::TestWithParam<OrbitKind> {};
 TEST_P(SearchKinds, CrossingsLieOnTheHorizonOrTheSearchGivesUp)
 {
     const OrbitKind& kind = GetParam();
-    load_kind(kind);
+    const Scene kind_scene = load_kind(kind);
+    station = kind_scene.place;
+    satellites = kind_scene.rows;
     PassProgress progress{};
     start_satellite(&progress);
 
@@ -124,7 +130,9 @@ void expect_same_search(const SearchState& a, const SearchState& b)
 
 TEST(GapCheck, FindingNothingLeavesEveryStateVariableAsItWas)
 {
-    load_kind(k_kinds[0]);
+    const Scene kind_scene = load_kind(k_kinds[0]);
+    station = kind_scene.place;
+    satellites = kind_scene.rows;
     PassProgress progress{};
     start_satellite(&progress);
     Pass first{};

@@ -55,14 +55,14 @@ TEST_P(SetSearchRerun, FirstPassIsSoundAndEveryPassListed)
                                         all.begin() + static_cast<long>(std::min(first + 14, all.size())));
     const int row = static_cast<int>(at - all.begin()) - static_cast<int>(first);
 
-    reset_program();
-    load_rows(group, 118);
+    SatelliteTables satellites = load_rows(group, 118);
     const auto listed =
-        parse_schedule(schedule_for(f.lat, f.lat * 2.0 - 17.0, 118, utc_instant(2018, 1, 22, 0, 0, 0)), 118);
+        parse_schedule(schedule_for(satellites, f.lat, f.lat * 2.0 - 17.0, 118, utc_instant(2018, 1, 22, 0, 0, 0)), 118);
+        const StationState station = place_station(f.lat, f.lat * 2.0 - 17.0, 0.0, 118);
     const ListedSatellite& sat = listed[static_cast<std::size_t>(row)];
     ASSERT_FALSE(sat.passes.empty());
 
-    const Agreement a = compare_with_scan(row, sat.passes, 22.0, 2.0 / 86400.0);
+    const Agreement a = compare_with_scan({station, satellites}, row, sat.passes, 22.0, 2.0 / 86400.0);
     for (const std::string& note : a.notes) {
         std::cout << note << "\n";
     }
@@ -76,7 +76,7 @@ TEST_P(SetSearchRerun, FirstPassIsSoundAndEveryPassListed)
     // quarter of an hour on, where the next rise search begins, it is below
     // the horizon, so that search cannot walk back into this pass.
     const ListedPass& pass = sat.passes[0];
-    EXPECT_LT(model_elevation(row, pass.los + k_step_after_pass), 0.0) << pass.line;
+    EXPECT_LT(model_elevation({station, satellites}, row, pass.los + k_step_after_pass), 0.0) << pass.line;
     EXPECT_EQ(pass.line, f.first_line);
 }
 

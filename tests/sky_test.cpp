@@ -31,9 +31,10 @@ constexpr double k_year_2018 = 118;
 
 // The schedule of the loaded rows from a station, and the same passes
 // found again from the schedule's own heading.
-SkySchedule sky_for(double lat, double lon, std::time_t clock, std::string* schedule)
+SkySchedule sky_for(const SatelliteTables& satellites, double lat, double lon, std::time_t clock, std::string* schedule)
 {
-    *schedule = schedule_for(lat, lon, k_year_2018, clock);
+    *schedule = schedule_for(satellites, lat, lon, k_year_2018, clock);
+    const StationState station = place_station(lat, lon, 0.0, k_year_2018);
     SkySchedule sky;
     double start = 0.0;
     EXPECT_TRUE(schedule_start(*schedule, k_year_2018, &start, &sky.start_text));
@@ -84,9 +85,9 @@ TEST(Sky, PassesOneForOneWithTheSchedule)
     } stations[] = {{52.0, -5.0}, {-33.9, -151.2}, {64.8, 147.7}, {0.0, 0.0}, {78.2, -15.6}};
     for (const Station& st : stations) {
         SCOPED_TRACE(st.lat);
-        load_bundled_rows(k_year_2018);
+        SatelliteTables satellites = load_bundled_rows(k_year_2018);
         std::string schedule;
-        const SkySchedule sky = sky_for(st.lat, st.lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+        const SkySchedule sky = sky_for(satellites, st.lat, st.lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
         EXPECT_EQ(sky.text, schedule);
         std::vector<std::string> lines = pass_lines(schedule);
         ASSERT_GT(lines.size(), 100u);
@@ -172,12 +173,12 @@ TEST(Sky, PeakIsTheHighestPoint)
     int passes = 0;
     for (const auto& [lat, lon] : {std::pair{48.1, -11.6}, std::pair{-33.9, -151.2}, std::pair{78.2, -15.6}}) {
         SCOPED_TRACE(lat);
-        load_bundled_rows(k_year_2018);
+        SatelliteTables satellites = load_bundled_rows(k_year_2018);
         std::string schedule;
-        const SkySchedule sky = sky_for(lat, lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+        const SkySchedule sky = sky_for(satellites, lat, lon, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
         DensePeaks dense;
         char time_text[16] = {};
-        write_satellite_schedules(dense, station, satellites, sky.start_time, time_text);
+        write_satellite_schedules(dense, sky.station, satellites, sky.start_time, time_text);
         std::size_t n = 0;
         for (const SkySatellite& sat : sky.satellites) {
             for (const SkyPass& pass : sat.passes) {
@@ -220,8 +221,7 @@ TEST(Sky, StationPositionInWords)
         {10.0, -270.0, "<p>10&#176; N, 90&#176; W, 520 m"},
     };
     for (const Case& c : cases) {
-        reset_program();
-        place_station(c.lat, c.lon, 520.0, k_year_2018);
+        StationState station = place_station(c.lat, c.lon, 520.0, k_year_2018);
         SkySchedule sky;
         sky.station = station; // the page draws the station it is given
         sky.start_time = 21.0;
@@ -241,7 +241,6 @@ TEST(Sky, PolarGeometry)
         {0.0, 90.0, 0.0, 0.0},    {123.0, 90.0, 0.0, 0.0}, {0.0, 0.0, 0.0, -100.0}, {90.0, 0.0, 100.0, 0.0},
         {180.0, 0.0, 0.0, 100.0}, {270.0, 45.0, -50.0, 0.0}, {0.0, 60.0, 0.0, -100.0 / 3.0}, {90.0, -5.0, 100.0, 0.0},
     };
-    reset_program();
     for (const Case& c : cases) {
         double x = 1e9;
         double y = 1e9;
@@ -281,7 +280,6 @@ TEST(Sky, TextOfNames)
 // included; a zone the system does not know gives UT only.
 TEST(Sky, LocalTimeAxis)
 {
-    reset_program();
     struct Case {
         const char* zone;
         bool known;
@@ -385,8 +383,7 @@ TEST(Sky, LocalTimesSayTheirZone)
 // along, one refused.
 TEST(Sky, SatellitesWithoutPasses)
 {
-    reset_program();
-    place_station(0.0, 0.0, 0.0, k_year_2018);
+    StationState station = place_station(0.0, 0.0, 0.0, k_year_2018);
     std::string problem;
     // Geostationary over 0 degrees (in view) and over 180 degrees (never),
     // and an eccentricity of 1.5.
@@ -402,7 +399,7 @@ TEST(Sky, SatellitesWithoutPasses)
                   over_zero);
     std::snprintf(never, sizeof never, "GEO BEHIND\n\n%.6f 0.1 0 0 0 %.6f 1.00273791 0 0 0 0 0 W 0 0\n", epoch,
                   std::fmod(over_zero + 180.0, 360.0));
-    read_element_text(std::string(in_view) + never + "BAD\n\n21 51 0 1.5 0 0 15.5 0 0 0 0 0 W 0 0\n", &problem);
+    SatelliteTables satellites = read_element_text(std::string(in_view) + never + "BAD\n\n21 51 0 1.5 0 0 15.5 0 0 0 0 0 W 0 0\n", &problem);
     ASSERT_EQ(problem, "");
     SkySchedule sky;
     sky.start_text = "21JAN18 000000";
@@ -436,9 +433,9 @@ TEST(Sky, SatellitesWithoutPasses)
 // octets; a pass keeps its UID when the schedule starts an hour later.
 TEST(Sky, CalendarFile)
 {
-    load_bundled_rows(k_year_2018);
+    SatelliteTables satellites = load_bundled_rows(k_year_2018);
     std::string schedule;
-    const SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    const SkySchedule sky = sky_for(satellites, 52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     const std::string ics = sky_calendar(sky, PageOptions{});
     EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", 0), 0u);
     std::vector<std::string> lines;
@@ -470,7 +467,7 @@ TEST(Sky, CalendarFile)
     EXPECT_EQ(lines.back(), "END:VCALENDAR");
     EXPECT_EQ(std::set<std::string>(uids.begin(), uids.end()).size(), uids.size());
 
-    const SkySchedule later = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 10, 30, 0), &schedule);
+    const SkySchedule later = sky_for(satellites, 52.0, -5.0, utc_instant(2018, 1, 21, 10, 30, 0), &schedule);
     const std::string again = sky_calendar(later, PageOptions{});
     std::size_t kept = 0;
     for (const std::string& uid : uids) {
@@ -479,7 +476,7 @@ TEST(Sky, CalendarFile)
     EXPECT_GT(kept, uids.size() * 9 / 10);
 
     // Another station's calendar of the same satellites shares no UID.
-    const SkySchedule elsewhere = sky_for(40.7, 74.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    const SkySchedule elsewhere = sky_for(satellites, 40.7, 74.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     const std::string other = sky_calendar(elsewhere, PageOptions{});
     for (const std::string& uid : uids) {
         EXPECT_EQ(other.find("UID:" + uid + "\r\n"), std::string::npos) << uid;
@@ -711,9 +708,9 @@ TEST(Page, TextsOfDirectionsTimesAndNames)
 // class in time order.
 TEST(Page, TonightFirst)
 {
-    load_bundled_rows(k_year_2018);
+    SatelliteTables satellites = load_bundled_rows(k_year_2018);
     std::string schedule;
-    SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    SkySchedule sky = sky_for(satellites, 52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     for (SkySatellite& sat : sky.satellites) {
         sat.age_note = "kepc.dat: entry (" + sat.name + "): its elements are old";
     }
@@ -809,9 +806,9 @@ TEST(Page, TonightFirst)
 // north between two rows close enough to tell.
 TEST(Page, PointingTables)
 {
-    load_bundled_rows(k_year_2018);
+    SatelliteTables satellites = load_bundled_rows(k_year_2018);
     std::string schedule;
-    const SkySchedule sky = sky_for(64.8, 147.7, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    const SkySchedule sky = sky_for(satellites, 64.8, 147.7, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     int crossings = 0;
     for (const SkySatellite& sat : sky.satellites) {
         for (const SkyPass& pass : sat.passes) {
@@ -850,8 +847,7 @@ TEST(Page, PointingTables)
 TEST(Page, ColoursKeepTheirOrderInGrey)
 {
     SkySchedule sky;
-    reset_program();
-    place_station(48.1, -11.6, 520.0, k_year_2018);
+    StationState station = place_station(48.1, -11.6, 520.0, k_year_2018);
     sky.station = station;
     sky.start_time = 21.0;
     const std::string html = sky_page(sky, PageOptions{});
@@ -898,8 +894,8 @@ TEST(SkyAgainstReference, ShadowTimesWithinTenSeconds)
     ASSERT_GT(expected.size(), 200u);
     std::vector<Crossing> found;
     for (int s = 0; s < 3; ++s) {
-        load_bundled_rows(k_year_2018);
-        place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        SatelliteTables satellites = load_bundled_rows(k_year_2018);
+        StationState station = place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
         SkySchedule sky;
         find_sky_passes(station, satellites, day_number_of("21JAN18 093000", k_year_2018), &sky);
         for (const SkySatellite& sat : sky.satellites) {
@@ -959,9 +955,8 @@ TEST(SkyAgainstReference, RangeRateAgainstSgp4)
         }
     }
     ASSERT_EQ(sets.size(), 4u);
-    reset_program();
-    load_rows(sets, k_year_2018);
-    place_station(48.1, -11.6, 520.0, k_year_2018);
+    SatelliteTables satellites = load_rows(sets, k_year_2018);
+    StationState station = place_station(48.1, -11.6, 520.0, k_year_2018);
     Prepared sink;
     char time_text[16] = {};
     const double start = 21.0;
@@ -997,9 +992,9 @@ TEST(SkyAgainstReference, RangeRateAgainstSgp4)
 // refused with its reason and nothing else changed.
 TEST(Radio, FrequenciesFileLineByLine)
 {
-    load_bundled_rows(k_year_2018);
+    SatelliteTables satellites = load_bundled_rows(k_year_2018);
     std::string schedule;
-    SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    SkySchedule sky = sky_for(satellites, 52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     // The names tle2kepc writes where the whole name does not fit.
     for (SkySatellite& sat : sky.satellites) {
         sat.name = sat.catalogue == "27607" ? "SO-50" : sat.catalogue == "39444" ? "AO-73" : sat.name;
@@ -1065,9 +1060,9 @@ TEST(Radio, ShiftsAndChannels)
     EXPECT_NEAR(own_signal_drift(435.15e6, 145.95e6, false, 5.0), -(7257.54 + 2434.18), 0.05);
     EXPECT_NEAR(own_signal_drift(435.15e6, 145.95e6, true, 5.0), 7257.54 - 2434.18, 0.05);
 
-    load_bundled_rows(k_year_2018);
+    SatelliteTables satellites = load_bundled_rows(k_year_2018);
     std::string schedule;
-    const SkySchedule sky = sky_for(52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
+    const SkySchedule sky = sky_for(satellites, 52.0, -5.0, utc_instant(2018, 1, 21, 9, 30, 0), &schedule);
     int passes = 0;
     for (const SkySatellite& sat : sky.satellites) {
         for (const SkyPass& pass : sat.passes) {

@@ -21,6 +21,19 @@ std::string read_station(const std::string& text)
     return problem;
 }
 
+// The station's values read from text and the problem, if any.
+struct StationRead {
+    std::string problem;
+    StationState station;
+};
+
+StationRead read_values(const std::string& text)
+{
+    StationRead read;
+    read.station = read_station_text(text, &read.problem);
+    return read;
+}
+
 } // namespace
 
 // The station's position on the flattened earth at longitude 0: earth-fixed
@@ -45,8 +58,7 @@ TEST(StationGeometry, PositionFromEquatorToPole)
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.lat);
-        reset_program();
-        place_station(c.lat, 0.0, 0.0, 126);
+        StationState station = place_station(c.lat, 0.0, 0.0, 126);
         EXPECT_NEAR(station.station_pos_x, c.x, c.x_tol);
         EXPECT_GT(station.station_pos_x, 0.0);
         EXPECT_EQ(station.station_pos_y, 0.0);
@@ -61,22 +73,20 @@ TEST(StationGeometry, PositionFromEquatorToPole)
 
 TEST(StationGeometry, LongitudeCountsWest)
 {
-    reset_program();
-    place_station(0.0, 90.0, 0.0, 126);
+    StationState station = place_station(0.0, 90.0, 0.0, 126);
     EXPECT_NEAR(station.station_pos_y, -6378.16, 1e-9);
     EXPECT_NEAR(station.station_pos_x, 0.0, 1e-9);
-    place_station(0.0, -90.0, 0.0, 126);
+    station = place_station(0.0, -90.0, 0.0, 126);
     EXPECT_NEAR(station.station_pos_y, 6378.16, 1e-9);
 }
 
 TEST(StationGeometry, HeightAddsKilometres)
 {
-    reset_program();
-    place_station(30.0, 10.0, 0.0, 126);
+    StationState station = place_station(30.0, 10.0, 0.0, 126);
     const double radius = station.station_radius;
     const double r = std::sqrt(station.station_pos_x * station.station_pos_x + station.station_pos_y * station.station_pos_y +
                                station.station_pos_z * station.station_pos_z);
-    place_station(30.0, 10.0, 1000.0, 126);
+    station = place_station(30.0, 10.0, 1000.0, 126);
     EXPECT_NEAR(station.station_radius - radius, 1.0, 1e-9);
     EXPECT_NEAR(std::sqrt(station.station_pos_x * station.station_pos_x + station.station_pos_y * station.station_pos_y +
                           station.station_pos_z * station.station_pos_z) -
@@ -86,9 +96,9 @@ TEST(StationGeometry, HeightAddsKilometres)
 
 TEST(StationSetup, ZoneUpperCasedIntoEnvironment)
 {
-    reset_program();
+    StationState station{};
     station.station_tz = "est5edt";
-    setup_station();
+    station = setup_station(station);
     EXPECT_EQ(station.station_tz, "EST5EDT");
     EXPECT_STREQ(std::getenv("TZ"), "EST5EDT");
 }
@@ -104,8 +114,8 @@ TEST(StationFile, FieldsOnOneLineOnSixAndWithCarriageReturns)
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        reset_program();
-        EXPECT_EQ(read_station(text), "");
+        const auto [problem, station] = read_values(text);
+        EXPECT_EQ(problem, "");
         EXPECT_STREQ(station.station_name, "HOME");
         EXPECT_EQ(station.station_lat, 52.5);
         EXPECT_EQ(station.station_lon, -13.25);
@@ -130,7 +140,8 @@ TEST(StationFile, NameLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(read_station(c.text), "");
+        const auto [problem, station] = read_values(c.text);
+        EXPECT_EQ(problem, "");
         EXPECT_STREQ(station.station_name, c.name);
         EXPECT_EQ(station.station_lat, 1.0);
     }
@@ -157,7 +168,8 @@ TEST(StationFile, BaseYearForms)
                  {"1899", 1899}, {"1900", 0}, {"1988", 88}, {"2026", 126}, {"26.0", 126}, {"2.6e1", 126}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        EXPECT_EQ(read_station(std::string("HOME\n0 0 0 ") + c.written + " UTC0 out\n"), "");
+        const auto [problem, station] = read_values(std::string("HOME\n0 0 0 ") + c.written + " UTC0 out\n");
+        EXPECT_EQ(problem, "");
         EXPECT_EQ(station.base_year, c.years_since_1900);
     }
 }
@@ -204,7 +216,8 @@ TEST(StationFile, ByteOrderMarkAndTextAfterTheFields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(read_station(c.text), "");
+        const auto [problem, station] = read_values(c.text);
+        EXPECT_EQ(problem, "");
         EXPECT_STREQ(station.station_name, c.name);
         EXPECT_EQ(station.schedule_file_name, c.schedule);
         EXPECT_EQ(station.station_file_warning, c.warning);
@@ -218,7 +231,8 @@ TEST(StationFile, BaseYearAsGiven)
     for (const auto& [written, given] : {std::pair{"2026", "base year 2026"}, std::pair{"26", "base year 26 (read as 2026)"},
                                          std::pair{"126", "base year 126 (read as 2026)"},
                                          std::pair{"1899", "base year 1899 (read as 3799)"}}) {
-        EXPECT_EQ(read_station(std::string("HOME\n0 0 0 ") + written + " UTC0 out\n"), "");
+        const auto [problem, station] = read_values(std::string("HOME\n0 0 0 ") + written + " UTC0 out\n");
+        EXPECT_EQ(problem, "");
         EXPECT_EQ(base_year_as_given(station), given);
     }
 }
@@ -264,7 +278,8 @@ TEST(StationFile, LongWordsAreKeptWhole)
 {
     const std::string zone = "CET-1CEST,M3.5.0,M10.5.0/3";
     const std::string name = std::string(120, 'a') + ".txt";
-    EXPECT_EQ(read_station("HOME\n0 0 0 26 " + zone + " " + name + "\n"), "");
+    const auto [problem, station] = read_values("HOME\n0 0 0 26 " + zone + " " + name + "\n");
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(station.station_tz, zone);
     EXPECT_EQ(station.schedule_file_name, name);
 }

@@ -18,20 +18,16 @@
 #include "station/station.h"
 #include "timescale/timescale.h"
 
-void reset_program()
+StationState place_station(double lat, double lon, double height_m, double year)
 {
-    input_files = InputFiles{};
-}
-
-void place_station(double lat, double lon, double height_m, double year)
-{
+    StationState station{};
     station.station_lat = lat;
     station.station_lon = lon;
     station.station_height = height_m;
     station.base_year = year;
     station.base_year_written = 1900.0 + year;
     station.station_tz = "UTC0";
-    setup_station();
+    return setup_station(station);
 }
 
 std::string make_scratch_dir()

@@ -1,15 +1,14 @@
-// Helpers shared by the tests: a fresh program state, scratch directories,
-// standard input and output, and runs of the built executable.
+// Helpers shared by the tests: stations, scratch directories, standard
+// input and output, and runs of the built executable.
 #pragma once
 
 #include <string>
 
-// The state a run starts from: no input file read yet.
-void reset_program();
+#include "station/station.h"
 
-// Place a station at latitude, longitude (west positive) and height (m)
-// with base year (years since 1900) and compute its geometry.
-void place_station(double lat, double lon, double height_m, double year);
+// A station at latitude, longitude (west positive) and height (m) with
+// base year (years since 1900), its geometry computed.
+StationState place_station(double lat, double lon, double height_m, double year);
 
 // A new empty directory under the system's temporary directory.
 std::string make_scratch_dir();

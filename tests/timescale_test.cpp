@@ -54,7 +54,6 @@ TEST(SiderealAngle, AtDayZeroOfBaseYear)
 
 TEST(DateText, FormatsWithinAndBeyondBaseYear88)
 {
-    reset_program();
     struct Case {
         double t;
         const char* text;
@@ -73,7 +72,6 @@ TEST(DateText, FormatsWithinAndBeyondBaseYear88)
 
 TEST(DateText, FormatsBaseYear89AndAfter2000)
 {
-    reset_program();
     EXPECT_EQ(text_of(365.0, 89), "31DEC89 000000");
     EXPECT_EQ(text_of(366.0, 89), "01JAN90 000000");
     EXPECT_EQ(text_of(1461.0, 89), "31DEC92 000000");
@@ -91,7 +89,6 @@ TEST(DateText, FormatsBaseYear89AndAfter2000)
 // loop reports it).
 TEST(DateText, BeforeBaseYearIsError4)
 {
-    reset_program();
     set_standard_input("");
     char text[16] = "UNTOUCHED";
     testing::internal::CaptureStdout();
@@ -105,7 +102,6 @@ TEST(DateText, BeforeBaseYearIsError4)
 
 TEST(DateText, ConvertsToDayNumber)
 {
-    reset_program();
     struct Case {
         const char* text;
         double year;
@@ -125,7 +121,6 @@ TEST(DateText, ConvertsToDayNumber)
 
 TEST(DateText, UpperCasesInPlace)
 {
-    reset_program();
     char text[16] = "05jan88 090507";
     double t = 0.0;
     text_to_day_number(text, &t, 88);
@@ -134,7 +129,6 @@ TEST(DateText, UpperCasesInPlace)
 
 TEST(DateText, RejectedTextLeavesDayNumber)
 {
-    reset_program();
     for (const char* text : {"05JUX88 090507", "05JAN8  090507", "0xJAN88 090507", "05JAN88 0905", "", "05JAN88",
                              "05JAN88 09050a"}) {
         EXPECT_EQ(day_number_of(text, 88), -1e9) << text;
@@ -143,7 +137,6 @@ TEST(DateText, RejectedTextLeavesDayNumber)
 
 TEST(DateText, RoundTripsEveryDayAcrossCenturies)
 {
-    reset_program();
     for (double year : {88.0, 99.0, 126.0}) {
         for (double t = 1.0; t < 40 * 366.0; t += 1.0) {
             const double day = t + 0.5 + 7.0 / 86400.0;
@@ -162,7 +155,6 @@ TEST(ClockText, BlankRepair)
 
 TEST(ClockText, ClockReadingsBecomeDayNumbers)
 {
-    reset_program();
     struct Case {
         std::time_t instant;
         double year;

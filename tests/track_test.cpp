@@ -296,8 +296,8 @@ TEST(TrackPlan, ThreeDaysAtThreeStationsOnFourRotators)
                     {"-180-180", reach_of(-180, 180)},
                     {"flip", reach_of(0, 360, 180)}};
     for (const auto& st : stations) {
-        load_bundled_rows(year);
-        place_station(st.lat, st.lon, 0.0, year);
+        SatelliteTables satellites = load_bundled_rows(year);
+        StationState station = place_station(st.lat, st.lon, 0.0, year);
         char text[16] = {};
         const double start = read_start_time(utc_instant(2018, 1, 21, 9, 30, 0), year, text);
         double gmst = 0.0;

@@ -101,29 +101,30 @@ int count_entries_beyond(InputText in)
 
 } // namespace
 
-void read_element_text(std::string_view text, std::string* problem)
+SatelliteTables read_element_text(std::string_view text, std::string* problem)
 {
     problem->clear();
-    satellites = SatelliteTables{};
+    SatelliteTables satellites{};
 
     if (looks_like_utf16(text)) {
         *problem = std::string(element_file_name) + ": " + k_utf16_advice;
-        return;
+        return satellites;
     }
     InputText in{without_byte_order_mark(text), 0};
     if (only_white_space_left(in)) {
         *problem = std::string(element_file_name) +
                    ": the file holds no entry (a failed conversion leaves such a file); write it again";
-        return;
+        return satellites;
     }
     for (int row = 0; row < k_satellite_rows; ++row) {
         if (only_white_space_left(in)) {
-            return;
+            return satellites;
         }
         if (!read_entry(&in, row, satellites.sat_labels[row], satellites.sat_elements[row], problem)) {
-            return;
+            return satellites;
         }
         satellites.sat_rows_read = row + 1;
     }
     satellites.sat_entries_beyond = count_entries_beyond(in);
+    return satellites;
 }

@@ -1,8 +1,8 @@
 // The satellite tables: 14 rows of elements and labels read from the
 // element file, and their reader.
 //
-// Owner: read_element_text writes them once at start; the programs hand
-// them to the schedule loop as values.
+// read_element_text returns them; the programs hand them to the schedule
+// loop as values.
 #pragma once
 
 #include "common/station_files.h"
@@ -48,13 +48,11 @@ struct SatelliteTables {
     int sat_entries_beyond;
 };
 
-inline SatelliteTables satellites{};
-
-
-// Read the element file's text into the satellite tables (satellites).
+// Read the element file's text into satellite tables.
 //
 // Given:  text     the contents of the element file
-// Returned: *problem  empty when the file was read, else a message naming the
+// Returned: the tables (the rows read, when there is a problem)
+//           *problem  empty when the file was read, else a message naming the
 //                    file, the entry, the satellite and the field
 //
 // Notes:
@@ -68,7 +66,7 @@ inline SatelliteTables satellites{};
 //    full stop is not.
 // 3. Entries after the 14th are not read; sat_entries_beyond counts them.
 // 4. A byte-order mark before the first name is skipped.
-void read_element_text(std::string_view text, std::string* problem);
+SatelliteTables read_element_text(std::string_view text, std::string* problem);
 
 // The warning that entries after the 14th are not scheduled ("kepc.dat: 2
 // entries after the 14th are not scheduled (the file holds at most 14)"),

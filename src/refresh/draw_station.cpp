@@ -21,16 +21,16 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     Drawn d;
     d.kepc = kepc;
     std::string problem;
-    read_station_text(station_text, &problem);
+    StationState station = read_station_text(station_text, &problem);
     if (!problem.empty()) {
         throw NotDrawn{problem};
     }
     const std::string zone = station.station_tz;
-    read_element_text(kepc, &problem);
+    const SatelliteTables satellites = read_element_text(kepc, &problem);
     if (!problem.empty()) {
         throw NotDrawn{problem};
     }
-    setup_station();
+    station = setup_station(station);
     char time_text[16] = {};
     double start = 0.0;
     problem = schedule_start_problem(station, satellites, std::time(nullptr), &start, time_text);
@@ -77,7 +77,7 @@ std::vector<AgedEntry> ages_of(const SatelliteTables& rows, double now)
 std::optional<KeptEntries> entries_of(const std::string& kepc)
 {
     std::string problem;
-    read_element_text(kepc, &problem);
+    const SatelliteTables satellites = read_element_text(kepc, &problem);
     if (!problem.empty()) {
         return std::nullopt;
     }

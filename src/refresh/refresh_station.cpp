@@ -97,6 +97,7 @@ private:
     std::string dir_;
     void (*after_journal_)();
     std::string station_text_;
+    StationState station_{}; // the station file as read (its base year, its schedule's name)
     std::string schedule_name_;
     RefreshState state_;
     std::string state_before_;
@@ -140,11 +141,11 @@ bool StationRefresh::schedule_runs_out() const
     double start = 0.0;
     std::string start_text;
     const std::string text = file_text(schedule_name_);
-    if (!schedule_start(text, station.base_year, &start, &start_text)) {
+    if (!schedule_start(text, station_.base_year, &start, &start_text)) {
         return true;
     }
     char now_text[16] = {};
-    const double now = read_start_time(std::time(nullptr), station.base_year, now_text);
+    const double now = read_start_time(std::time(nullptr), station_.base_year, now_text);
     return now - start >= k_schedule_kept_days;
 }
 
@@ -241,7 +242,7 @@ int StationRefresh::nothing_new()
         remake(&commit, &warnings, &said_of_it);
     } else if (const std::optional<KeptEntries> kept_entries = entries_of(file_text(element_file_name))) {
         char now_text[16] = {};
-        const double now = read_start_time(std::time(nullptr), station.base_year, now_text);
+        const double now = read_start_time(std::time(nullptr), station_.base_year, now_text);
         age_check(ages_of(kept_entries->tables, now));
     }
     finish(&commit, warnings);
@@ -257,7 +258,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     request.chosen = c_.choices;
     request.skip_missing = true;
     request.has_base_year = true;
-    request.base_year = station.base_year;
+    request.base_year = station_.base_year;
     request.now = std::time(nullptr);
     request.age_warnings = false;
     const std::string source = new_download ? c_.url : std::string(kept_download_name);
@@ -348,12 +349,12 @@ int StationRefresh::prepare()
         FileRead::read) {
         configuration_error(std::string("cannot read ") + station_file_name + ": " + problem);
     }
-    read_station_text(station_text_, &problem);
+    station_ = read_station_text(station_text_, &problem);
     if (!problem.empty()) {
         say(problem + "; nothing downloaded, nothing replaced");
         return k_status_refused;
     }
-    schedule_name_ = station.schedule_file_name;
+    schedule_name_ = station_.schedule_file_name;
     if (const std::string file = station_file_under(schedule_name_, ""); !file.empty()) {
         configuration_error("the schedule file \"" + masked_text(schedule_name_) + "\" named in " + station_file_name +
                             " is the station's file " + file + "; name another file");

@@ -16,8 +16,9 @@ namespace {
 // the run with its message (the system's reason goes to standard error);
 // one that is no regular file, is too large or does not parse ends it
 // through report_error.
-void read_input_file(const char* path, std::size_t limit, const char* not_found,
-                     void (*read_text)(std::string_view text, std::string* problem), FileIdentity* identity)
+template <typename Read>
+auto read_input_file(const char* path, std::size_t limit, const char* not_found, Read read_text,
+                     FileIdentity* identity)
 {
     std::string text;
     std::string problem;
@@ -30,24 +31,27 @@ void read_input_file(const char* path, std::size_t limit, const char* not_found,
     if (read == FileRead::refused) {
         report_error(5, (std::string(path) + ": " + problem).c_str());
     }
-    read_text(text, &problem);
+    auto values = read_text(text, &problem);
     if (!problem.empty()) {
         report_error(5, problem.c_str());
     }
+    return values;
 }
 
 } // namespace
 
-void read_input_files()
+OrbimondInput read_input_files()
 {
-    read_input_file(station_file_name, k_station_file_limit, "\nqth file selected not found\n", read_station_text,
-                    &input_files.station_file);
-    if (!station.station_file_warning.empty()) {
-        std::fprintf(stderr, "%s\n", station.station_file_warning.c_str());
+    OrbimondInput input{};
+    input.station = read_input_file(station_file_name, k_station_file_limit, "\nqth file selected not found\n",
+                                    read_station_text, &input.files.station_file);
+    if (!input.station.station_file_warning.empty()) {
+        std::fprintf(stderr, "%s\n", input.station.station_file_warning.c_str());
     }
-    read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n", read_element_text,
-                    &input_files.element_file);
-    if (const std::string note = entries_beyond_note(satellites.sat_entries_beyond); !note.empty()) {
+    input.satellites = read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n",
+                                       read_element_text, &input.files.element_file);
+    if (const std::string note = entries_beyond_note(input.satellites.sat_entries_beyond); !note.empty()) {
         std::fprintf(stderr, "%s\n", note.c_str());
     }
+    return input;
 }

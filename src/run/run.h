@@ -9,13 +9,18 @@
 #include "schedule/schedule_sink.h"
 
 // The input files as read, so that the schedule is never written over them.
-// Owner: read_input_files.
 struct InputFiles {
     FileIdentity station_file;
     FileIdentity element_file;
 };
 
-inline InputFiles input_files{};
+// What orbimond reads: the station, the satellite tables and the files
+// they came from.
+struct OrbimondInput {
+    StationState station;
+    SatelliteTables satellites;
+    InputFiles files;
+};
 
 // Read the station file and then the element file.
 //
@@ -24,7 +29,7 @@ inline InputFiles input_files{};
 //    1; a field that does not parse ends it through report_error code 5
 //    with a message naming the file, the field and, for the element file,
 //    the entry. Nothing has been written at that point.
-void read_input_files();
+OrbimondInput read_input_files();
 
 // Write the schedule file: every pass of every satellite over the station
 // from now, the clock's reading, until three days later.
@@ -36,7 +41,7 @@ void read_input_files();
 // 2. The schedule is written to a temporary file beside it and renamed over
 //    the old one when complete and on disk; until then the old file stays as
 //    it was, also when the run is interrupted.
-void write_schedule(std::time_t now, GapCheck gap_check = find_skipped_pass);
+void write_schedule(const OrbimondInput& input, std::time_t now, GapCheck gap_check = find_skipped_pass);
 
 // The whole run: defaults, input files, station, schedule from now, the
 // clock's reading.
@@ -60,8 +65,8 @@ private:
 
 // The schedule loop through the program's sink: the schedule to out, the
 // notes and refusals to the console.
-void write_satellite_schedules(std::FILE* out, double start_time, char* time_text,
-                               GapCheck gap_check = find_skipped_pass);
+void write_satellite_schedules(std::FILE* out, const StationState& place, const SatelliteTables& rows,
+                               double start_time, char* time_text, GapCheck gap_check = find_skipped_pass);
 
 // The command line: -1 when there is none and the run goes on; else the
 // exit status after --help or -h (the usage on standard output), --version

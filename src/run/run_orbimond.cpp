@@ -3,8 +3,7 @@
 
 void run_orbimond(std::time_t now)
 {
-    input_files = InputFiles{};
-    read_input_files();
-    setup_station();
-    write_schedule(now);
+    OrbimondInput input = read_input_files();
+    input.station = setup_station(input.station);
+    write_schedule(input, now);
 }

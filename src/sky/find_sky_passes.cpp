@@ -349,6 +349,7 @@ void find_sky_passes(const StationState& place, const SatelliteTables& rows, dou
                      SkySchedule* schedule)
 {
     schedule->start_time = start_time;
+    schedule->entries_beyond = rows.sat_entries_beyond;
     schedule->text.clear();
     schedule->satellites.clear();
     SkySink sink(schedule);

@@ -310,27 +310,38 @@ void write_outputs(std::vector<Output>* outputs)
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-// The station and the element file, read as orbimond reads them; the zone
-// as written (setup_station upper-cases it).
-void read_station_and_elements(std::vector<FileIdentity>* inputs, std::string* zone)
+// The station and its satellites as orbimond reads them, and the zone as
+// written (setup_station upper-cases it).
+struct StationRead {
+    StationState station;
+    SatelliteTables satellites;
+    std::string zone;
+};
+
+// The station and the element file, read as orbimond reads them.
+StationRead read_station_and_elements(std::vector<FileIdentity>* inputs)
 {
     std::string problem;
-    read_station_text(read_input(station_file_name, k_station_file_limit, &(*inputs)[0]), &problem);
+    StationRead read;
+    read.station = read_station_text(read_input(station_file_name, k_station_file_limit, &(*inputs)[0]), &problem);
     if (!problem.empty()) {
         refuse(problem);
     }
-    *zone = station.station_tz;
-    read_element_text(read_input(element_file_name, k_element_file_limit, &(*inputs)[1]), &problem);
+    read.zone = read.station.station_tz;
+    read.satellites = read_element_text(read_input(element_file_name, k_element_file_limit, &(*inputs)[1]), &problem);
     if (!problem.empty()) {
         refuse(problem);
     }
-    setup_station();
+    read.station = setup_station(read.station);
+    return read;
 }
 
 // The schedule's passes found again from its heading's start; refused
 // unless they give the schedule file to the byte.
-void find_schedule_again(const std::string& schedule_name, FileIdentity* identity, SkySchedule* sky)
+void find_schedule_again(const std::string& schedule_name, const StationRead& read, FileIdentity* identity,
+                         SkySchedule* sky)
 {
+    const StationState& station = read.station;
     const std::string text = read_input(schedule_name, k_schedule_file_limit, identity);
     const std::string again = "; run orbimond again";
     double start = 0.0;
@@ -341,10 +352,10 @@ void find_schedule_again(const std::string& schedule_name, FileIdentity* identit
                                  station_file_name + " and " + element_file_name + " give from its start " +
                                  sky->start_text + again;
     // orbimond writes no schedule from the first hours of its base year.
-    if (row_reaching_the_year_before(satellites, start) >= 0) {
+    if (row_reaching_the_year_before(read.satellites, start) >= 0) {
         refuse(mismatch);
     }
-    find_sky_passes(station, satellites, start, sky);
+    find_sky_passes(station, read.satellites, start, sky);
     if (sky->text != text) {
         refuse(mismatch);
     }
@@ -354,10 +365,10 @@ void find_schedule_again(const std::string& schedule_name, FileIdentity* identit
 std::vector<std::string> run_warnings(const SkySchedule& sky)
 {
     std::vector<std::string> warnings;
-    if (!station.station_file_warning.empty()) {
-        warnings.push_back(station.station_file_warning);
+    if (!sky.station.station_file_warning.empty()) {
+        warnings.push_back(sky.station.station_file_warning);
     }
-    if (const std::string note = entries_beyond_note(satellites.sat_entries_beyond); !note.empty()) {
+    if (const std::string note = entries_beyond_note(sky.entries_beyond); !note.empty()) {
         warnings.push_back(note);
     }
     if (sky.sun_status != 0) {
@@ -467,9 +478,9 @@ int draw_schedule(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     std::vector<FileIdentity> inputs(3);
-    std::string zone;
-    read_station_and_elements(&inputs, &zone);
-    const std::string schedule_name = station.schedule_file_name;
+    const StationRead station = read_station_and_elements(&inputs);
+    const std::string& zone = station.zone;
+    const std::string schedule_name = station.station.schedule_file_name;
     SkySchedule sky;
     std::vector<std::string> horizon_problems;
     std::string horizon_text;
@@ -477,7 +488,7 @@ int draw_schedule(int argc, char** argv)
     if (read_optional(horizon_file_name, &horizon_text, &horizon_identity)) {
         horizon_problems = read_horizon(horizon_text, &sky.mask);
     }
-    find_schedule_again(schedule_name, &inputs[2], &sky);
+    find_schedule_again(schedule_name, station, &inputs[2], &sky);
 
     std::string frequencies;
     FileIdentity radio_identity{};

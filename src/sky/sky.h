@@ -106,6 +106,7 @@ struct SkySchedule {
     std::string text;             // headings and lines, as the schedule file holds them
     std::vector<SkySatellite> satellites;
     int sun_status = 0;           // ERFA's worst status for the Sun over the span (sun_inertial)
+    int entries_beyond = 0;       // entries of the element file after the 14th, not scheduled
 };
 
 // The passes of the loaded rows from start_time, as the schedule loop

@@ -42,13 +42,13 @@ std::string range_problem(const NumberField& field, std::string_view token)
 
 } // namespace
 
-void read_station_text(std::string_view text, std::string* problem)
+StationState read_station_text(std::string_view text, std::string* problem)
 {
     problem->clear();
-    station.station_file_warning.clear();
+    StationState station{};
     if (looks_like_utf16(text)) {
         *problem = std::string(station_file_name) + ": " + k_utf16_advice;
-        return;
+        return station;
     }
     InputText in{without_byte_order_mark(text), 0};
     read_label_line(&in, station.station_name, 9);
@@ -64,21 +64,21 @@ void read_station_text(std::string_view text, std::string* problem)
         std::string_view token = next_token(&in);
         if (token.empty()) {
             *problem = file + ": the file ends before the " + field.name;
-            return;
+            return station;
         }
         if (!parse_decimal(token, field.value)) {
             *problem = file + ": " + field.name + " " + quoted_token(token) + " is not a number";
-            return;
+            return station;
         }
         if (field.value == &station.base_year) {
             if (station.base_year < field.least || station.base_year > field.most || station.base_year != std::floor(station.base_year)) {
                 *problem = file + ": base year " + quoted_token(token) +
                            " is not a year (write 26, 126 or 2026 for 2026)";
-                return;
+                return station;
             }
         } else if (!(*field.value >= field.least && *field.value <= field.most)) {
             *problem = range_problem(field, token);
-            return;
+            return station;
         }
     }
 
@@ -88,11 +88,12 @@ void read_station_text(std::string_view text, std::string* problem)
         std::string_view token = next_token(&in);
         if (token.empty()) {
             *problem = file + ": the file ends before the " + word_names[i];
-            return;
+            return station;
         }
         words[i]->assign(token);
     }
     station.station_file_warning = warning_about_rest(in, station.schedule_file_name);
     station.base_year_written = station.base_year;
     station.base_year = years_since_1900(station.base_year);
+    return station;
 }

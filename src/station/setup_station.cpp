@@ -6,7 +6,7 @@
 #include "common/constants.h"
 #include "station/station.h"
 
-void setup_station()
+StationState setup_station(StationState station)
 {
     for (char& c : station.station_tz) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -34,4 +34,5 @@ void setup_station()
     station.station_pos_x = std::cos(psi) * r * station.station_cos_lon;
     station.station_pos_y = std::cos(psi) * r * station.station_neg_sin_lon;
     station.station_pos_z = std::sin(psi) * r;
+    return station;
 }

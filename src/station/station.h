@@ -1,8 +1,8 @@
 // The ground station: the values read from the station file, the geometry
 // derived from them, and the routines that fill them.
 //
-// Owner: read_station_text writes the file values, setup_station the derived
-// geometry; both run once at start and everything else only reads them.
+// read_station_text returns the file's values, setup_station adds the
+// derived geometry; the programs hand the result on as a value.
 #pragma once
 
 #include "common/station_files.h"
@@ -31,13 +31,11 @@ struct StationState {
     double station_pos_z;       // (z toward the north pole)
 };
 
-inline StationState station{};
-
-
-// Read the station file's text into the station values (station).
+// Read the station file's text into station values.
 //
 // Given:  text     the contents of the station file
-// Returned: *problem  empty when the file was read, else a message naming the
+// Returned: the station's values (those read, when there is a problem)
+//           *problem  empty when the file was read, else a message naming the
 //                    file and the field
 //
 // Notes:
@@ -52,28 +50,28 @@ inline StationState station{};
 //    its value and its range.
 // 4. A byte-order mark before the name is skipped. Text after the schedule
 //    file name is not read; station_file_warning then quotes it.
-void read_station_text(std::string_view text, std::string* problem);
+StationState read_station_text(std::string_view text, std::string* problem);
 
 // The base year of place for a message: "base year 2026", or with the year
 // it is read as when written otherwise ("base year 1899 (read as 3799)").
 std::string base_year_as_given(const StationState& place);
 
 // The base year of a station file's text, years since 1900, read as
-// read_station_text reads it, leaving the station state as it was.
+// read_station_text reads it.
 //
 // Returned: *problem  empty when the text reads, else read_station_text's
 //                     message (the year returned is then 0)
 double base_year_of_station_text(std::string_view text, std::string* problem);
 
 // Put the station's zone into the environment and compute the station's
-// earth-fixed position and its sines and cosines (of station).
+// earth-fixed position and its sines and cosines.
 //
-// Given:  station_tz, station_lat, station_lon, station_height
-// Returned: TZ in the environment, station_tz upper-cased, station_sin_lat,
+// Given:  place    station_tz, station_lat, station_lon, station_height
+// Returned: place with station_tz upper-cased, station_sin_lat,
 //           station_cos_lat, station_neg_sin_lon, station_cos_lon,
 //           station_radius (km), station_pos_x/y/z (km, earth-fixed)
 //
 // Notes:
 // 1. station_radius uses 6378.15 km on the ellipsoid's formula; the position
 //    uses 6378.16 km (1 - f sin^2 phi) and the geocentric latitude.
-void setup_station();
+StationState setup_station(StationState place);

@@ -89,6 +89,8 @@ void say(const std::string& line, double year)
 // What the station's files give: the station, its rows, the radios, and
 // which rows are chosen (their place among the choices, -1 when not).
 struct Station {
+    StationState place;
+    SatelliteTables rows;
     HorizonMask mask;
     std::vector<int> choice_of_row;
     std::vector<Radio> radio_of_row;
@@ -98,16 +100,17 @@ struct Station {
 Station read_station(const TrackOptions& options)
 {
     std::string problem;
-    read_station_text(read_input(station_file_name, k_station_file_limit), &problem);
-    if (!problem.empty()) {
-        refuse(problem);
-    }
-    read_element_text(read_input(element_file_name, k_element_file_limit), &problem);
-    if (!problem.empty()) {
-        refuse(problem);
-    }
-    setup_station();
     Station s;
+    s.place = read_station_text(read_input(station_file_name, k_station_file_limit), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    s.rows = read_element_text(read_input(element_file_name, k_element_file_limit), &problem);
+    if (!problem.empty()) {
+        refuse(problem);
+    }
+    s.place = setup_station(s.place);
+    const SatelliteTables& satellites = s.rows;
     s.choice_of_row.assign(k_satellite_rows, options.choices.empty() ? 0 : -1);
     s.radio_of_row.assign(k_satellite_rows, Radio{});
     std::vector<LinkedSatellite> linked;
@@ -146,7 +149,7 @@ Station read_station(const TrackOptions& options)
             program_warning(k_program, line + "; the line is left out");
         }
     }
-    gmst_of_base_year(&s.gmst_at_day_0, station.base_year);
+    gmst_of_base_year(&s.gmst_at_day_0, s.place.base_year);
     return s;
 }
 
@@ -165,7 +168,7 @@ Planned plan_from(const TrackOptions& options, const Station& s, double from, do
     // The schedule's search from a little before, so that a pass in
     // progress is found whole.
     const double start = from - 1.0 / 24.0;
-    std::vector<SchedulePassAt> passes = listed_passes(station, satellites, start, &notes);
+    std::vector<SchedulePassAt> passes = listed_passes(s.place, s.rows, start, &notes);
     std::vector<int> choice;
     std::vector<Radio> radios;
     for (const SchedulePassAt& p : passes) {
@@ -174,12 +177,12 @@ Planned plan_from(const TrackOptions& options, const Station& s, double from, do
     }
     Planned planned;
     planned.until = from + days;
-    planned.passes = choose_passes(passes, choice, radios, from, from + days, s.gmst_at_day_0, station, s.mask);
+    planned.passes = choose_passes(passes, choice, radios, from, from + days, s.gmst_at_day_0, s.place, s.mask);
     double antenna = options.reach.park ? options.reach.park_az : (options.reach.az_min + options.reach.az_max) / 2.0;
     double earliest = from;
     for (const WorkedPass& w : planned.passes) {
         PathPlan plan;
-        std::vector<Command> commands = pass_commands(w, options, s.gmst_at_day_0, station, antenna, earliest, &plan);
+        std::vector<Command> commands = pass_commands(w, options, s.gmst_at_day_0, s.place, antenna, earliest, &plan);
         // A pass in progress: what is still to come, after the latest
         // command of each kind that was due already, sent now, so that the
         // antenna and the radio are where the satellite is.
@@ -232,7 +235,7 @@ std::string pass_title(const WorkedPass& w, const PathPlan& plan, double year)
 
 int print_plan(const TrackOptions& options, const Station& s)
 {
-    const double year = station.base_year;
+    const double year = s.place.base_year;
     const double from = day_now(year);
     const Planned planned = plan_from(options, s, from, options.hours / 24.0);
     for (std::size_t i = 0; i < planned.passes.size(); ++i) {
@@ -282,7 +285,7 @@ void flush_log(std::string* log, double year)
 int track(const TrackOptions& options, Station s)
 {
     take_signals();
-    double year = station.base_year;
+    double year = s.place.base_year;
     DaemonLink rotator("rotctld", options.rotator_host, options.rotator_port);
     DaemonLink radio("rigctld", options.radio_host, options.radio_port);
     Planned planned = plan_from(options, s, day_now(year), k_plan_ahead_days);
@@ -308,7 +311,7 @@ int track(const TrackOptions& options, Station s)
             track_reload = 0;
             try {
                 s = read_station(options);
-                year = station.base_year;
+                year = s.place.base_year;
                 say("the station's files read again", year);
             } catch (const Refusal& refusal) {
                 say(refusal.message + "; the passes planned before are kept", year);

@@ -63,9 +63,8 @@ std::vector<ElementSet> batch_of(const std::vector<ElementSet>& sets, std::size_
 std::string schedule_with(GapCheck check, const std::vector<ElementSet>& batch, double lat, double lon,
                           double height, std::time_t clock)
 {
-    reset_program();
-    load_rows(batch, 118);
-    return schedule_for(lat, lon, 118, clock, height, check);
+    SatelliteTables satellites = load_rows(batch, 118);
+    return schedule_for(satellites, lat, lon, 118, clock, height, check);
 }
 
 int cost_run(const char* which)

@@ -43,9 +43,9 @@ int main(int argc, char** argv)
         for (std::size_t first = 0; first < all.size(); first += 14) {
             const std::vector<ElementSet> group(all.begin() + static_cast<long>(first),
                                                 all.begin() + static_cast<long>(std::min(first + 14, all.size())));
-            reset_program();
-            load_rows(group, 118);
-            const std::string schedule = schedule_for(lat, lon, 118, instant);
+            SatelliteTables satellites = load_rows(group, 118);
+            const std::string schedule = schedule_for(satellites, lat, lon, 118, instant);
+            const StationState station = place_station(lat, lon, 0.0, 118);
             for (unsigned char c : schedule) {
                 digest = (digest ^ c) * 1099511628211ULL;
             }
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
                 const int r = static_cast<int>(row);
                 const double period = 1.0 / satellites.sat_elements[r].mean_motion;
                 const double step = std::min(std::max(period / 3000.0, 2.0 / 86400.0), 30.0 / 86400.0);
-                const Agreement a = compare_with_scan(r, listed[row].passes, start, step);
+                const Agreement a = compare_with_scan({station, satellites}, r, listed[row].passes, start, step);
                 lines += a.listed;
                 low_misses += a.missed_below_1;
                 const int bad = a.invented + a.listed_twice + a.out_of_order + a.bad_times + a.missed_above_1;
