@@ -35,7 +35,7 @@ std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions&
     std::vector<Listed> shown;
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
-            if (pass.highest >= options.min_elevation) {
+            if (pass_shown(pass, options)) {
                 shown.push_back({&sat, &pass, 0, schedule.station.base_year, pass_identity(sat, pass.listed)});
             }
         }

@@ -269,6 +269,11 @@ struct PageOptions {
     double channel_step = 5000.0; // Hz, of the FM memory channels
 };
 
+// Whether the page, the calendar and the files show a pass: it reaches
+// options.min_elevation (--min-el). The calendar also leaves out a pass
+// that never clears the station's horizon.
+bool pass_shown(const SkyPass& pass, const PageOptions& options);
+
 // A pass's identity in the files for scripts and the calendar's UID: the
 // orbit number with the tenth of its revolution at the MAX moment, and the
 // satellite's name ("9561.3-ISS_20_28ZARYA_29").

@@ -117,7 +117,7 @@ std::string sky_calendar(const SkySchedule& schedule, const PageOptions& options
     const page::Clock clock = page::clock_of(schedule, options);
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
-            if (pass.highest < options.min_elevation || !pass.clears) {
+            if (!pass_shown(pass, options) || !pass.clears) {
                 continue;
             }
             const SchedulePass& p = pass.listed;

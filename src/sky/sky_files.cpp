@@ -25,11 +25,6 @@ constexpr const char* k_doppler_header =
 constexpr const char* k_events_header =
     "# orbisky events 2: utc catalogue pass event azimuth elevation name";
 
-bool shown(const SkyPass& pass, const PageOptions& options)
-{
-    return pass.highest >= options.min_elevation;
-}
-
 } // namespace
 
 std::string doppler_file(const SkySchedule& schedule, const PageOptions& options)
@@ -42,7 +37,7 @@ std::string doppler_file(const SkySchedule& schedule, const PageOptions& options
         }
         const std::string tail = " " + name_field(sat.name) + "\n";
         for (const SkyPass& pass : sat.passes) {
-            if (!shown(pass, options)) {
+            if (!pass_shown(pass, options)) {
                 continue;
             }
             const std::string id = " " + pass_identity(sat, pass.listed) + " ";
@@ -80,7 +75,7 @@ std::string events_file(const SkySchedule& schedule, const PageOptions& options)
     std::vector<Event> events;
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
-            if (!shown(pass, options)) {
+            if (!pass_shown(pass, options)) {
                 continue;
             }
             const std::string id = pass_identity(sat, pass.listed);

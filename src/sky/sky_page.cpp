@@ -311,7 +311,7 @@ std::string satellites_table(const SkySchedule& schedule, const PageOptions& opt
     for (const SkySatellite& sat : schedule.satellites) {
         // The passes the page shows, not those --min-el leaves out.
         const auto shown = std::count_if(sat.passes.begin(), sat.passes.end(),
-                                         [&](const SkyPass& p) { return p.highest >= options.min_elevation; });
+                                         [&](const SkyPass& p) { return pass_shown(p, options); });
         std::string note;
         if (!sat.refusal.empty()) {
             note = "not scheduled; " + html_text(sat.refusal);
