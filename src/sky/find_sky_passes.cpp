@@ -49,7 +49,8 @@ public:
     {
         schedule_->station = station;
         schedule_->start_time = start_time;
-        gmst_of_base_year(&gmst_at_day_0_, station.base_year);
+        gmst_of_base_year(&schedule_->gmst_at_day_0, station.base_year);
+        gmst_at_day_0_ = schedule_->gmst_at_day_0;
         sun_ = SunTable(start_time - k_sun_before, start_time + k_sun_after, station.base_year);
         schedule_->sun_status = sun_.status();
     }
@@ -356,8 +357,7 @@ void find_sky_passes(const StationState& place, const SatelliteTables& rows, dou
     char time_text[16] = {};
     write_satellite_schedules(sink, place, rows, start_time, time_text);
     // A satellite without a pass: up all along, or never up.
-    double gmst_at_day_0 = 0.0;
-    gmst_of_base_year(&gmst_at_day_0, place.base_year);
+    const double gmst_at_day_0 = schedule->gmst_at_day_0;
     for (SkySatellite& sat : schedule->satellites) {
         if (!sat.passes.empty() || !sat.refusal.empty()) {
             continue;

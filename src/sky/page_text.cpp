@@ -124,7 +124,7 @@ std::string Clock::zone(double from, double to) const
 
 double span_end(const SkySchedule& schedule)
 {
-    double end = schedule.start_time + 3.0;
+    double end = three_days_end(schedule);
     for (const SkySatellite& sat : schedule.satellites) {
         for (const SkyPass& pass : sat.passes) {
             end = std::max(end, pass.listed.los_time);

@@ -102,6 +102,7 @@ struct SkySchedule {
     StationState station{};       // the station the schedule is made for
     HorizonMask mask;             // the station's horizon, when it has a file of it
     double start_time = 0.0;      // day number
+    double gmst_at_day_0 = 0.0;   // the sidereal angle at day 0 of the station's base year, revolutions
     std::string start_text;       // as the headings give it, "21DEC26 175311"
     std::string text;             // headings and lines, as the schedule file holds them
     std::vector<SkySatellite> satellites;
@@ -133,6 +134,9 @@ struct SkySchedule {
 //    millisecond.
 void find_sky_passes(const StationState& place, const SatelliteTables& rows, double start_time,
                      SkySchedule* schedule);
+
+// The end of the schedule's three days (its passes may end after it).
+double three_days_end(const SkySchedule& schedule);
 
 // The start of a schedule file's text: its first heading's time as a day
 // number of base_year; false when there is no heading to read.

@@ -152,7 +152,7 @@ std::string page_heading(const SkySchedule& schedule, const PageOptions& options
 {
     const StationState& st = schedule.station;
     const double from = schedule.start_time;
-    const double to = schedule.start_time + 3.0;
+    const double to = three_days_end(schedule);
     std::string html = "<header><h1>Passes over " + html_text(st.station_name) + "</h1>\n<p>" + station_place(st) +
                        " &#183; times in " +
                        (clock.local ? "local time, " + clock.zone(from, to) + zone_name(options.zone) : std::string("UTC")) +

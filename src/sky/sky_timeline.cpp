@@ -158,7 +158,7 @@ std::string timeline(const SkySchedule& schedule, const PageOptions& options, co
     if (two_clocks) {
         svg += clock_axis(axis, utc, rows_bottom + 30.0, rows_bottom + 16.0, rows_bottom, rows_bottom + 4.0, false);
     }
-    const double span_end = axis.x(schedule.start_time + 3.0);
+    const double span_end = axis.x(three_days_end(schedule));
     // The dashed end runs through the rows, not through the axis's labels.
     svg += format("<line class=\"span-end\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%.0f\" y2=\"%.0f\"/>", span_end, span_end,
                   k_top, rows_bottom + (two_clocks ? 4.0 : 10.0)) +
