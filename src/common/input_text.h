@@ -39,6 +39,17 @@ std::string_view next_token(InputText* in);
 //   whole:   optional sign and digits within 32 bits.
 //   carried: digits from 0 to 65535.
 bool parse_decimal(std::string_view token, double* value);
+
+// A bound of a field's range as a message writes it: 360, 0.000001.
+std::string bound_text(double value);
+
+// A field of fixed columns without the blanks and tabs before it and the
+// blanks, tabs and carriage returns after it.
+std::string_view blank_trimmed(std::string_view s);
+
+// A whole number as fixed columns write it: up to nine digits, the blanks
+// and tabs around them left out; a field of blanks alone is 0.
+bool blank_padded_whole(std::string_view field, long* value);
 bool parse_whole(std::string_view token, std::int32_t* value);
 bool parse_carried(std::string_view token, std::uint16_t* value);
 

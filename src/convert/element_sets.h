@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "elements/choose_sets.h"
 #include "elements/satellites.h"
 
 // One two-line element set, its fields as the lines give them.
@@ -87,14 +88,6 @@ void read_two_line_sets(std::string_view text, const std::string& file_name, Ele
 // empty: it is empty or YYYY-NNNP, a year, a launch number of three digits
 // and one to three capital letters for the piece (1998-067A).
 std::string designator_problem(std::string_view designator);
-
-// A bound of a field's range as a message writes it: 360, 0.000001.
-std::string bound_text(double value);
-
-// A catalogue number as element lines and operators write it: five digits
-// (blank-padded), or a letter and four digits (Alpha-5: A0001 is 100001;
-// I and O are not used).
-bool parse_catalogue_number(std::string_view field, long* value);
 
 // Day number of the set's epoch on the scale of base year (years since 1900),
 // on the Gregorian calendar.

@@ -27,17 +27,6 @@ std::string_view trim_end(std::string_view s)
     return s;
 }
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 // The file's lines, without their line ends (LF, CR LF or a lone CR),
 // numbered from 1.
 std::vector<Line> split_lines(std::string_view text)
@@ -70,7 +59,7 @@ std::string_view columns(std::string_view line, int from, int to)
 // A plain decimal: optional sign, digits with an optional point, no exponent.
 bool plain_decimal(std::string_view field, double* value)
 {
-    std::string_view s = trim(field);
+    std::string_view s = blank_trimmed(field);
     std::size_t at = 0;
     if (at < s.size() && (s[at] == '+' || s[at] == '-')) {
         ++at;
@@ -90,24 +79,6 @@ bool plain_decimal(std::string_view field, double* value)
         return false;
     }
     *value = std::strtod(std::string(s).c_str(), nullptr);
-    return true;
-}
-
-// Digits after leading blanks (at most nine); all blanks read as 0.
-bool blank_padded_whole(std::string_view field, long* value)
-{
-    std::string_view s = trim(field);
-    if (s.size() > 9) {
-        return false;
-    }
-    long v = 0;
-    for (char c : s) {
-        if (!is_digit(c)) {
-            return false;
-        }
-        v = v * 10 + (c - '0');
-    }
-    *value = v;
     return true;
 }
 
@@ -133,35 +104,6 @@ bool assumed_point_exponent(std::string_view field, double* value)
 }
 
 } // namespace
-
-std::string bound_text(double value)
-{
-    std::string s = std::to_string(value);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') {
-        s.pop_back();
-    }
-    return s;
-}
-
-bool parse_catalogue_number(std::string_view field, long* value)
-{
-    std::string_view s = trim(field);
-    if (s.empty()) {
-        return false;
-    }
-    long lead = 0;
-    if (s.size() == 5 && s[0] >= 'A' && s[0] <= 'Z' && s[0] != 'I' && s[0] != 'O') {
-        lead = 10 + (s[0] - 'A') - (s[0] > 'I' ? 1 : 0) - (s[0] > 'O' ? 1 : 0);
-        s.remove_prefix(1);
-    }
-    long rest = 0;
-    if (!blank_padded_whole(s, &rest)) {
-        return false;
-    }
-    *value = lead * 10000 + rest;
-    return true;
-}
 
 namespace {
 
@@ -208,7 +150,7 @@ public:
     {
         std::string_view field = columns(trim_end(line.text), from, to);
         if (!plain_decimal(field, value) || *value < low || *value > high) {
-            return fail(line, std::string(what) + " \"" + std::string(trim(field)) + "\" is not a number from " +
+            return fail(line, std::string(what) + " \"" + std::string(blank_trimmed(field)) + "\" is not a number from " +
                                   bound_text(low) + " to " + bound_text(high));
         }
         return true;
@@ -218,7 +160,7 @@ public:
     {
         std::string_view field = columns(trim_end(line.text), 21, 32);
         if (!plain_decimal(field, value) || *value < 1.0 || *value >= 367.0) {
-            return fail(line, "epoch day \"" + std::string(trim(field)) + "\" is not a day of the year");
+            return fail(line, "epoch day \"" + std::string(blank_trimmed(field)) + "\" is not a day of the year");
         }
         return true;
     }
@@ -263,7 +205,7 @@ private:
 
 std::string designator_of(std::string_view field)
 {
-    std::string_view s = trim(field);
+    std::string_view s = blank_trimmed(field);
     if (s.size() < 5 || !is_digit(s[0]) || !is_digit(s[1])) {
         return std::string(s);
     }
@@ -290,7 +232,7 @@ bool read_line_1(SetReader* reader, const Line& line, ElementSet* set)
     }
     set->epoch_year = full_year_of_two_digits(static_cast<int>(year));
     if (set->epoch_day >= (is_leap_year(set->epoch_year) ? 367.0 : 366.0)) {
-        return reader->fail(line, "epoch day \"" + std::string(trim(columns(text, 21, 32))) + "\" lies beyond the " +
+        return reader->fail(line, "epoch day \"" + std::string(blank_trimmed(columns(text, 21, 32))) + "\" lies beyond the " +
                                       std::to_string(is_leap_year(set->epoch_year) ? 366 : 365) + " days of " +
                                       std::to_string(set->epoch_year));
     }
@@ -344,7 +286,7 @@ void read_two_line_sets(std::string_view text, const std::string& file_name, Ele
     std::size_t i = 0;
     while (i < lines.size()) {
         const std::string_view here = trim_end(lines[i].text);
-        if (trim(here).empty()) {
+        if (blank_trimmed(here).empty()) {
             ++i;
             continue;
         }
@@ -362,7 +304,7 @@ void read_two_line_sets(std::string_view text, const std::string& file_name, Ele
             if (n.substr(0, 2) == "0 ") {
                 n.remove_prefix(2);
             }
-            name = std::string(trim(n));
+            name = std::string(blank_trimmed(n));
             ++i;
         }
         const std::string_view line_1 = trim_end(lines[i].text);

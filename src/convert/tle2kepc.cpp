@@ -20,7 +20,7 @@
 #include "common/input_text.h"
 #include "common/program_messages.h"
 #include "common/station_files.h"
-#include "convert/choose_sets.h"
+#include "elements/choose_sets.h"
 #include "convert/element_sets.h"
 #include "station/station.h"
 

@@ -4,8 +4,7 @@
 
 #include "common/constants.h"
 #include "common/input_text.h"
-#include "convert/choose_sets.h"
-#include "convert/element_sets.h"
+#include "elements/choose_sets.h"
 #include "common/station_files.h"
 #include "passes/passes.h"
 

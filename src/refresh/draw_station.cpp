@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/station_files.h"
-#include "convert/choose_sets.h"
+#include "elements/choose_sets.h"
 #include "convert/element_sets.h"
 #include "elements/satellites.h"
 #include "refresh/refresh_parts.h"

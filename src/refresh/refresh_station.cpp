@@ -23,7 +23,7 @@
 #include "common/program_messages.h"
 #include "common/station_files.h"
 #include "common/transaction.h"
-#include "convert/choose_sets.h"
+#include "elements/choose_sets.h"
 #include "convert/element_sets.h"
 #include "convert/tle2kepc.h"
 #include "elements/satellites.h"

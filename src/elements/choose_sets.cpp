@@ -1,11 +1,9 @@
 #include "common/input_text.h"
-#include "convert/choose_sets.h"
+#include "elements/choose_sets.h"
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
-
-#include "convert/element_sets.h"
 
 namespace {
 

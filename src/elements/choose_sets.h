@@ -3,7 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A catalogue number as element lines and operators write it: five digits
+// (blank-padded), or a letter and four digits (Alpha-5: A0001 is 100001;
+// I and O are not used).
+bool parse_catalogue_number(std::string_view field, long* value);
 
 // True when wanted names the satellite of this name and catalogue number:
 // its catalogue number (five digits or Alpha-5), its whole name, the part
