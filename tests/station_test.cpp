@@ -96,11 +96,22 @@ TEST(StationGeometry, HeightAddsKilometres)
 
 TEST(StationSetup, ZoneUpperCasedIntoEnvironment)
 {
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept != nullptr ? kept : "";
     StationState station{};
     station.station_tz = "est5edt";
     station = setup_station(station);
     EXPECT_EQ(station.station_tz, "EST5EDT");
+    EXPECT_EQ(std::getenv("TZ") != nullptr ? std::string(std::getenv("TZ")) : "", before); // the geometry sets no zone
+    set_station_zone(station);
     EXPECT_STREQ(std::getenv("TZ"), "EST5EDT");
+    // The other tests' child processes read the zone.
+    if (kept != nullptr) {
+        setenv("TZ", before.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(StationFile, FieldsOnOneLineOnSixAndWithCarriageReturns)

@@ -11,10 +11,6 @@ StationState setup_station(StationState station)
     for (char& c : station.station_tz) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    // The library reads TZ again whenever the clock is broken down.
-    setenv("TZ", station.station_tz.c_str(), 1);
-    tzset();
-
     const double f = k_flattening;
     const double phi = station.station_lat * k_deg_to_rad;
     station.station_cos_lat = std::cos(phi);

@@ -63,8 +63,7 @@ std::string base_year_as_given(const StationState& place);
 //                     message (the year returned is then 0)
 double base_year_of_station_text(std::string_view text, std::string* problem);
 
-// Put the station's zone into the environment and compute the station's
-// earth-fixed position and its sines and cosines.
+// Compute the station's earth-fixed position and its sines and cosines.
 //
 // Given:  place    station_tz, station_lat, station_lon, station_height
 // Returned: place with station_tz upper-cased, station_sin_lat,
@@ -75,3 +74,9 @@ double base_year_of_station_text(std::string_view text, std::string* problem);
 // 1. station_radius uses 6378.15 km on the ellipsoid's formula; the position
 //    uses 6378.16 km (1 - f sin^2 phi) and the geocentric latitude.
 StationState setup_station(StationState place);
+
+// Put the station's zone (station_tz, as setup_station leaves it) into the
+// environment, where the library reads it whenever the clock is broken
+// down: orbimond does so before its schedule. orbisky and the refresh set
+// the zone as written instead, once, for the page's local times.
+void set_station_zone(const StationState& place);
