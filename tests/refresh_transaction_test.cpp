@@ -204,7 +204,7 @@ TEST(RefreshTransaction, PowerCutAfterTheJournal)
             RefreshOptions options;
             options.directory = s.dir;
             options.url = s.url(1);
-            refresh_station(options, [] { _exit(70); });
+            refresh_station(options, std::time(nullptr), [] { _exit(70); });
             _exit(0);
         }
         const int status = wait_for(pid);

@@ -600,7 +600,7 @@ int convert_input(const Options& options, Warnings* warnings, std::size_t* said)
 
 } // namespace
 
-int tle2kepc(int argc, char** argv)
+int tle2kepc(int argc, char** argv, std::time_t now)
 {
     Warnings warnings;
     std::size_t said = 0;
@@ -610,7 +610,7 @@ int tle2kepc(int argc, char** argv)
             write_standard_output(options.help ? k_usage : k_version);
             return 0;
         }
-        options.request.now = std::time(nullptr);
+        options.request.now = now;
         return convert_input(options, &warnings, &said);
     } catch (const Refusal& refusal) {
         say_warnings(warnings, &said);

@@ -43,4 +43,4 @@ Conversion convert_element_sets(std::string_view text, const std::string& file, 
 
 // Convert the element sets named on the command line (see its --help) and
 // return the exit status.
-int tle2kepc(int argc, char** argv);
+int tle2kepc(int argc, char** argv, std::time_t now);

@@ -15,7 +15,7 @@
 #include "sky/sky.h"
 #include "station/station.h"
 
-Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text,
+Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text, std::time_t now,
            std::vector<std::string>* warnings)
 {
     Drawn d;
@@ -33,7 +33,7 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     station = setup_station(station);
     char time_text[16] = {};
     double start = 0.0;
-    problem = schedule_start_problem(station, satellites, std::time(nullptr), &start, time_text);
+    problem = schedule_start_problem(station, satellites, now, &start, time_text);
     if (!problem.empty()) {
         throw NotDrawn{problem};
     }
@@ -54,7 +54,7 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     d.ages = ages_of(satellites, start);
     check_stop();
     d.outputs = sky_output_names(c.sky, station.schedule_file_name);
-    PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, &sky, warnings);
+    PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, now, &sky, warnings);
     for (const std::string& problem : c.horizon_problems) {
         warnings->push_back(problem + "; the line is left out");
         page.warnings.push_back(problem + "; the line is left out");

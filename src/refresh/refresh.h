@@ -78,7 +78,7 @@ inline volatile std::sig_atomic_t refresh_stop_signal = 0;
 // The refresh of the station directory the options name; returns the exit
 // status. after_journal, when given, is called once the journal of the
 // renames is in place (a test's power cut).
-int refresh_station(const RefreshOptions& options, void (*after_journal)() = nullptr);
+int refresh_station(const RefreshOptions& options, std::time_t now, void (*after_journal)() = nullptr);
 
 // The whole program (see --help); returns the exit status.
-int orbimond_refresh(int argc, char** argv);
+int orbimond_refresh(int argc, char** argv, std::time_t now);

@@ -69,7 +69,7 @@ RefreshOptions read_refresh_options(int argc, char** argv)
     return options;
 }
 
-int orbimond_refresh(int argc, char** argv)
+int orbimond_refresh(int argc, char** argv, std::time_t now)
 {
     RefreshOptions options;
     try {
@@ -81,5 +81,5 @@ int orbimond_refresh(int argc, char** argv)
         std::fputs(options.answer.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    return refresh_station(options);
+    return refresh_station(options, now);
 }

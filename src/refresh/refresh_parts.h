@@ -100,7 +100,7 @@ struct NotDrawn {
 
 // The schedule and the page of a kepc.dat's text, from the clock, for the
 // station of station_text; throws NotDrawn when either is refused.
-Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text,
+Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text, std::time_t now,
            std::vector<std::string>* warnings);
 
 // The entries of kepc.dat's text as tables, and each entry's text.

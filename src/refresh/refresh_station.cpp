@@ -70,8 +70,9 @@ void take_signals()
 // The run of one station, from its lock on.
 class StationRefresh {
 public:
-    StationRefresh(const RefreshOptions& options, Configuration c, std::string dir, void (*after_journal)())
-        : options_(options), c_(std::move(c)), dir_(std::move(dir)), after_journal_(after_journal)
+    StationRefresh(const RefreshOptions& options, Configuration c, std::string dir, std::time_t now,
+                   void (*after_journal)())
+        : options_(options), c_(std::move(c)), dir_(std::move(dir)), now_(now), after_journal_(after_journal)
     {
     }
 
@@ -95,6 +96,7 @@ private:
     const RefreshOptions& options_;
     Configuration c_;
     std::string dir_;
+    std::time_t now_; // the clock's reading when the run began
     void (*after_journal_)();
     std::string station_text_;
     StationState station_{}; // the station file as read (its base year, its schedule's name)
@@ -124,7 +126,7 @@ void StationRefresh::remake(Commit* commit, std::vector<std::string>* warnings, 
     }
     Drawn d;
     try {
-        d = draw(kepc, c_, station_text_, warnings);
+        d = draw(kepc, c_, station_text_, now_, warnings);
     } catch (const NotDrawn& not_drawn) {
         *said_of_it = "the schedule cannot be made again from the " + std::string(element_file_name) +
                       " already there (" + not_drawn.message + "); the old schedule and page are kept";
@@ -145,7 +147,7 @@ bool StationRefresh::schedule_runs_out() const
         return true;
     }
     char now_text[16] = {};
-    const double now = read_start_time(std::time(nullptr), station_.base_year, now_text);
+    const double now = read_start_time(now_, station_.base_year, now_text);
     return now - start >= k_schedule_kept_days;
 }
 
@@ -242,7 +244,7 @@ int StationRefresh::nothing_new()
         remake(&commit, &warnings, &said_of_it);
     } else if (const std::optional<KeptEntries> kept_entries = entries_of(file_text(element_file_name))) {
         char now_text[16] = {};
-        const double now = read_start_time(std::time(nullptr), station_.base_year, now_text);
+        const double now = read_start_time(now_, station_.base_year, now_text);
         age_check(ages_of(kept_entries->tables, now));
     }
     finish(&commit, warnings);
@@ -259,7 +261,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     request.skip_missing = true;
     request.has_base_year = true;
     request.base_year = station_.base_year;
-    request.now = std::time(nullptr);
+    request.now = now_;
     request.age_warnings = false;
     const std::string source = new_download ? c_.url : std::string(kept_download_name);
     Conversion conversion;
@@ -310,7 +312,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     }
     Drawn d;
     try {
-        d = draw(kepc, c_, station_text_, &warnings);
+        d = draw(kepc, c_, station_text_, now_, &warnings);
     } catch (const NotDrawn& not_drawn) {
         say("step 3, schedule: " + not_drawn.message + "; " + element_file_name +
             ", the schedule and the page are as they were");
@@ -378,7 +380,7 @@ int StationRefresh::run()
     if (read_station_file(refresh_state_name, k_journal_limit, &state_before_)) {
         state_ = read_state(state_before_);
     }
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = now_;
     if (!options_.force && state_.held_url == c_.url && now < state_.held_until) {
         return held_back();
     }
@@ -423,7 +425,7 @@ int StationRefresh::run()
 
 } // namespace
 
-int refresh_station(const RefreshOptions& options, void (*after_journal)())
+int refresh_station(const RefreshOptions& options, std::time_t now, void (*after_journal)())
 {
     refresh_stop_signal = 0;
     take_signals();
@@ -435,7 +437,7 @@ int refresh_station(const RefreshOptions& options, void (*after_journal)())
         if (chdir(options.directory.c_str()) != 0) {
             configuration_error("no station directory \"" + options.directory + "\"");
         }
-        StationRefresh refresh(options, read_configuration(options, options.directory), options.directory,
+        StationRefresh refresh(options, read_configuration(options, options.directory), options.directory, now,
                                after_journal);
         if (const int status = refresh.prepare(); status != k_status_done) {
             return status;

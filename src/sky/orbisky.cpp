@@ -430,7 +430,7 @@ bool read_optional(const char* name, std::string* text, FileIdentity* identity)
 } // namespace
 
 PageOptions prepare_page(const SkyOptions& options, const std::string& zone, const std::string* frequencies,
-                         SkySchedule* sky, std::vector<std::string>* warnings)
+                         std::time_t now, SkySchedule* sky, std::vector<std::string>* warnings)
 {
     PageOptions page = options.page_options;
     page.warnings = run_warnings(*sky);
@@ -439,7 +439,7 @@ PageOptions prepare_page(const SkyOptions& options, const std::string& zone, con
             page_warning(problem + "; the line is left out", &page, warnings);
         }
     }
-    page.written = std::time(nullptr);
+    page.written = now;
     take_zone(zone, &page, warnings);
     page.warnings = warnings_to_say(page.warnings);
     return page;
@@ -470,7 +470,7 @@ void draw_sky(const SkySchedule& sky, const PageOptions& page, std::vector<SkyOu
 namespace {
 
 // The whole run of the program.
-int draw_schedule(int argc, char** argv)
+int draw_schedule(int argc, char** argv, std::time_t now)
 {
     const SkyOptions options = read_sky_options(argc, argv);
     if (!options.answer.empty()) {
@@ -500,7 +500,7 @@ int draw_schedule(int argc, char** argv)
     }
     std::vector<SkyOutput> named = sky_output_names(options, schedule_name);
     std::vector<std::string> warnings;
-    PageOptions page = prepare_page(options, zone, radio ? &frequencies : nullptr, &sky, &warnings);
+    PageOptions page = prepare_page(options, zone, radio ? &frequencies : nullptr, now, &sky, &warnings);
     for (const std::string& problem : horizon_problems) {
         warnings.push_back(problem + "; the line is left out");
         page.warnings.push_back(problem + "; the line is left out");
@@ -525,10 +525,10 @@ int draw_schedule(int argc, char** argv)
 
 } // namespace
 
-int orbisky(int argc, char** argv)
+int orbisky(int argc, char** argv, std::time_t now)
 {
     try {
-        return draw_schedule(argc, argv);
+        return draw_schedule(argc, argv, now);
     } catch (const Refusal& refusal) {
         return answer_refusal(k_program, refusal);
     }

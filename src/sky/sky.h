@@ -338,14 +338,15 @@ void check_sky_outputs(const std::vector<SkyOutput>& outputs, const std::vector<
 
 // The page's options for a schedule: orbisky's options with the run's
 // warnings, the radios of the frequencies file's text (none when nullptr)
-// taken into sky, and the station's zone (TZ set to it where the system
-// knows it). *warnings gets what orbisky warns of.
+// taken into sky, the station's zone (TZ set to it where the system
+// knows it), and now, the clock's reading, as when the page is written.
+// *warnings gets what orbisky warns of.
 PageOptions prepare_page(const SkyOptions& options, const std::string& zone, const std::string* frequencies,
-                         SkySchedule* sky, std::vector<std::string>* warnings);
+                         std::time_t now, SkySchedule* sky, std::vector<std::string>* warnings);
 
 // The texts of the outputs, drawn from the schedule's passes.
 void draw_sky(const SkySchedule& sky, const PageOptions& page, std::vector<SkyOutput>* outputs,
               std::vector<std::string>* warnings);
 
 // The orbisky program (see its --help); returns the exit status.
-int orbisky(int argc, char** argv);
+int orbisky(int argc, char** argv, std::time_t now);
