@@ -7,7 +7,7 @@
 
 namespace gap_proof {
 
-Fixed fixed_of(const SatElements& sat, const StationState& place, double gmst_at_day_0)
+Fixed fixed_of(const SatElements& sat, const StationSite& place, double gmst_at_day_0)
 {
     const double station_pos_x = place.station_pos_x;
     const double station_pos_y = place.station_pos_y;

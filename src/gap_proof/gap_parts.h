@@ -76,7 +76,7 @@ struct Fixed {
     double r_station;  // the station's distance from the earth's centre, km
     double ux, uy, uz; // the unit vector toward the station
     double gmst_at_base; // the sidereal angle at day number 0, revolutions
-    const StationState* place; // the station the steps look from
+    const StationSite* place; // the station the steps look from
 };
 
 // One stretch of elements: prepared at `start` (the gap's start or a
@@ -132,7 +132,7 @@ struct OutOfWindow {
 
 // What stays the same through a proof of the satellite's gaps, seen from
 // place with the sidereal angle gmst_at_day_0 (revolutions) at day number 0.
-Fixed fixed_of(const SatElements& sat, const StationState& place, double gmst_at_day_0);
+Fixed fixed_of(const SatElements& sat, const StationSite& place, double gmst_at_day_0);
 
 // The elements the steps prepare at time t, as the proof holds them.
 Prepared prepared_at(const SatElements& sat, const Fixed& fixed, double t);

@@ -57,7 +57,7 @@ void locate_on_orbit(Tracker& track)
 }
 
 LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
-                     const StationState& place)
+                     const StationSite& place)
 {
     const OnOrbit on = on_orbit_at(sat, prepared, t);
     const Position p = position_at(sat, prepared, on, t, gmst_at_day_0, place);

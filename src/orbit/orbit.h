@@ -10,7 +10,7 @@
 #include "elements/satellites.h"
 #include "orbit/orbit_state.h"
 #include "orbit/tracking_state.h"
-#include "station/station.h"
+#include "station/site.h"
 
 // The elements of one satellite prepared for a time.
 //
@@ -101,10 +101,10 @@ inline OnOrbit on_orbit_at(const SatElements& sat, const OrbitState& prepared, d
 // angle (gmst_at_day_0, revolutions, at day number 0), and the range vector
 // from the station.
 inline Position position_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
-                            double gmst_at_day_0, const StationState& place);
+                            double gmst_at_day_0, const StationSite& place);
 
 // The slant range, elevation and azimuth of a range vector at the station.
-inline LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place);
+inline LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationSite& place);
 
 // The satellite's velocity in earth-fixed axes, km/day.
 struct Velocity {
@@ -124,7 +124,7 @@ inline Velocity velocity_at(const SatElements& sat, const OrbitState& prepared, 
 // The three above at once: how the station sees the satellite at t on the
 // prepared orbit. The model's state is neither read nor written.
 LookAngles look_from(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
-                     const StationState& place);
+                     const StationSite& place);
 
 // How fast the station's range to the satellite grows at t, from the
 // model's own velocity (velocity_at).
@@ -144,13 +144,13 @@ double range_rate_of(const SatElements& sat, const OrbitState& prepared, const O
 // below; nothing else writes it.
 struct Tracker : OrbitState, TrackingState {
     const SatElements* sat = nullptr;
-    const StationState* place = nullptr;
+    const StationSite* place = nullptr;
     double gmst_at_base = 0.0; // Greenwich mean sidereal angle at day number 0, revolutions
 };
 
 // A tracker of sat seen from place, the sidereal angle of day number 0
 // gmst_at_day_0 (revolutions), at day number 1.0 with nothing prepared.
-Tracker tracker_for(const SatElements& sat, const StationState& place, double gmst_at_day_0);
+Tracker tracker_for(const SatElements& sat, const StationSite& place, double gmst_at_day_0);
 
 // Prepare the elements at the tracker's track_time: its orbit state becomes
 // prepared_orbit(sat, track_time, station_lat).
@@ -281,7 +281,7 @@ inline OnOrbit on_orbit_at(const SatElements& sat, const OrbitState& prepared, d
 }
 
 inline Position position_at(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, double t,
-                            double gmst_at_day_0, const StationState& place)
+                            double gmst_at_day_0, const StationSite& place)
 {
     Position p{};
     const double e = sat.eccentricity;
@@ -308,7 +308,7 @@ inline Position position_at(const SatElements& sat, const OrbitState& prepared, 
     return p;
 }
 
-inline LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationState& place)
+inline LookAngles look_angles_of(double range_x, double range_y, double range_z, const StationSite& place)
 {
     LookAngles l{};
     l.slant_range = std::sqrt(range_x * range_x + range_y * range_y + range_z * range_z);

@@ -66,7 +66,7 @@ void prepare_elements(Tracker& track)
     static_cast<OrbitState&>(track) = prepared_orbit(*track.sat, track.track_time, track.place->station_lat);
 }
 
-Tracker tracker_for(const SatElements& sat, const StationState& place, double gmst_at_day_0)
+Tracker tracker_for(const SatElements& sat, const StationSite& place, double gmst_at_day_0)
 {
     Tracker track{};
     track.sat = &sat;

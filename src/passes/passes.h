@@ -27,7 +27,7 @@ struct PassSample {
 // The sample at t on the orbit as the search had it prepared for the pass
 // (values of the model, which moves nothing).
 PassSample sample_of(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
-                     const StationState& place);
+                     const StationSite& place);
 
 // A pass as the schedule lists it, with what its samples need.
 struct SchedulePassAt {

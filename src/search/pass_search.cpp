@@ -2,7 +2,7 @@
 #include "orbit/orbit.h"
 #include "search/pass_search.h"
 
-void PassSearch::begin(const SatElements& sat, const StationState& place, double gmst_at_day_0, double start_time)
+void PassSearch::begin(const SatElements& sat, const StationSite& place, double gmst_at_day_0, double start_time)
 {
     work_.sat = &sat;
     work_.place = &place;

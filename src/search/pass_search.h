@@ -131,7 +131,7 @@ public:
     // Begin the passes of sat, seen from place with the sidereal angle
     // gmst_at_day_0 (revolutions) at day number 0, from start_time: the
     // elements prepared and located there.
-    void begin(const SatElements& sat, const StationState& place, double gmst_at_day_0, double start_time);
+    void begin(const SatElements& sat, const StationSite& place, double gmst_at_day_0, double start_time);
 
     // The next pass, or nothing when the satellite ends.
     std::optional<FoundPass> next_pass();

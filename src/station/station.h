@@ -6,29 +6,20 @@
 #pragma once
 
 #include "common/station_files.h"
+#include "station/site.h"
 
 #include <string>
 #include <string_view>
 
-struct StationState {
-    char station_name[10];         // first line of the file, at most 9 characters
-    double station_lat;            // geodetic latitude, degrees, north positive
-    double station_lon;            // longitude, degrees, west positive
-    double station_height;         // height, metres
-    double base_year;              // base year of the day numbers, years since 1900
-    double base_year_written;      // the base year as the file writes it (26, 126 or 2026)
-    std::string station_tz;        // time zone of the clock, TZ notation
-    std::string schedule_file_name; // the schedule file to write
+// The station as its file gives it: the site, and what the file says
+// besides (its name, the base year as written, the zone, the schedule's
+// name).
+struct StationState : StationSite {
+    char station_name[10];            // first line of the file, at most 9 characters
+    double base_year_written;         // the base year as the file writes it (26, 126 or 2026)
+    std::string station_tz;           // time zone of the clock, TZ notation
+    std::string schedule_file_name;   // the schedule file to write
     std::string station_file_warning; // about text the reader ignored; empty when none
-
-    double station_sin_lat;     // sine of the geodetic latitude
-    double station_cos_lat;     // cosine of the geodetic latitude
-    double station_neg_sin_lon; // minus the sine of the longitude
-    double station_cos_lon;     // cosine of the longitude
-    double station_radius;      // distance from the earth's centre used by the rise predictor, km
-    double station_pos_x;       // earth-fixed position, km (x toward the zero meridian)
-    double station_pos_y;       // (y toward 90 degrees east)
-    double station_pos_z;       // (z toward the north pole)
 };
 
 // Read the station file's text into station values.

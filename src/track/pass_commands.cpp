@@ -27,7 +27,7 @@ std::string frequency_text(char command, double hz)
 }
 
 // The samples every second from AOS to LOS, LOS included.
-std::vector<PassSample> samples_of(const SchedulePassAt& p, double gmst_at_day_0, const StationState& place)
+std::vector<PassSample> samples_of(const SchedulePassAt& p, double gmst_at_day_0, const StationSite& place)
 {
     std::vector<PassSample> samples;
     for (double t = p.listed.aos_time;; t = std::min(t + k_second, p.listed.los_time)) {
@@ -42,7 +42,7 @@ std::vector<PassSample> samples_of(const SchedulePassAt& p, double gmst_at_day_0
 } // namespace
 
 std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions& options, double gmst_at_day_0,
-                                   const StationState& place, double from_az, double earliest, PathPlan* plan)
+                                   const StationSite& place, double from_az, double earliest, PathPlan* plan)
 {
     const SchedulePassAt& p = worked.pass;
     const RotatorReach& reach = options.reach;
@@ -112,7 +112,7 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
 
 std::vector<WorkedPass> choose_passes(const std::vector<SchedulePassAt>& passes, const std::vector<int>& choice_of,
                                       const std::vector<Radio>& radios, double from, double to, double gmst_at_day_0,
-                                      const StationState& place, const HorizonMask& mask)
+                                      const StationSite& place, const HorizonMask& mask)
 {
     std::vector<WorkedPass> candidates;
     for (std::size_t i = 0; i < passes.size(); ++i) {

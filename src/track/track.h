@@ -61,7 +61,7 @@ struct WorkedPass {
 // choice_of gives a pass's place among the choices (-1: not chosen).
 std::vector<WorkedPass> choose_passes(const std::vector<SchedulePassAt>& passes, const std::vector<int>& choice_of,
                                       const std::vector<Radio>& radios, double from, double to, double gmst_at_day_0,
-                                      const StationState& place, const HorizonMask& mask = {});
+                                      const StationSite& place, const HorizonMask& mask = {});
 
 // ---- The path ----
 
@@ -103,7 +103,7 @@ struct Command {
 // radio's frequencies for the Doppler shift, each when it has moved by its
 // step (checked ten times a second), and the park after LOS.
 std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions& options, double gmst_at_day_0,
-                                   const StationState& place, double from_az, double earliest, PathPlan* plan);
+                                   const StationSite& place, double from_az, double earliest, PathPlan* plan);
 
 // ---- The program ----
 
