@@ -2,8 +2,6 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/input_text.h"
+#include "common/outputs.h"
 #include "common/program_messages.h"
 #include "common/station_files.h"
 #include "elements/satellites.h"
@@ -241,74 +240,6 @@ std::vector<SkyOutput> sky_output_names(const SkyOptions& options, const std::st
 }
 
 namespace {
-
-// One output and the replacement that takes its place.
-struct Output {
-    std::string path;
-    std::string text;
-    Replacement file;
-};
-
-void abandon_all(std::vector<Output>* outputs)
-{
-    for (Output& o : *outputs) {
-        abandon_replacement(&o.file);
-    }
-}
-
-// Write the outputs so that a failure changes none of them: each file is
-// written whole to its temporary and standard output is written before any
-// file is put in place; only then are the files renamed over their targets.
-void write_outputs(std::vector<Output>* outputs)
-{
-    std::string problem;
-    for (Output& o : *outputs) {
-        if (o.path == "-") {
-            continue;
-        }
-        if (!begin_replacement(o.path, &o.file, &problem)) {
-            abandon_all(outputs);
-            refuse("cannot write \"" + o.path + "\": " + problem + "; nothing was written");
-        }
-        std::fwrite(o.text.data(), 1, o.text.size(), o.file.out);
-        if (!complete_replacement(&o.file, &problem)) {
-            abandon_all(outputs);
-            refuse("cannot write \"" + o.path + "\": " + problem + "; nothing was written");
-        }
-    }
-    for (const Output& o : *outputs) {
-        if (o.path != "-") {
-            continue;
-        }
-        std::fwrite(o.text.data(), 1, o.text.size(), stdout);
-        // A full or closed stream shows in its error state or at its close.
-        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
-            const std::string reason = system_reason();
-            abandon_all(outputs);
-            refuse("cannot write to standard output: " + reason + "; no file was replaced");
-        }
-    }
-    // From the first rename to the last every signal is held, so that no
-    // signal leaves the page of this run beside the calendar of the last.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
-    std::string replaced;
-    for (Output& o : *outputs) {
-        if (o.path == "-") {
-            continue;
-        }
-        if (!commit_replacement(&o.file, &problem)) {
-            abandon_all(outputs);
-            sigprocmask(SIG_SETMASK, &before, nullptr);
-            refuse("cannot write \"" + o.path + "\": " + problem +
-                   (replaced.empty() ? "; nothing was written" : "; " + replaced + " was replaced"));
-        }
-        replaced = "\"" + o.path + "\"";
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-}
 
 // The station and its satellites as orbimond reads them, and the zone as
 // written (setup_station upper-cases it).
