@@ -7,6 +7,11 @@
 
 #include "common/input_text.h"
 
+void usage_error(const std::string& message)
+{
+    throw Refusal{2, message};
+}
+
 std::string option_as_written(int argc, char** argv)
 {
     if (optopt > 0 && optopt < 256) {

@@ -3,6 +3,8 @@
 // the message masked (names from element sets reach it).
 #pragma once
 
+#include <getopt.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,26 @@ struct Refusal {
     int status;
     std::string message;
 };
+
+// A mistake in the command line: Refusal with status 2.
+[[noreturn]] void usage_error(const std::string& message);
+
+// The words of each_option's two usage errors: "OPTION needs <needs>",
+// "unknown <unknown> "OPTION"".
+struct OptionWords {
+    const char* needs = "a value";
+    const char* unknown = "option";
+};
+
+// Read the command line's options with getopt_long from the first
+// argument on (also when one process reads a command line again), without
+// getopt's own messages. take gets each option found (getopt_long's value
+// for it) and its value, and returns false to read no further; an option
+// without its value and an unknown one are usage errors in words' words.
+// Returns where the operands begin (getopt_long's optind).
+template <typename Take>
+int each_option(int argc, char** argv, const char* short_options, const struct option* long_options, Take take,
+                OptionWords words = {});
 
 // The option getopt_long stopped at (it returned '?' or ':'), as the user
 // wrote it: "-x" for a short one, the argument itself ("--frobnicate") for a
@@ -48,3 +70,25 @@ std::string warning_shape(const std::string& warning);
 std::vector<std::string> warnings_to_say(const std::vector<std::string>& warnings,
                                          const std::vector<std::string>& said = {},
                                          std::vector<std::string>* shapes = nullptr);
+
+// ---- The body of each_option ----
+
+template <typename Take>
+int each_option(int argc, char** argv, const char* short_options, const struct option* long_options, Take take,
+                OptionWords words)
+{
+    opterr = 0;
+    optind = 0;
+    for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+        if (c == ':') {
+            usage_error(option_as_written(argc, argv) + " needs " + words.needs);
+        }
+        if (c == '?') {
+            usage_error(std::string("unknown ") + words.unknown + " \"" + option_as_written(argc, argv) + "\"");
+        }
+        if (!take(c, optarg)) {
+            break;
+        }
+    }
+    return optind;
+}

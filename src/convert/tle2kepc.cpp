@@ -96,11 +96,6 @@ constexpr const char* k_program = "tle2kepc";
     throw Refusal{1, message};
 }
 
-[[noreturn]] void usage_error(const std::string& message)
-{
-    throw Refusal{2, message};
-}
-
 // The warnings of one conversion, in the order given.
 using Warnings = std::vector<std::string>;
 
@@ -125,9 +120,7 @@ Options read_options(int argc, char** argv)
                                           {"base-year", required_argument, nullptr, base_year},
                                           {nullptr, 0, nullptr, 0}};
     Options options;
-    opterr = 0;
-    optind = 0; // from the start, also when called again in one process
-    for (int c; (c = getopt_long(argc, argv, ":ho:", long_options, nullptr)) != -1;) {
+    const auto take = [&](int c, const char* optarg) {
         switch (c) {
         case 'h': options.help = true; break;
         case version: options.version = true; break;
@@ -138,19 +131,18 @@ Options read_options(int argc, char** argv)
             options.request.has_base_year = true;
             options.request.base_year = read_base_year(optarg);
             break;
-        case ':': usage_error(option_as_written(argc, argv) + " needs a value");
-        default:
-            usage_error("unknown option \"" + option_as_written(argc, argv) + "\"");
         }
-    }
-    for (int i = optind; i < argc; ++i) {
-        if (i == optind) {
+        return true;
+    };
+    const int operands = each_option(argc, argv, ":ho:", long_options, take);
+    for (int i = operands; i < argc; ++i) {
+        if (i == operands) {
             options.input = argv[i];
         } else {
             options.request.chosen.push_back(argv[i]);
         }
     }
-    if (!options.help && !options.version && optind >= argc) {
+    if (!options.help && !options.version && operands >= argc) {
         usage_error("no INPUT given");
     }
     if (options.list && !options.request.chosen.empty()) {

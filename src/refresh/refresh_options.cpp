@@ -48,23 +48,24 @@ RefreshOptions read_refresh_options(int argc, char** argv)
                                           {"force", no_argument, nullptr, force},
                                           {nullptr, 0, nullptr, 0}};
     RefreshOptions options;
-    opterr = 0;
-    optind = 0;
-    for (int c; (c = getopt_long(argc, argv, ":hC:", long_options, nullptr)) != -1;) {
+    const auto take = [&](int c, const char* optarg) {
         switch (c) {
-        case 'h': options.answer = k_usage; return options;
-        case version: options.answer = k_version; return options;
+        case 'h': options.answer = k_usage; return false;
+        case version: options.answer = k_version; return false;
         case force: options.force = true; break;
         case 'C': options.directory = optarg; break;
-        case ':': throw Refusal{2, option_as_written(argc, argv) + " needs a directory"};
-        default: throw Refusal{2, "unknown option \"" + option_as_written(argc, argv) + "\""};
         }
+        return true;
+    };
+    const int operands = each_option(argc, argv, ":hC:", long_options, take, {"a directory", "option"});
+    if (!options.answer.empty()) {
+        return options;
     }
-    if (argc - optind > 1) {
-        throw Refusal{2, "one URL at most"};
+    if (argc - operands > 1) {
+        usage_error("one URL at most");
     }
-    if (optind < argc) {
-        options.url = argv[optind];
+    if (operands < argc) {
+        options.url = argv[operands];
     }
     return options;
 }

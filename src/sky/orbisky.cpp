@@ -64,11 +64,6 @@ constexpr std::size_t k_frequencies_file_limit = 1 << 20; // bytes
     throw Refusal{1, message};
 }
 
-[[noreturn]] void usage_error(const std::string& message)
-{
-    throw Refusal{2, message};
-}
-
 // An option's number within [low, high] (and whole when asked), else a
 // usage error: name "value" is not what.
 double number_option(const char* name, const std::string& value, double low, double high, bool whole,
@@ -130,14 +125,12 @@ SkyOptions read_sky_options(int argc, char** argv)
                                           {"el-classes", required_argument, nullptr, el_classes},
                                           {nullptr, 0, nullptr, 0}};
     SkyOptions options;
-    opterr = 0;
-    optind = 0; // from the start, also when called again in one process
-    for (int c; (c = getopt_long(argc, argv, ":ho:", long_options, nullptr)) != -1;) {
+    const auto take = [&](int c, const char* optarg) {
         switch (c) {
         case 'h':
         case version:
             options.answer = c == version ? k_version : k_usage;
-            return options;
+            return false;
         case 'o': options.page = optarg; break;
         case ics: options.calendar = optarg; break;
         case alarm: options.page_options.alarm_minutes = alarm_option(optarg); break;
@@ -158,13 +151,15 @@ SkyOptions read_sky_options(int argc, char** argv)
             options.page_options.high_class = high;
             break;
         }
-        case ':': usage_error(option_as_written(argc, argv) + " needs a value");
-        default:
-            usage_error("unknown argument \"" + option_as_written(argc, argv) + "\"");
         }
+        return true;
+    };
+    const int operands = each_option(argc, argv, ":ho:", long_options, take, {"a value", "argument"});
+    if (!options.answer.empty()) {
+        return options;
     }
-    if (optind < argc) {
-        usage_error("unknown argument \"" + std::string(argv[optind]) + "\"");
+    if (operands < argc) {
+        usage_error("unknown argument \"" + std::string(argv[operands]) + "\"");
     }
     // An option that would do nothing is a mistake worth naming.
     const std::pair<const std::string*, const char*> files[] = {

@@ -44,11 +44,6 @@ const char* const k_usage =
     "HUP reads the station files again. Status: 0 done, 1 an input refused,\n"
     "2 a wrong command line. See orbitrack(1).\n";
 
-[[noreturn]] void usage_error(const std::string& message)
-{
-    throw Refusal{2, message};
-}
-
 // "MIN,MAX" within [low, high], MIN below MAX.
 void pair_option(const char* name, const std::string& value, double low, double high, bool ordered, double* a,
                  double* b)
@@ -107,12 +102,10 @@ TrackOptions read_track_options(int argc, char** argv)
                                           {"verbose", no_argument, nullptr, verbose},
                                           {nullptr, 0, nullptr, 0}};
     TrackOptions o;
-    opterr = 0;
-    optind = 0;
-    for (int c; (c = getopt_long(argc, argv, ":h", long_options, nullptr)) != -1;) {
+    const auto take = [&](int c, const char* optarg) {
         switch (c) {
-        case 'h': o.answer = k_usage; return o;
-        case version: o.answer = k_version; return o;
+        case 'h': o.answer = k_usage; return false;
+        case version: o.answer = k_version; return false;
         case rotator: address_option("--rotator", optarg, &o.rotator_host, &o.rotator_port); break;
         case radio: address_option("--radio", optarg, &o.radio_host, &o.radio_port); break;
         case az_range: pair_option("--az-range", optarg, -180, 540, true, &o.reach.az_min, &o.reach.az_max); break;
@@ -129,9 +122,12 @@ TrackOptions read_track_options(int argc, char** argv)
         case plan: o.plan = true; break;
         case hours: o.hours = number_option("--hours", optarg, 1, 72); break;
         case verbose: o.verbose = true; break;
-        case ':': usage_error(option_as_written(argc, argv) + " needs a value");
-        default: usage_error("unknown option \"" + option_as_written(argc, argv) + "\"");
         }
+        return true;
+    };
+    const int operands = each_option(argc, argv, ":h", long_options, take);
+    if (!o.answer.empty()) {
+        return o;
     }
     if (o.reach.az_max - o.reach.az_min < 360.0) {
         usage_error("--az-range must span 360 degrees or more, so that every azimuth can be reached");
@@ -140,7 +136,7 @@ TrackOptions read_track_options(int argc, char** argv)
                          o.reach.park_el < o.reach.el_min || o.reach.park_el > o.reach.el_max)) {
         usage_error("--park lies outside --az-range and --el-range");
     }
-    for (int i = optind; i < argc; ++i) {
+    for (int i = operands; i < argc; ++i) {
         o.choices.push_back(argv[i]);
     }
     return o;
