@@ -12,6 +12,11 @@ void usage_error(const std::string& message)
     throw Refusal{2, message};
 }
 
+void refuse(const std::string& message)
+{
+    throw Refusal{1, message};
+}
+
 std::string option_as_written(int argc, char** argv)
 {
     if (optopt > 0 && optopt < 256) {

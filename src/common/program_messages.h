@@ -20,6 +20,9 @@ struct Refusal {
 // A mistake in the command line: Refusal with status 2.
 [[noreturn]] void usage_error(const std::string& message);
 
+// An input or an output refused: Refusal with status 1.
+[[noreturn]] void refuse(const std::string& message);
+
 // The words of each_option's two usage errors: "OPTION needs <needs>",
 // "unknown <unknown> "OPTION"".
 struct OptionWords {

@@ -21,11 +21,6 @@
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& message)
-{
-    throw Refusal{1, message};
-}
-
 bool newer(const ElementSet& a, const ElementSet& b)
 {
     return a.epoch_year != b.epoch_year ? a.epoch_year > b.epoch_year : a.epoch_day > b.epoch_day;

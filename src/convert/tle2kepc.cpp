@@ -85,11 +85,6 @@ struct Options {
 
 constexpr const char* k_program = "tle2kepc";
 
-[[noreturn]] void refuse(const std::string& message)
-{
-    throw Refusal{1, message};
-}
-
 
 double read_base_year(const std::string& value)
 {

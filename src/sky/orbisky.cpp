@@ -59,11 +59,6 @@ const char* const k_usage =
 constexpr const char* k_program = "orbisky";
 constexpr std::size_t k_frequencies_file_limit = 1 << 20; // bytes
 
-[[noreturn]] void refuse(const std::string& message)
-{
-    throw Refusal{1, message};
-}
-
 // An option's number within [low, high] (and whole when asked), else a
 // usage error: name "value" is not what.
 double number_option(const char* name, const std::string& value, double low, double high, bool whole,
@@ -177,6 +172,7 @@ SkyOptions read_sky_options(int argc, char** argv)
 
 namespace {
 
+// A file of the station directory, read whole within limit, or refused.
 std::string read_input(const std::string& path, std::size_t limit, FileIdentity* identity)
 {
     std::string text;
@@ -186,55 +182,6 @@ std::string read_input(const std::string& path, std::size_t limit, FileIdentity*
     }
     return text;
 }
-
-} // namespace
-
-void check_sky_outputs(const std::vector<SkyOutput>& outputs, const std::vector<ReadInput>& inputs,
-                       const std::string& schedule_name)
-{
-    const SkyOutput* standard = nullptr;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const SkyOutput& o = outputs[i];
-        if (o.path == "-") {
-            if (standard != nullptr) {
-                refuse(std::string(standard->what) + " and " + o.what +
-                       " cannot both go to standard output; write one of them to a file");
-            }
-            standard = &o;
-            continue;
-        }
-        for (std::size_t j = 0; j < i; ++j) {
-            const SkyOutput& p = outputs[j];
-            if (p.path != "-" && (same_path(p.path, o.path) || same_file(identity_of(p.path), identity_of(o.path)))) {
-                refuse("\"" + o.path + "\" is named for both " + p.what + " and " + o.what +
-                       "; write them to two files");
-            }
-        }
-        if (const ReadInput* input = input_under(o.path, inputs); input != nullptr) {
-            refuse("\"" + o.path + "\" is the input " + input->path + "; write " + o.what + " to another file");
-        }
-        if (const std::string station_file = station_file_under(o.path, schedule_name); !station_file.empty()) {
-            refuse("\"" + o.path + "\" is the station's file " + station_file + "; write " + o.what +
-                   " to another file");
-        }
-    }
-}
-
-std::vector<SkyOutput> sky_output_names(const SkyOptions& options, const std::string& schedule_name)
-{
-    const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
-    std::vector<SkyOutput> named = {{page_path, "the page", {}}};
-    const std::pair<const std::string*, const char*> others[] = {
-        {&options.calendar, "the calendar"}, {&options.doppler, "the Doppler file"}, {&options.events, "the events file"}};
-    for (const auto& [path, what] : others) {
-        if (!path->empty()) {
-            named.push_back({*path, what, {}});
-        }
-    }
-    return named;
-}
-
-namespace {
 
 // The station and its satellites as orbimond reads them, and the zone as
 // written (setup_station upper-cases it).
@@ -287,60 +234,6 @@ void find_schedule_again(const std::string& schedule_name, const StationRead& re
     }
 }
 
-// What orbimond says on standard error, for the page's heading.
-std::vector<std::string> run_warnings(const SkySchedule& sky)
-{
-    std::vector<std::string> warnings;
-    if (!sky.station.station_file_warning.empty()) {
-        warnings.push_back(sky.station.station_file_warning);
-    }
-    if (const std::string note = entries_beyond_note(sky.entries_beyond); !note.empty()) {
-        warnings.push_back(note);
-    }
-    if (sky.sun_status != 0) {
-        warnings.push_back("the Sun's place at these dates is approximate (ERFA's status " +
-                           std::to_string(sky.sun_status) + "): shadow and visibility may be off");
-    }
-    for (const SkySatellite& sat : sky.satellites) {
-        for (const std::string& note : {sat.age_note, sat.refusal}) {
-            if (!note.empty()) {
-                warnings.push_back(note);
-            }
-        }
-    }
-    return warnings;
-}
-
-// A warning said on the console and in the page's heading alike.
-void page_warning(const std::string& note, PageOptions* page, std::vector<std::string>* warnings)
-{
-    warnings->push_back(note);
-    page->warnings.push_back(note);
-}
-
-// Local times in the station's zone where the system knows it; else a
-// warning, and UT only.
-void take_zone(const std::string& zone, PageOptions* page, std::vector<std::string>* warnings)
-{
-    const ZoneKind kind = zone_kind(zone);
-    if (kind == ZoneKind::unknown) {
-        page_warning("the time zone \"" + zone + "\" of " + station_file_name +
-                         " is not one this system knows; times in UT only",
-                     page, warnings);
-        return;
-    }
-    setenv("TZ", zone.c_str(), 1);
-    tzset();
-    page->zone = zone;
-    if (kind == ZoneKind::default_rule) {
-        page_warning("the time zone \"" + zone + "\" of " + station_file_name +
-                         " has daylight saving but no dates for it; local times follow the system's default "
-                         "(posixrules: US dates on Debian), which may be an hour off; write a zone name such as "
-                         "Europe/Berlin or America/New_York, or the whole rule (CET-1CEST,M3.5.0,M10.5.0/3)",
-                     page, warnings);
-    }
-}
-
 // An optional file of the station directory (frequencies, horizon), and
 // the file read; false when there is none.
 bool read_optional(const char* name, std::string* text, FileIdentity* identity)
@@ -354,44 +247,6 @@ bool read_optional(const char* name, std::string* text, FileIdentity* identity)
 }
 
 } // namespace
-
-PageOptions prepare_page(const SkyOptions& options, const std::string& zone, const std::string* frequencies,
-                         std::time_t now, SkySchedule* sky, std::vector<std::string>* warnings)
-{
-    PageOptions page = options.page_options;
-    page.warnings = run_warnings(*sky);
-    if (frequencies != nullptr) {
-        for (const std::string& problem : read_frequencies(*frequencies, sky)) {
-            page_warning(problem + "; the line is left out", &page, warnings);
-        }
-    }
-    page.written = now;
-    take_zone(zone, &page, warnings);
-    page.warnings = warnings_to_say(page.warnings);
-    return page;
-}
-
-void draw_sky(const SkySchedule& sky, const PageOptions& page, std::vector<SkyOutput>* outputs,
-              std::vector<std::string>* warnings)
-{
-    for (SkyOutput& o : *outputs) {
-        const std::string what = o.what;
-        if (what == "the page") {
-            o.text = sky_page(sky, page);
-        } else if (what == "the calendar") {
-            o.text = sky_calendar(sky, page);
-        } else if (what == "the Doppler file") {
-            if (std::none_of(sky.satellites.begin(), sky.satellites.end(),
-                             [](const SkySatellite& sat) { return sat.radio.any(); })) {
-                warnings->push_back(std::string("no satellite has frequencies (the file ") + frequencies_file_name +
-                                    " names none); the Doppler file is empty");
-            }
-            o.text = doppler_file(sky, page);
-        } else {
-            o.text = events_file(sky, page);
-        }
-    }
-}
 
 namespace {
 

@@ -37,11 +37,6 @@ constexpr double k_stop_seconds = 1.0;       // for the stop at the end
 constexpr double k_park_seconds = 2.0;       // for the park at the end
 constexpr double k_event_late_days = 2.0 / 86400.0; // an AOS or LOS older than this, on a new plan, is not said
 
-[[noreturn]] void refuse(const std::string& message)
-{
-    throw Refusal{1, message};
-}
-
 std::string read_input(const char* path, std::size_t limit)
 {
     std::string text;

@@ -1,0 +1,31 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/input_text.h"
+#include "common/program_messages.h"
+#include "common/station_files.h"
+#include "sky/sky.h"
+
+void draw_sky(const SkySchedule& sky, const PageOptions& page, std::vector<SkyOutput>* outputs,
+              std::vector<std::string>* warnings)
+{
+    for (SkyOutput& o : *outputs) {
+        const std::string what = o.what;
+        if (what == "the page") {
+            o.text = sky_page(sky, page);
+        } else if (what == "the calendar") {
+            o.text = sky_calendar(sky, page);
+        } else if (what == "the Doppler file") {
+            if (std::none_of(sky.satellites.begin(), sky.satellites.end(),
+                             [](const SkySatellite& sat) { return sat.radio.any(); })) {
+                warnings->push_back(std::string("no satellite has frequencies (the file ") + frequencies_file_name +
+                                    " names none); the Doppler file is empty");
+            }
+            o.text = doppler_file(sky, page);
+        } else {
+            o.text = events_file(sky, page);
+        }
+    }
+}
