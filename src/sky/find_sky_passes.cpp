@@ -19,10 +19,23 @@ constexpr double k_pointing_step = 30.0 / 86400.0; // days
 constexpr int k_most_pointing_rows = 80;
 constexpr double k_peak_resolution = 0.1 / 86400.0; // days
 constexpr double k_rate_step = 10.0 / 86400.0; // days, of the Doppler file
-constexpr double k_shadow_resolution = 0.001 / 86400.0; // days
+constexpr double k_change_resolution = 0.001 / 86400.0; // days, to which a change of light or horizon is found
 constexpr double k_mask_step = 1.0 / 86400.0; // days, between looks at the horizon's margin
 constexpr double k_sun_before = 1.0; // days of the Sun's table before the start
 constexpr double k_sun_after = 6.0;  // and after it: the last passes end some hours after three days
+
+// The moment of a change between a (before it) and b (after it): the
+// span halved until it is k_change_resolution long, after(t) telling
+// whether the change has come at t. Returns the end after the change.
+template <typename After>
+double found_change(double a, double b, After after)
+{
+    while (b - a > k_change_resolution) {
+        const double mid = 0.5 * (a + b);
+        (after(mid) ? b : a) = mid;
+    }
+    return b;
+}
 
 // 30 s, or on a pass too long for 80 rows of that (a high orbit, whose
 // direction changes slowly) the first of 1, 2, 5, 10, 15, 30 and 60
@@ -186,13 +199,10 @@ private:
                 const TrackPoint seen = seen_at(sat, prepared, t);
                 pass->mask_changes.push_back({t, true, seen.azimuth, seen.elevation});
             } else if (i > 0 && (margin > 0.0) != (before > 0.0)) {
-                double a = before_t;
-                double b = t;
                 const bool rising = margin > 0.0;
-                while (b - a > k_shadow_resolution) {
-                    const double mid = 0.5 * (a + b);
-                    ((above_mask(sat, prepared, mid) > 0.0) == rising ? b : a) = mid;
-                }
+                const double b = found_change(before_t, t, [&](double mid) {
+                    return (above_mask(sat, prepared, mid) > 0.0) == rising;
+                });
                 const TrackPoint seen = seen_at(sat, prepared, b);
                 pass->mask_changes.push_back({b, rising, seen.azimuth, seen.elevation});
             }
@@ -225,17 +235,10 @@ private:
                 if (before == (margin(track[i]) < 0.0)) {
                     continue;
                 }
-                double a = track[i - 1].t;
-                double b = track[i].t;
-                while (b - a > k_shadow_resolution) {
-                    const double m = 0.5 * (a + b);
+                const double b = found_change(track[i - 1].t, track[i].t, [&](double m) {
                     const ShadowMargins at = margins_at(sat, prepared, m);
-                    if (((umbra ? at.umbra_margin : at.penumbra_margin) < 0.0) == before) {
-                        a = m;
-                    } else {
-                        b = m;
-                    }
-                }
+                    return ((umbra ? at.umbra_margin : at.penumbra_margin) < 0.0) != before;
+                });
                 const ShadowChange change = umbra ? (before ? ShadowChange::umbra_out : ShadowChange::umbra_in)
                                                   : (before ? ShadowChange::penumbra_out : ShadowChange::penumbra_in);
                 const TrackPoint seen = seen_at(sat, prepared, b);
