@@ -79,6 +79,9 @@ TEST(Sun, StatusOfDatesBeyondErfasReach)
     EXPECT_EQ(status, 1);
     EXPECT_GT(std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), 1.4e8); // still about an AU away
     EXPECT_EQ(SunTable(day_2026(100, 0, 0), day_2026(101, 0, 0), k_year_2101).status(), 1);
+    // Past the leap seconds ERFA knows (it calls 2035 dubious) the Sun is
+    // as good as ever: no status.
+    EXPECT_EQ(SunTable(day_2026(100, 0, 0), day_2026(101, 0, 0), 135).status(), 0);
     EXPECT_EQ(worse_status(0, 1), 1);
     EXPECT_EQ(worse_status(1, -1), -1);
     EXPECT_EQ(worse_status(0, 0), 0);

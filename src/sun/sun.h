@@ -15,11 +15,12 @@ struct Vector3 {
 // Given:  t     day number on the base year (UTC)
 //         year  the base year, years since 1900
 // Returned: the Sun's geocentric position, km
-//           *status  ERFA's worst status: 0 good; +1 a date ERFA calls
-//                    dubious (beyond its leap seconds' reach, or outside
-//                    1900 to 2100 for the earth's position), where the
-//                    position is approximate; -1 a date ERFA cannot take
-//                    (the position is then left at zero)
+//           *status  ERFA's worst status: 0 good; +1 a date outside 1900
+//                    to 2100, where eraEpv00's earth and so the Sun are
+//                    approximate; -1 a date ERFA cannot take (the position
+//                    is then left at zero). A year past ERFA's leap seconds
+//                    (eraUtctai's "dubious year") is good: a leap second not
+//                    yet announced moves the Sun by under 0.00002 degrees.
 //
 // Notes:
 // 1. ERFA's eraEpv00 gives the earth's heliocentric position in the axes

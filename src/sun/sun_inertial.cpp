@@ -16,8 +16,12 @@ Vector3 sun_inertial(double t, double year, int* status)
     double tai2 = 0.0;
     double tt1 = 0.0;
     double tt2 = 0.0;
-    *status = worse_status(*status, eraUtctai(djm0, djm + (t - 1.0), &tai1, &tai2));
-    if (*status < 0) {
+    // A year past ERFA's leap seconds is "dubious" (+1): a leap second not
+    // yet announced moves the Sun by under 0.00002 degrees, so only a date
+    // ERFA cannot take counts.
+    const int leap_status = eraUtctai(djm0, djm + (t - 1.0), &tai1, &tai2);
+    if (leap_status < 0) {
+        *status = leap_status;
         return {0.0, 0.0, 0.0};
     }
     eraTaitt(tai1, tai2, &tt1, &tt2); // always 0
