@@ -19,7 +19,7 @@
 #include "orbit/orbit.h"
 #include "schedule/schedule.h"
 #include "schedule_support.h"
-#include "sky/page_parts.h"
+#include "sky/page/page_parts.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <map>
 
-#include "sky/page_parts.h"
+#include "sky/page/page_parts.h"
 #include "station/station.h"
 
 using page::Clock;

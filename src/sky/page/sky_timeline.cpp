@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sky/page_parts.h"
+#include "sky/page/page_parts.h"
 
 namespace page {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "common/input_text.h"
-#include "sky/page_parts.h"
+#include "sky/page/page_parts.h"
 #include "sky/sky.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "sky/page_parts.h"
+#include "sky/page/page_parts.h"
 
 namespace page {
 

@@ -4,7 +4,7 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "sky/page_parts.h"
+#include "sky/page/page_parts.h"
 #include "sky/sky.h"
 #include "station/station.h"
 #include "timescale/timescale.h"

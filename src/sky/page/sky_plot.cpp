@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "sky/page_parts.h"
+#include "sky/page/page_parts.h"
 
 namespace page {
 
