@@ -29,6 +29,11 @@ struct PassSample {
 PassSample sample_of(const SatElements& sat, const OrbitState& prepared, double t, double gmst_at_day_0,
                      const StationSite& place);
 
+// The same from the orbit found at t (on) and the position there (p), for
+// a caller that has them already: each sample is evaluated once.
+PassSample sample_from(const SatElements& sat, const OrbitState& prepared, const OnOrbit& on, const Position& p,
+                       double t, const StationSite& place);
+
 // A pass as the schedule lists it, with what its samples need.
 struct SchedulePassAt {
     int row = 0;

@@ -143,9 +143,9 @@ private:
         return seen_from(sat, prepared, place_at(sat, prepared, t), t);
     }
 
-    TrackPoint seen_from(const SatElements& sat, const OrbitState& prepared, const Place&, double t) const
+    TrackPoint seen_from(const SatElements& sat, const OrbitState& prepared, const Place& at, double t) const
     {
-        const PassSample seen = sample_of(sat, prepared, t, gmst_at_day_0_, schedule_->station);
+        const PassSample seen = sample_from(sat, prepared, at.on, at.p, t, schedule_->station);
         return {t, seen.azimuth, seen.elevation, seen.range, seen.range_rate};
     }
 
