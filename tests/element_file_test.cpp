@@ -33,15 +33,10 @@ std::string read_elements(const std::string& text)
 }
 
 // The tables read from text and the problem, if any.
-struct TablesRead {
-    std::string problem;
-    SatelliteTables satellites;
-};
-
-TablesRead read_tables(const std::string& text)
+ReadBack<SatelliteTables> read_tables(const std::string& text)
 {
-    TablesRead read;
-    read.satellites = read_element_text(text, &read.problem);
+    ReadBack<SatelliteTables> read;
+    read.value = read_element_text(text, &read.problem);
     return read;
 }
 

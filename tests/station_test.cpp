@@ -22,15 +22,10 @@ std::string read_station(const std::string& text)
 }
 
 // The station's values read from text and the problem, if any.
-struct StationRead {
-    std::string problem;
-    StationState station;
-};
-
-StationRead read_values(const std::string& text)
+ReadBack<StationState> read_values(const std::string& text)
 {
-    StationRead read;
-    read.station = read_station_text(text, &read.problem);
+    ReadBack<StationState> read;
+    read.value = read_station_text(text, &read.problem);
     return read;
 }
 

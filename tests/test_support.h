@@ -6,6 +6,13 @@
 
 #include "station/station.h"
 
+// What a reader returned and the problem it reported.
+template <typename Value>
+struct ReadBack {
+    std::string problem;
+    Value value;
+};
+
 // A station at latitude, longitude (west positive) and height (m) with
 // base year (years since 1900), its geometry computed.
 StationState place_station(double lat, double lon, double height_m, double year);
