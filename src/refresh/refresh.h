@@ -3,7 +3,6 @@
 // download or all as they were.
 #pragma once
 
-#include <csignal>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -70,10 +69,6 @@ struct AgedEntry {
 std::vector<std::string> age_warnings(const std::vector<AgedEntry>& entries, std::vector<AgeMark>* marks);
 
 // ---- The run ----
-
-// The signal that asks the run to end (0 while none came): the one value
-// the handlers share with the run.
-inline volatile std::sig_atomic_t refresh_stop_signal = 0;
 
 // The refresh of the station directory the options name; returns the exit
 // status. after_journal, when given, is called once the journal of the

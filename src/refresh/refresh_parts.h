@@ -36,12 +36,7 @@ struct Stopped {
 };
 
 // Throw Stopped when a signal has asked the run to end.
-inline void check_stop()
-{
-    if (refresh_stop_signal != 0) {
-        throw Stopped{refresh_stop_signal};
-    }
-}
+void check_stop();
 
 // "orbimond-refresh: message" on standard error, masked.
 void say(const std::string& message);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,10 @@
 #include "refresh/refresh_parts.h"
 
 namespace {
+
+// The signal that asks the run to end (0 while none came): the one value
+// the handlers share with the run.
+volatile std::sig_atomic_t refresh_stop_signal = 0;
 
 void on_signal(int signal_number)
 {
@@ -424,6 +429,13 @@ int StationRefresh::run()
 }
 
 } // namespace
+
+void check_stop()
+{
+    if (refresh_stop_signal != 0) {
+        throw Stopped{refresh_stop_signal};
+    }
+}
 
 int refresh_station(const RefreshOptions& options, std::time_t now, void (*after_journal)())
 {

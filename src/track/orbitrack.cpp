@@ -241,6 +241,11 @@ int print_plan(const TrackOptions& options, const Station& s)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The signal that asks the tracker to stop (TERM, INT) or to read the
+// station files again (HUP): the values the handlers share with the run.
+volatile std::sig_atomic_t track_stop_signal = 0;
+volatile std::sig_atomic_t track_reload = 0;
+
 void on_stop(int signal_number)
 {
     track_stop_signal = signal_number;

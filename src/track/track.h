@@ -3,7 +3,6 @@
 // AOS within the rotator's reach.
 #pragma once
 
-#include <csignal>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -106,11 +105,6 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
                                    const StationSite& place, double from_az, double earliest, PathPlan* plan);
 
 // ---- The program ----
-
-// The signal that asks the tracker to stop (TERM, INT) or to read the
-// station files again (HUP): the values the handlers share with the run.
-inline volatile std::sig_atomic_t track_stop_signal = 0;
-inline volatile std::sig_atomic_t track_reload = 0;
 
 // The whole program (see orbitrack --help); returns the exit status.
 int orbitrack(int argc, char** argv);
