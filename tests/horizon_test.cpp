@@ -12,6 +12,7 @@
 
 #include "elements/satellites.h"
 #include "passes/passes.h"
+#include "crossing_support.h"
 #include "schedule_support.h"
 #include "sky/sky.h"
 #include "station/station.h"
@@ -153,27 +154,14 @@ TEST(Horizon, PassesClearAndHide)
 TEST(Horizon, CrossingsAgainstReference)
 {
     constexpr double k_year_2018 = 118;
-    const double stations[3][2] = {{48.1, -11.6}, {-33.9, -151.2}, {64.8, 147.7}};
-    struct Crossing {
-        int station;
-        int row;
-        double t;
-        std::string kind;
-    };
-    std::vector<Crossing> expected;
-    std::istringstream reference(read_text_file(data_path("reference/mask_times.txt")));
-    Crossing c;
-    double azimuth = 0.0;
-    while (reference >> c.station >> c.row >> c.t >> c.kind >> azimuth) {
-        expected.push_back(c);
-    }
+    const std::vector<Crossing> expected = reference_crossings("reference/mask_times.txt");
     ASSERT_GT(expected.size(), 1000u);
     HorizonMask mask;
     ASSERT_TRUE(read_horizon(read_text_file(data_path("reference/horizon_trees")), &mask).empty());
     std::vector<Crossing> found;
     for (int s = 0; s < 3; ++s) {
         SatelliteTables satellites = load_bundled_rows(k_year_2018);
-        StationState station = place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        StationState station = place_station(k_reference_stations[s][0], k_reference_stations[s][1], 0.0, k_year_2018);
         SkySchedule sky;
         sky.mask = mask;
         find_sky_passes(station, satellites, day_number_of("21JAN18 093000", k_year_2018), &sky);
@@ -185,17 +173,6 @@ TEST(Horizon, CrossingsAgainstReference)
             }
         }
     }
-    EXPECT_EQ(found.size(), expected.size());
-    double largest = 0.0;
-    for (const Crossing& e : expected) {
-        double nearest = 1e9;
-        for (const Crossing& f : found) {
-            if (f.station == e.station && f.row == e.row && f.kind == e.kind) {
-                nearest = std::min(nearest, std::fabs(f.t - e.t) * 86400.0);
-            }
-        }
-        EXPECT_LT(nearest, 1.0) << e.station << " " << e.row << " " << e.t << " " << e.kind;
-        largest = std::max(largest, nearest);
-    }
+    const double largest = largest_crossing_difference(expected, found, 1.0);
     std::cout << "horizon crossings: " << expected.size() << ", largest difference " << largest << " s\n";
 }

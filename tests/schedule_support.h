@@ -65,6 +65,11 @@ std::string schedule_for(const SatelliteTables& rows, double lat, double lon, do
 void write_schedule_at(const SatelliteTables& rows, const std::string& path, double lat, double lon, double year,
                        std::time_t instant);
 
+// The three stations of the outside computations' reference files
+// (tests/stress/model_positions): Munich, Sydney and Fairbanks, latitude
+// and longitude (west positive).
+inline constexpr double k_reference_stations[3][2] = {{48.1, -11.6}, {-33.9, -151.2}, {64.8, 147.7}};
+
 // One pass line read back.
 struct ListedPass {
     double aos = 0;

@@ -18,6 +18,7 @@
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
 #include "schedule/schedule.h"
+#include "crossing_support.h"
 #include "schedule_support.h"
 #include "sky/page/page_parts.h"
 #include "sky/sky.h"
@@ -878,24 +879,12 @@ TEST(Page, ColoursKeepTheirOrderInGrey)
 // tests/data/reference/shadow_times.py).
 TEST(SkyAgainstReference, ShadowTimesWithinTenSeconds)
 {
-    const double stations[3][2] = {{48.1, -11.6}, {-33.9, -151.2}, {64.8, 147.7}};
-    std::istringstream reference(read_text_file(data_path("reference/shadow_times.txt")));
-    struct Crossing {
-        int station;
-        int row;
-        double t;
-        std::string kind;
-    };
-    std::vector<Crossing> expected;
-    Crossing c;
-    while (reference >> c.station >> c.row >> c.t >> c.kind) {
-        expected.push_back(c);
-    }
+    const std::vector<Crossing> expected = reference_crossings("reference/shadow_times.txt");
     ASSERT_GT(expected.size(), 200u);
     std::vector<Crossing> found;
     for (int s = 0; s < 3; ++s) {
         SatelliteTables satellites = load_bundled_rows(k_year_2018);
-        StationState station = place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        StationState station = place_station(k_reference_stations[s][0], k_reference_stations[s][1], 0.0, k_year_2018);
         SkySchedule sky;
         find_sky_passes(station, satellites, day_number_of("21JAN18 093000", k_year_2018), &sky);
         for (const SkySatellite& sat : sky.satellites) {
@@ -908,18 +897,7 @@ TEST(SkyAgainstReference, ShadowTimesWithinTenSeconds)
             }
         }
     }
-    EXPECT_EQ(found.size(), expected.size());
-    double largest = 0.0;
-    for (const Crossing& e : expected) {
-        double nearest = 1e9;
-        for (const Crossing& f : found) {
-            if (f.station == e.station && f.row == e.row && f.kind == e.kind) {
-                nearest = std::min(nearest, std::fabs(f.t - e.t) * 86400.0);
-            }
-        }
-        EXPECT_LT(nearest, 10.0) << e.station << " " << e.row << " " << e.t << " " << e.kind;
-        largest = std::max(largest, nearest);
-    }
+    const double largest = largest_crossing_difference(expected, found, 10.0);
     std::cout << "umbra crossings: " << expected.size() << ", largest difference " << largest << " s\n";
 }
 

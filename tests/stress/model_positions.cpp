@@ -52,10 +52,9 @@ private:
 
 int main()
 {
-    const double stations[3][2] = {{48.1, -11.6}, {-33.9, -151.2}, {64.8, 147.7}};
     for (int s = 0; s < 3; ++s) {
         SatelliteTables satellites = load_bundled_rows(k_year_2018);
-        StationState station = place_station(stations[s][0], stations[s][1], 0.0, k_year_2018);
+        StationState station = place_station(k_reference_stations[s][0], k_reference_stations[s][1], 0.0, k_year_2018);
         const double start = day_number_of("21JAN18 093000", k_year_2018);
         PositionSink sink(s);
         char time_text[16] = {};
