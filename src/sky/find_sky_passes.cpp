@@ -63,7 +63,6 @@ public:
         schedule_->station = station;
         schedule_->start_time = start_time;
         gmst_of_base_year(&schedule_->gmst_at_day_0, station.base_year);
-        gmst_at_day_0_ = schedule_->gmst_at_day_0;
         sun_ = SunTable(start_time - k_sun_before, start_time + k_sun_after, station.base_year);
         schedule_->sun_status = sun_.status();
     }
@@ -133,7 +132,7 @@ private:
     Place place_at(const SatElements& sat, const OrbitState& prepared, double t) const
     {
         const OnOrbit on = on_orbit_at(sat, prepared, t);
-        return {on, position_at(sat, prepared, on, t, gmst_at_day_0_, schedule_->station)};
+        return {on, position_at(sat, prepared, on, t, schedule_->gmst_at_day_0, schedule_->station)};
     }
 
     // How the station sees the satellite at t, without the Sun (the
@@ -150,7 +149,7 @@ private:
     }
 
     // The Sun at t in earth-fixed axes.
-    Vector3 sun_at(double t) const { return sun_earth_fixed(sun_.inertial_at(t), t, gmst_at_day_0_); }
+    Vector3 sun_at(double t) const { return sun_earth_fixed(sun_.inertial_at(t), t, schedule_->gmst_at_day_0); }
 
     // The satellite against the earth's shadow at t.
     ShadowMargins margins_at(const SatElements& sat, const OrbitState& prepared, double t) const
@@ -343,7 +342,6 @@ private:
     }
 
     SkySchedule* schedule_;
-    double gmst_at_day_0_ = 0.0; // the sidereal angle at day 0 of the station's base year
     SunTable sun_; // the Sun over the span, from begin
 };
 

@@ -193,9 +193,8 @@ std::string over_line(const std::vector<Listed>& shown, const PageOptions& optio
 // The coming passes of the highest class, in time order, a line each:
 // local time first, then what to point at.
 std::string tonight(const SkySchedule& schedule, const PageOptions& options, const std::vector<Listed>& shown,
-                    const Clock& clock)
+                    const Clock& clock, const page::Coming& coming)
 {
-    const page::Coming coming = page::coming_of(schedule, options);
     std::string rows;
     long day = -1;
     for (const Listed& l : shown) {
@@ -367,9 +366,8 @@ std::string day_plots(const std::vector<const Listed*>& passes, const Clock& clo
 // their own, so that a phone reaches the passes at hand without three
 // days of plots between (a link to a folded plot opens it).
 std::string plots(const std::vector<Listed>& shown, const Clock& clock, const PageOptions& options,
-                  const SkySchedule& schedule)
+                  const SkySchedule& schedule, const page::Coming& coming)
 {
-    const page::Coming coming = page::coming_of(schedule, options);
     std::string html = format("<section id=\"plots\"><h2>Sky tracks</h2><p class=\"muted\">North up, east right; "
                               "rings at 0, 30 and 60&#176; of elevation; circle: rises, diamond: highest, square: "
                               "sets; dots along the track at whole minutes (every few minutes on long passes), "
@@ -410,6 +408,7 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options)
 {
     const std::vector<Listed> shown = page::shown_passes(schedule, options);
     const Clock clock = page::clock_of(schedule, options);
+    const page::Coming coming = page::coming_of(schedule, options);
     // The page needs nothing but its own style and drawings; the policy says
     // so, should a name ever slip through the escaping.
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
@@ -420,11 +419,11 @@ std::string sky_page(const SkySchedule& schedule, const PageOptions& options)
                        html_text(schedule.station.station_name) + " from " + schedule.start_text + " UT</title><style>" +
                        k_style + "</style></head>\n<body>\n";
     html += page_heading(schedule, options, clock);
-    html += tonight(schedule, options, shown, clock);
+    html += tonight(schedule, options, shown, clock, coming);
     html += "<section id=\"timeline\"><h2>Three days</h2>\n" + page::timeline(schedule, options, shown, clock) + "\n" +
             legend(options) + "</section>\n";
-    html += pass_table(shown, clock, options, page::coming_of(schedule, options));
-    html += plots(shown, clock, options, schedule);
+    html += pass_table(shown, clock, options, coming);
+    html += plots(shown, clock, options, schedule, coming);
     html += satellites_table(schedule, options);
     return html + "</body></html>\n";
 }
