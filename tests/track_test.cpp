@@ -477,9 +477,9 @@ TEST(TrackLive, APassAgainstHamlibsDummies)
     EXPECT_LT(f, 436.795e6 + 12000.0);
 }
 
-// A daemon not there at the start is tried again, said once, and used
+// A daemon not there at the start is tried again, said once, and reached
 // once it comes; one killed in mid-pass is lost, said once, and found
-// again when it is back.
+// again when it is back: "found again" only after "lost".
 TEST(TrackLive, ADaemonThatComesLateOrGoesAway)
 {
     const std::string dir = track_station();
@@ -501,5 +501,7 @@ TEST(TrackLive, ADaemonThatComesLateOrGoesAway)
     };
     EXPECT_EQ(count(name + " cannot be reached: "), 1) << run.output;
     EXPECT_EQ(count(name + " is lost: "), 1) << run.output;
-    EXPECT_EQ(count(name + " is found again"), 2) << run.output;
+    EXPECT_EQ(count(name + " is reached"), 1) << run.output;
+    EXPECT_EQ(count(name + " is found again"), 1) << run.output;
+    EXPECT_LT(run.output.find(name + " is lost: "), run.output.find(name + " is found again")) << run.output;
 }

@@ -12,6 +12,10 @@ constexpr double k_second = 1.0 / 86400.0;  // days
 constexpr double k_check_step = 0.1 * k_second; // the commands are looked at ten times a second
 constexpr double k_lead_margin = 5.0;        // seconds more than the turn to the AOS point takes
 
+// Where the uplink is sent: to a radio of its own with F, on the radio's
+// split VFO with I, or not at all (a receiver).
+enum class UplinkWay { own_radio, split_vfo, none };
+
 std::string rotator_text(double az, double el)
 {
     char text[48];
@@ -56,6 +60,9 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
     std::vector<double> last_f(worked.radio.down.size() + worked.radio.up.size(), -1.0);
     const bool rotator = !options.rotator_host.empty() || options.plan;
     const bool radio = !options.radio_host.empty() || options.plan;
+    const UplinkWay uplink = !options.uplink_host.empty() ? UplinkWay::own_radio
+                             : options.split              ? UplinkWay::split_vfo
+                                                          : UplinkWay::none;
     double previous_az = samples.front().azimuth;
     for (double t = p.listed.aos_time;; t = std::min(t + k_check_step, p.listed.los_time)) {
         const PassSample s = sample_of(p.elements, p.prepared, t, gmst_at_day_0, place);
@@ -70,13 +77,13 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
             const double turn = std::max(std::fabs(az - from_az) / reach.az_speed, el / reach.el_speed);
             const double at = std::max(earliest, t - (turn + k_lead_margin) * k_second);
             if (t >= earliest) { // a pass in progress has no AOS to go to
-                commands.push_back({at, Device::rotator, rotator_text(az, el), name + " to AOS"});
+                commands.push_back({at, Device::rotator, CommandKind::position, rotator_text(az, el), name + " to AOS"});
             }
             last_az = az;
             last_el = el;
         } else if (rotator && (std::fabs(az - last_az) >= options.rotator_step ||
                                std::fabs(el - last_el) >= options.rotator_step || t >= p.listed.los_time)) {
-            commands.push_back({t, Device::rotator, rotator_text(az, el), name});
+            commands.push_back({t, Device::rotator, CommandKind::position, rotator_text(az, el), name});
             last_az = az;
             last_el = el;
         }
@@ -86,15 +93,24 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
         if (radio && heard && !worked.radio.down.empty()) {
             const double f = downlink_heard(worked.radio.down.front(), s.range_rate) + worked.radio.offset;
             if (last_f[0] < 0.0 || std::fabs(f - last_f[0]) >= options.radio_step) {
-                commands.push_back({t, Device::radio, frequency_text('F', f), name + " down"});
+                commands.push_back({t, Device::radio, CommandKind::downlink, frequency_text('F', f), name + " down"});
                 last_f[0] = f;
             }
         }
-        if (radio && heard && !worked.radio.up.empty()) {
+        // The uplink on a radio of its own with F, else on the radio's
+        // split VFO with I, split turned on before the first; a receiver
+        // (no split) sends none.
+        if (radio && heard && !worked.radio.up.empty() && uplink != UplinkWay::none) {
             const std::size_t k = worked.radio.down.size();
             const double f = uplink_sent(worked.radio.up.front(), s.range_rate) + worked.radio.offset;
             if (last_f[k] < 0.0 || std::fabs(f - last_f[k]) >= options.radio_step) {
-                commands.push_back({t, Device::radio, frequency_text('I', f), name + " up"});
+                if (last_f[k] < 0.0 && uplink == UplinkWay::split_vfo) {
+                    commands.push_back({t, Device::radio, CommandKind::split, "S 1 " + options.split_vfo,
+                                        name + " split"});
+                }
+                const bool own = uplink == UplinkWay::own_radio;
+                commands.push_back({t, own ? Device::uplink_radio : Device::radio, CommandKind::uplink,
+                                    frequency_text(own ? 'F' : 'I', f), name + " up"});
                 last_f[k] = f;
             }
         }
@@ -103,8 +119,8 @@ std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions&
         }
     }
     if (rotator && reach.park) {
-        commands.push_back({p.listed.los_time + k_second, Device::rotator, rotator_text(reach.park_az, reach.park_el),
-                            "park"});
+        commands.push_back({p.listed.los_time + k_second, Device::rotator, CommandKind::park,
+                            rotator_text(reach.park_az, reach.park_el), "park"});
     }
     std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.t < b.t; });
     return commands;

@@ -29,6 +29,10 @@ struct TrackOptions {
     int rotator_port = 4533;
     std::string radio_host;   // empty: no radio
     int radio_port = 4532;
+    std::string uplink_host;  // a second rigctld that transmits; empty: the radio's split VFO
+    int uplink_port = 4532;
+    bool split = true;               // turn split on before the first uplink of a pass
+    std::string split_vfo = "VFOB";  // the VFO that transmits
     RotatorReach reach;
     double rotator_step = 1.0; // degrees the target moves before a new P
     double radio_step = 10.0;  // Hz a frequency moves before a new F or I
@@ -42,6 +46,12 @@ struct TrackOptions {
 // Read the command line (see orbitrack --help); a wrong one throws
 // Refusal with status 2.
 TrackOptions read_track_options(int argc, char** argv);
+
+// A daemon's address as the command line gives it: HOST, HOST:PORT,
+// [IPV6]:PORT, [IPV6] or a bare IPv6 address. *port is kept when none is
+// given; false when the text is none of these (a host of other characters
+// than letters, digits and . - _ : %, or a port outside 1 to 65535).
+bool read_daemon_address(const std::string& text, std::string* host, int* port);
 
 // ---- The passes to work ----
 
@@ -88,11 +98,17 @@ void pointing(const PathPlan& plan, const PassSample& sample, double unwrapped_a
 
 // ---- The commands ----
 
-enum class Device { rotator, radio };
+enum class Device { rotator, radio, uplink_radio };
+
+// What a command does: a link keeps the newest of each kind until it can
+// be sent. Of kinds due at one moment the earlier listed goes first (the
+// split set up before the uplink).
+enum class CommandKind { split, position, downlink, uplink, park, stop, read_position };
 
 struct Command {
     double t; // day number when it is due
     Device device;
+    CommandKind kind;
     std::string text;    // "P 276.0 0.0", "F 437810024"
     std::string comment; // "ISS", "ISS down"
 };

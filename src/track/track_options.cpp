@@ -12,22 +12,28 @@ namespace {
 const char* const k_version = "orbitrack (orbimond) " ORBIMOND_VERSION "\n";
 
 const char* const k_usage =
-    "usage: orbitrack [--rotator HOST[:PORT]] [--radio HOST[:PORT]] [--az-range MIN,MAX]\n"
-    "                 [--el-range MIN,MAX] [--rotator-speed AZ,EL] [--park AZ,EL]\n"
-    "                 [--rotator-step DEG] [--radio-step HZ] [--verbose] [SATELLITE ...]\n"
+    "usage: orbitrack [--rotator HOST[:PORT]] [--radio HOST[:PORT]] [--uplink-radio HOST[:PORT]]\n"
+    "                 [--split-vfo NAME | --no-split] [--az-range MIN,MAX] [--el-range MIN,MAX]\n"
+    "                 [--rotator-speed AZ,EL] [--park AZ,EL] [--rotator-step DEG]\n"
+    "                 [--radio-step HZ] [--verbose] [SATELLITE ...]\n"
     "       orbitrack --plan [--hours N] [options] [SATELLITE ...]\n"
     "       orbitrack --help | --version\n"
     "\n"
     "Run in a station's directory: reads qthbbs, kepc.dat and the optional\n"
-    "frequencies there, and works each pass of the chosen satellites (as\n"
-    "tle2kepc chooses them; none: every satellite of kepc.dat) as it comes:\n"
-    "points the antenna through rotctld and tunes the radio through rigctld\n"
-    "(Hamlib's daemons), on a path planned before AOS within the rotator's\n"
-    "reach. Of overlapping passes the earlier-named satellite's is worked,\n"
-    "among the rest the higher one.\n"
+    "frequencies and horizon there, and works each pass of the chosen\n"
+    "satellites (as tle2kepc chooses them; none: every satellite of kepc.dat)\n"
+    "as it comes: points the antenna through rotctld and tunes the radio\n"
+    "through rigctld (Hamlib's daemons), on a path planned before AOS within\n"
+    "the rotator's reach. Of overlapping passes the earlier-named satellite's\n"
+    "is worked, among the rest the higher one.\n"
     "\n"
-    "  --rotator HOST[:PORT]  rotctld (port 4533 by default)\n"
-    "  --radio HOST[:PORT]    rigctld (port 4532 by default)\n"
+    "  --rotator HOST[:PORT]  rotctld (port 4533 by default; [IPV6]:PORT)\n"
+    "  --radio HOST[:PORT]    rigctld (port 4532 by default): the downlink with F,\n"
+    "                         the uplink with I on the split VFO\n"
+    "  --uplink-radio HOST[:PORT]  a second rigctld that transmits: the uplink\n"
+    "                         with F there, no split on the first\n"
+    "  --split-vfo NAME       the VFO that transmits (VFOB; Sub for Main/Sub radios)\n"
+    "  --no-split             a receiver: no split, the uplink not sent\n"
     "  --az-range MIN,MAX     the rotator's azimuths (0,360; 0,450 and -180,180\n"
     "                         are common; from -180 up to 540)\n"
     "  --el-range MIN,MAX     its elevations (0,90; 0,180 for one that flips)\n"
@@ -38,11 +44,11 @@ const char* const k_usage =
     "  --plan                 connect to nothing: print the commands of the\n"
     "                         coming passes with their times, and exit\n"
     "  --hours N              the span of --plan (24)\n"
-    "  --verbose              log every command\n"
+    "  --verbose              log every command as it is written\n"
     "\n"
     "TERM and INT stop the rotator (and park it when asked) and end the run;\n"
-    "HUP reads the station files again. Status: 0 done, 1 an input refused,\n"
-    "2 a wrong command line. See orbitrack(1).\n";
+    "station files replaced are read again within 30 s, and on HUP. Status:\n"
+    "0 done, 1 an input refused, 2 a wrong command line. See orbitrack(1).\n";
 
 // "MIN,MAX" within [low, high], MIN below MAX.
 void pair_option(const char* name, const std::string& value, double low, double high, bool ordered, double* a,
@@ -53,7 +59,7 @@ void pair_option(const char* name, const std::string& value, double low, double 
         !parse_decimal(value.substr(comma + 1), b) || !(*a >= low && *a <= high && *b >= low && *b <= high) ||
         (ordered && !(*a < *b))) {
         usage_error(std::string(name) + " " + quoted_token(value) + " is not " + (ordered ? "MIN,MAX" : "A,B") +
-                    " within " + std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high)) +
+                    " within " + bound_text(low) + " to " + bound_text(high) +
                     (ordered ? ", MIN below MAX" : ""));
     }
 }
@@ -63,7 +69,7 @@ double number_option(const char* name, const std::string& value, double low, dou
     double v = 0.0;
     if (!parse_decimal(value, &v) || !(v >= low && v <= high)) {
         usage_error(std::string(name) + " " + quoted_token(value) + " is not a number from " +
-                    std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high)));
+                    bound_text(low) + " to " + bound_text(high));
     }
     return v;
 }
@@ -71,26 +77,37 @@ double number_option(const char* name, const std::string& value, double low, dou
 // HOST[:PORT]
 void address_option(const char* name, const std::string& value, std::string* host, int* port)
 {
-    const std::size_t colon = value.rfind(':');
-    *host = value.substr(0, colon);
-    if (colon != std::string::npos) {
-        *port = static_cast<int>(number_option(name, value.substr(colon + 1), 1, 65535));
+    if (!read_daemon_address(value, host, port)) {
+        usage_error(std::string(name) + " " + quoted_token(value) +
+                    " is not HOST, HOST:PORT, [IPV6]:PORT or an IPv6 address (a port from 1 to 65535)");
     }
-    if (host->empty() || host->find_first_of(" \t\r\n") != std::string::npos) {
-        usage_error(std::string(name) + " " + quoted_token(value) + " is not HOST[:PORT]");
+}
+
+// A VFO's name as Hamlib spells it: VFOB, Sub, Main.
+std::string vfo_option(const std::string& value)
+{
+    const bool letters = !value.empty() && value.size() <= 16 &&
+                         value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") ==
+                             std::string::npos;
+    if (!letters) {
+        usage_error("--split-vfo " + quoted_token(value) + " is not a VFO's name (VFOB, Sub, Main)");
     }
+    return value;
 }
 
 } // namespace
 
 TrackOptions read_track_options(int argc, char** argv)
 {
-    enum { rotator = 256, radio, az_range, el_range, rotator_speed, park, rotator_step, radio_step, plan, hours,
-           verbose, version };
+    enum { rotator = 256, radio, uplink_radio, split_vfo, no_split, az_range, el_range, rotator_speed, park,
+           rotator_step, radio_step, plan, hours, verbose, version };
     static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, version},
                                           {"rotator", required_argument, nullptr, rotator},
                                           {"radio", required_argument, nullptr, radio},
+                                          {"uplink-radio", required_argument, nullptr, uplink_radio},
+                                          {"split-vfo", required_argument, nullptr, split_vfo},
+                                          {"no-split", no_argument, nullptr, no_split},
                                           {"az-range", required_argument, nullptr, az_range},
                                           {"el-range", required_argument, nullptr, el_range},
                                           {"rotator-speed", required_argument, nullptr, rotator_speed},
@@ -108,6 +125,9 @@ TrackOptions read_track_options(int argc, char** argv)
         case version: o.answer = k_version; return false;
         case rotator: address_option("--rotator", optarg, &o.rotator_host, &o.rotator_port); break;
         case radio: address_option("--radio", optarg, &o.radio_host, &o.radio_port); break;
+        case uplink_radio: address_option("--uplink-radio", optarg, &o.uplink_host, &o.uplink_port); break;
+        case split_vfo: o.split_vfo = vfo_option(optarg); break;
+        case no_split: o.split = false; break;
         case az_range: pair_option("--az-range", optarg, -180, 540, true, &o.reach.az_min, &o.reach.az_max); break;
         case el_range: pair_option("--el-range", optarg, 0, 180, true, &o.reach.el_min, &o.reach.el_max); break;
         case rotator_speed:
@@ -135,6 +155,12 @@ TrackOptions read_track_options(int argc, char** argv)
     if (o.reach.park && (o.reach.park_az < o.reach.az_min || o.reach.park_az > o.reach.az_max ||
                          o.reach.park_el < o.reach.el_min || o.reach.park_el > o.reach.el_max)) {
         usage_error("--park lies outside --az-range and --el-range");
+    }
+    if (!o.uplink_host.empty() && o.radio_host.empty()) {
+        usage_error("--uplink-radio needs --radio, the radio that receives");
+    }
+    if (!o.uplink_host.empty() && !o.split) {
+        usage_error("--no-split leaves the uplink unsent; --uplink-radio would transmit it");
     }
     for (int i = operands; i < argc; ++i) {
         o.choices.push_back(argv[i]);

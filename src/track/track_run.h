@@ -1,0 +1,62 @@
+// The tracker's run: the station as its files give it, the plan of the
+// coming passes, and the clock and log they are said by.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/station_files.h"
+#include "elements/satellites.h"
+#include "passes/passes.h"
+#include "station/station.h"
+#include "track/track.h"
+
+// What the station's files give: the station, its rows, the radios, and
+// which rows are chosen (their place among the choices, -1 when not).
+struct TrackStation {
+    StationState place;
+    SatelliteTables rows;
+    HorizonMask mask;
+    std::vector<int> choice_of_row;
+    std::vector<Radio> radio_of_row;
+    double gmst_at_day_0 = 0.0;
+    bool has_frequencies = false;       // the station has a frequencies file
+    std::vector<std::string> warnings;  // lines of frequencies and horizon left out
+};
+
+// Read the station's files in the working directory; a file that does not
+// read throws Refusal naming it.
+TrackStation read_track_station(const TrackOptions& options);
+
+// The passes to work from a moment on, with their commands in time order.
+struct TrackPlan {
+    std::vector<WorkedPass> passes;
+    std::vector<PathPlan> plans;
+    std::vector<std::vector<Command>> of_pass; // each pass's commands still to come
+    std::vector<Command> commands;             // all of them in time order
+    double until = 0.0;                        // day number the plan reaches
+};
+
+// The plan from day number from for days, the antenna standing at
+// antenna_az before the first pass (the rotator's report, or a guess).
+TrackPlan plan_passes(const TrackOptions& options, const TrackStation& s, double from, double days, double antenna_az);
+
+// Where the antenna is taken to stand when the rotator has not said: the
+// park, or the middle of the reach.
+double guessed_antenna_az(const RotatorReach& reach);
+
+// The wall clock as a day number of the base year, to the microsecond.
+double day_now(double year);
+
+// "2026-12-21T19:07:50.0Z" for a day number of the base year, to a tenth
+// of a second.
+std::string utc_text(double t, double year);
+
+// The wall clock as the log writes it: "2026-12-21T19:07:50.123Z".
+std::string log_time_now();
+
+// "ISS: AOS ..., LOS ..., highest 45.2; wrap: ..."
+std::string pass_title(const WorkedPass& w, const PathPlan& plan, double year);
+
+// Work the passes as they come until TERM or INT; the exit status.
+int track_passes(const TrackOptions& options, TrackStation s);
