@@ -25,6 +25,7 @@
 #include "test_support.h"
 #include "timescale/timescale.h"
 #include "track/track.h"
+#include "track_support.h"
 
 namespace {
 
@@ -76,94 +77,6 @@ Path path_of(const std::vector<PassSample>& samples, const PathPlan& plan, const
         p.el.push_back(el);
     }
     return p;
-}
-
-int free_port()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
-// One of Hamlib's dummy daemons, started for a test.
-struct Daemon {
-    pid_t pid = -1;
-    int port = free_port();
-    explicit Daemon(const char* program)
-    {
-        pid = fork();
-        if (pid == 0) {
-            freopen("/dev/null", "w", stderr);
-            const std::string p = std::to_string(port);
-            execlp(program, program, "-m", "1", "-T", "127.0.0.1", "-t", p.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && ask("_").empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~Daemon()
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    // A command over a second connection, and what comes back within a
-    // second: the reply's lines.
-    std::string ask(const std::string& command) const
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<std::uint16_t>(port));
-        std::string reply;
-        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-            const std::string line = command + "\n";
-            if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
-                pollfd p{fd, POLLIN, 0};
-                char buffer[256];
-                while (poll(&p, 1, 300) > 0) {
-                    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-                    if (n <= 0) {
-                        break;
-                    }
-                    reply.append(buffer, static_cast<std::size_t>(n));
-                }
-            }
-        }
-        close(fd);
-        return reply;
-    }
-};
-
-// A station over Munich with three of the bundled sets, the clock held
-// by libfaketime.
-std::string track_station()
-{
-    const std::string dir = make_scratch_dir();
-    write_text_file(dir + "/qthbbs", "HOME\n48.1 -11.6 520 2018 UTC0 schedule.txt\n");
-    write_text_file(dir + "/frequencies", "ISS down=437.8\nSO-50 down=436.795 up=145.85 offset=-1.2\n");
-    EXPECT_EQ(run_shell_in(dir, "\"$TLE2KEPC\" -o kepc.dat '" + data_path("amateur-2018.tle") +
-                                    "' ISS SO-50 AO-73 2>/dev/null")
-                  .status,
-              0);
-    return dir;
-}
-
-// The start of a command whose program runs with the clock begun at a
-// moment (libfaketime preloaded, so that the program keeps its own process
-// for the signals sent to it; under the address sanitizer, whose runtime
-// then no longer comes first, without the check of that).
-std::string clock_at(const std::string& moment)
-{
-    return "LD_PRELOAD=\"$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" FAKETIME='@" + moment +
-           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
 }
 
 } // namespace
@@ -423,12 +336,67 @@ TEST(TrackProgram, AnswersAndRefusals)
         {"--park 400,10 --plan", 2, "orbitrack: --park lies outside --az-range and --el-range; see orbitrack --help\n"},
         {"--plan XO-99", 1, "orbitrack: no satellite of kepc.dat is \"XO-99\"\n"},
         {"--frobnicate", 2, "orbitrack: unknown option \"--frobnicate\"; see orbitrack --help\n"},
+        {"--rotator-step 0 --plan", 2,
+         "orbitrack: --rotator-step \"0\" is not a number from 0.1 to 10; see orbitrack --help\n"},
+        {"--rotator-speed 0.05,3 --plan", 2,
+         "orbitrack: --rotator-speed \"0.05,3\" is not A,B within 0.1 to 100; see orbitrack --help\n"},
+        {"--rotator [::1 --plan", 2,
+         "orbitrack: --rotator \"[::1\" is not HOST, HOST:PORT, [IPV6]:PORT or an IPv6 address (a port from 1 to "
+         "65535); see orbitrack --help\n"},
+        {"--radio 'host;rm -rf ~' --plan", 2,
+         "orbitrack: --radio \"host;rm -rf ~\" is not HOST, HOST:PORT, [IPV6]:PORT or an IPv6 address (a port from "
+         "1 to 65535); see orbitrack --help\n"},
+        {"--uplink-radio localhost --plan", 2,
+         "orbitrack: --uplink-radio needs --radio, the radio that receives; see orbitrack --help\n"},
+        {"--split-vfo 'VFOB\nP 0 90' --plan", 2,
+         "orbitrack: --split-vfo \"VFOB?P 0 90\" is not a VFO's name (VFOB, Sub, Main); see orbitrack --help\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const ProcessResult run = run_shell_in(dir, "'" ORBITRACK_EXE "' " + std::string(c.arguments) + " 2>&1");
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.output, c.message);
+    }
+}
+
+// The address forms of --rotator, --radio and --uplink-radio.
+TEST(TrackProgram, DaemonAddresses)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"localhost", true, "localhost", 4533},
+        {"rotator.example:4600", true, "rotator.example", 4600},
+        {"192.168.1.20:4533", true, "192.168.1.20", 4533},
+        {"[::1]:4600", true, "::1", 4600},
+        {"[fe80::1%eth0]:4600", true, "fe80::1%eth0", 4600},
+        {"[::1]", true, "::1", 4533},
+        {"::1", true, "::1", 4533},
+        {"2001:db8::20", true, "2001:db8::20", 4533},
+        {"host:0", false, "", 0},
+        {"host:65536", false, "", 0},
+        {"host:45x", false, "", 0},
+        {"host:", false, "", 0},
+        {"[::1]4600", false, "", 0},
+        {"[host]:4600", false, "", 0},
+        {"", false, "", 0},
+        {"a b", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string host = "before";
+        int port = 4533;
+        EXPECT_EQ(read_daemon_address(c.text, &host, &port), c.read);
+        if (c.read) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+        } else {
+            EXPECT_EQ(host, "before");
+            EXPECT_EQ(port, 4533);
+        }
     }
 }
 

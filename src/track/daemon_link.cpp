@@ -162,9 +162,6 @@ void DaemonLink::connect_next(double mono, std::vector<LinkEvent>* events)
 void DaemonLink::found(std::vector<LinkEvent>* events)
 {
     state_ = State::idle;
-    if (lost_said_) {
-        note(ever_found_ ? "is found again" : "is reached", events);
-    }
     // A daemon started anew knows nothing of what it was told: the latest
     // setting of each kind goes again, unless a newer one waits.
     for (const CommandKind kind : {CommandKind::split, CommandKind::position, CommandKind::downlink, CommandKind::uplink}) {
@@ -172,6 +169,18 @@ void DaemonLink::found(std::vector<LinkEvent>* events)
         if (!pending_[k].any && last_sent_[k].any) {
             pending_[k] = last_sent_[k];
         }
+    }
+    // With a command to send it is found when it answers as a daemon
+    // should, so that one that fails again (silent, faulty) is said once.
+    if (!has_pending()) {
+        answered_well(events);
+    }
+}
+
+void DaemonLink::answered_well(std::vector<LinkEvent>* events)
+{
+    if (lost_said_) {
+        note(ever_found_ ? "is found again" : "is reached", events);
     }
     lost_said_ = false;
     ever_found_ = true;
@@ -234,35 +243,31 @@ void DaemonLink::send_next(double mono, double day, std::vector<LinkEvent>* even
     events->push_back(e);
 }
 
-// True when the lines so far make the whole reply to what was sent: a
+// Whether the lines so far make the whole reply to what was sent: a
 // command that sets answers RPRT; the position read answers two numbers,
-// or RPRT when it fails.
-bool DaemonLink::reply_complete(std::vector<LinkEvent>* events)
+// or RPRT when it fails. Anything else is a faulty daemon's (*why).
+DaemonLink::Reply DaemonLink::reply_complete(std::vector<LinkEvent>* events, std::string* why)
 {
     const std::string& first = lines_.front();
     LinkEvent e;
     e.kind = sent_kind_;
     e.command = sent_;
-    if (sent_kind_ == CommandKind::read_position && first.rfind("RPRT ", 0) != 0) {
-        if (lines_.size() < 2) {
-            return false;
-        }
-        double az = 0.0;
-        double el = 0.0;
-        if (parse_decimal(blank_trimmed(lines_[0]), &az) && parse_decimal(blank_trimmed(lines_[1]), &el)) {
-            e.what = LinkEvent::What::position;
-            e.az = az;
-            e.el = el;
-        } else {
-            e.what = LinkEvent::What::answered;
-            e.text = "\"" + reply_shown(lines_[0]) + "\" \"" + reply_shown(lines_[1]) + "\", which is no position";
-        }
-    } else {
+    if (first.rfind("RPRT ", 0) == 0) {
         e.what = LinkEvent::What::answered;
-        e.text = first.rfind("RPRT ", 0) == 0 ? reply_shown(first) : "\"" + reply_shown(first) + "\", which is not RPRT";
+        e.text = reply_shown(first);
+    } else if (sent_kind_ != CommandKind::read_position) {
+        *why = "it replied \"" + reply_shown(first) + "\" to \"" + sent_ + "\", which is not RPRT";
+        return Reply::faulty;
+    } else if (lines_.size() < 2) {
+        return Reply::incomplete;
+    } else if (!parse_decimal(blank_trimmed(lines_[0]), &e.az) || !parse_decimal(blank_trimmed(lines_[1]), &e.el)) {
+        *why = "it replied \"" + reply_shown(lines_[0]) + "\" \"" + reply_shown(lines_[1]) + "\" to \"p\", which is no position";
+        return Reply::faulty;
+    } else {
+        e.what = LinkEvent::What::position;
     }
     events->push_back(e);
-    return true;
+    return Reply::complete;
 }
 
 void DaemonLink::read_replies(double mono, std::vector<LinkEvent>* events)
@@ -310,9 +315,16 @@ void DaemonLink::read_replies(double mono, std::vector<LinkEvent>* events)
             return;
         }
         lines_.push_back(line);
-        if (reply_complete(events)) {
+        std::string why;
+        const Reply reply = reply_complete(events, &why);
+        if (reply == Reply::faulty) {
+            lose(mono, "a faulty daemon: " + why, events);
+            return;
+        }
+        if (reply == Reply::complete) {
             lines_.clear();
             state_ = State::idle;
+            answered_well(events);
         }
     }
     if (state_ == State::waiting && mono >= deadline_) {

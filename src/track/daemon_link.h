@@ -101,9 +101,11 @@ private:
     void start_lookup(double mono, std::vector<LinkEvent>* events);
     void connect_next(double mono, std::vector<LinkEvent>* events);
     void found(std::vector<LinkEvent>* events);
+    void answered_well(std::vector<LinkEvent>* events);
     void send_next(double mono, double day, std::vector<LinkEvent>* events);
     void read_replies(double mono, std::vector<LinkEvent>* events);
-    bool reply_complete(std::vector<LinkEvent>* events);
+    enum class Reply { incomplete, complete, faulty };
+    Reply reply_complete(std::vector<LinkEvent>* events, std::string* why);
 
     std::string what_;
     std::string host_;

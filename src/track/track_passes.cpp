@@ -23,8 +23,8 @@ namespace {
 
 constexpr double k_plan_ahead_days = 1.0;    // the passes planned at a time
 constexpr double k_replan_before_days = 0.5; // planned again when this much is left
-constexpr double k_stop_seconds = 0.3;       // for the stop at the end
-constexpr double k_park_seconds = 0.5;       // for the park at the end: both within a second
+constexpr double k_stop_seconds = 0.25;      // for the stop at the end
+constexpr double k_park_seconds = 0.35;      // for the park at the end: both well within a second
 constexpr double k_event_late_days = 2.0 / k_seconds_per_day; // an AOS or LOS older than this, on a new plan, is not said
 constexpr double k_said_ahead_days = 1.0 / 24.0;              // a pass is said this long before its AOS
 constexpr double k_clock_step_seconds = 2.0;      // a step of the wall clock larger than this plans anew
