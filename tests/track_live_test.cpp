@@ -161,14 +161,15 @@ TEST(TrackLive, EveryAddressOfANameTried)
 
 // A name lookup that never answers holds up nothing: the radio is tuned
 // while the rotator's name hangs, the lookup is given up after 10 s and
-// said once, and TERM still ends the run at once.
+// said once, and TERM still ends the run at once. A chosen satellite
+// without frequencies is said once not to be tuned.
 TEST(TrackLive, ALookupThatNeverAnswers)
 {
     const std::string dir = track_station();
     Daemon rigctld("rigctld");
     const TrackRun run = run_tracker(dir, "TEST_PRELOAD=" TEST_LOOKUPS_SHIM " " + clock_at(k_in_pass),
                                      "--rotator rotator.stuck.test --radio 127.0.0.1:" + std::to_string(rigctld.port) +
-                                         " SO-50",
+                                         " SO-50 AO-73",
                                      "sleep 2; echo \"f $(python3 -c 'import socket; s = socket.create_connection("
                                      "(\"127.0.0.1\", " + std::to_string(rigctld.port) +
                                          ")); s.sendall(b\"f\\n\"); print(s.recv(64).decode().strip())')\"; sleep 10.5");
@@ -181,6 +182,9 @@ TEST(TrackLive, ALookupThatNeverAnswers)
               1)
         << run.log;
     EXPECT_LT(run.ended_ms, 1000) << run.log;
+    // AO-73 has no line in frequencies.
+    EXPECT_EQ(occurrences(run.log, "orbitrack: AO-73 has no line in frequencies: its radio will not be tuned\n"), 1)
+        << run.log;
 }
 
 // Stand-ins for a rotctld gone wrong, each beside Hamlib's dummy radio:

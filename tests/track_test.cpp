@@ -25,6 +25,7 @@
 #include "test_support.h"
 #include "timescale/timescale.h"
 #include "track/track.h"
+#include "track/track_watch.h"
 #include "track_support.h"
 
 namespace {
@@ -397,6 +398,52 @@ TEST(TrackProgram, DaemonAddresses)
             EXPECT_EQ(host, "before");
             EXPECT_EQ(port, 4533);
         }
+    }
+}
+
+// A kind of log line said once, then held for a minute and said with the
+// count of those held; a kind quiet for a minute is said at once again.
+TEST(TrackProgram, TheLogBoundedByKind)
+{
+    TrackLog log;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) {
+        log.say_limited("refused", "rotctld replied RPRT -1 (" + std::to_string(i) + ")", 10.0 * i);
+    }
+    log.say_limited("other", "another kind", 5.0);
+    log.settle(59.0);
+    const std::string within = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(within, "orbitrack: "), 2) << within;
+    EXPECT_NE(within.find("orbitrack: rotctld replied RPRT -1 (0)\n"), std::string::npos) << within;
+    EXPECT_EQ(log.next_deadline(), 60.0);
+    testing::internal::CaptureStderr();
+    log.settle(61.0);
+    log.settle(66.0); // the other kind was quiet: nothing to say
+    log.say_limited("other", "another kind again", 67.0);
+    const std::string after = testing::internal::GetCapturedStderr();
+    EXPECT_NE(after.find("orbitrack: rotctld replied RPRT -1 (4) (4 times in the last minute)\n"), std::string::npos)
+        << after;
+    EXPECT_NE(after.find("orbitrack: another kind again\n"), std::string::npos) << after;
+    EXPECT_EQ(occurrences(after, "orbitrack: "), 2) << after;
+}
+
+// The angle on the sky between two directions a rotator's axes give, a
+// flipped one (elevation past 90) among them.
+TEST(TrackProgram, SkySeparation)
+{
+    const struct {
+        double az1, el1, az2, el2, degrees;
+    } cases[] = {
+        {10.0, 0.0, 20.0, 0.0, 10.0},   // along the horizon
+        {0.0, 90.0, 180.0, 90.0, 0.0},  // the zenith, whatever the azimuth
+        {0.0, 60.0, 180.0, 60.0, 60.0}, // across the zenith
+        {30.0, 100.0, 210.0, 80.0, 0.0}, // flipped: the same direction
+        {370.0, 10.0, 10.0, 10.0, 0.0},  // a 450-degree rotator's overlap
+        {0.0, 45.0, 0.0, 46.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(sky_separation(c.az1, c.el1, c.az2, c.el2), c.degrees, 1e-9)
+            << c.az1 << " " << c.el1 << " " << c.az2 << " " << c.el2;
     }
 }
 
