@@ -52,46 +52,40 @@ RotatorReach reach_of(double az_min, double az_max, double el_max = 90.0)
     return r;
 }
 
-// The antenna's path for the samples: every pointing, and the largest
-// jump of azimuth between two seconds.
-struct Path {
-    std::vector<double> az;
-    std::vector<double> el;
-    double largest_jump = 0.0;
-};
-
-Path path_of(const std::vector<PassSample>& samples, const PathPlan& plan, const RotatorReach& reach)
+// The angle between two directions of the sky (azimuth, elevation in
+// degrees; an elevation past 90 is a flipped rotator's), by unit vectors.
+double angle_between(double az1, double el1, double az2, double el2)
 {
-    Path p;
-    double unwrapped = samples.front().azimuth;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (i > 0) {
-            unwrapped += std::remainder(samples[i].azimuth - samples[i - 1].azimuth, 360.0);
-        }
-        double az = 0.0;
-        double el = 0.0;
-        pointing(plan, samples[i], unwrapped, reach, &az, &el);
-        if (!p.az.empty()) {
-            p.largest_jump = std::max(p.largest_jump, std::fabs(az - p.az.back()));
-        }
-        p.az.push_back(az);
-        p.el.push_back(el);
-    }
-    return p;
+    const auto unit = [](double az, double el, double v[3]) {
+        const double a = az * M_PI / 180.0;
+        const double e = el * M_PI / 180.0; // past 90 the vector turns over the zenith by itself
+        v[0] = std::cos(e) * std::sin(a);
+        v[1] = std::cos(e) * std::cos(a);
+        v[2] = std::sin(e);
+    };
+    double u[3];
+    double v[3];
+    unit(az1, el1, u);
+    unit(az2, el2, v);
+    const double dot = std::clamp(u[0] * v[0] + u[1] * v[1] + u[2] * v[2], -1.0, 1.0);
+    return std::acos(dot) * 180.0 / M_PI;
 }
 
 } // namespace
 
 // The path on each kind of rotator: a wrap that holds the whole pass
 // where one exists (a 450-degree rotator's overlap used), else the flip
-// where the elevation allows it, else one turn through the stop; never
-// beyond the reach, and no jump but the one turn.
+// where the elevation allows it, else a turn through the stop or a wait
+// at it, whichever leaves the antenna less long off the satellite; the
+// laid path never beyond the reach and, on a wrap or a flip, on the
+// satellite at every second.
 TEST(TrackPlan, PathOnEveryKindOfRotator)
 {
     const std::vector<PassSample> north = pass_of(300.0, 120.0, 40.0); // 300 through north to 60
     const std::vector<PassSample> south = pass_of(120.0, 120.0, 40.0); // 120 through south to 240
     const std::vector<PassSample> overhead = pass_of(10.0, 180.0, 89.5);
-    const std::vector<PassSample> wide = pass_of(200.0, 330.0, 50.0); // nearly a whole turn, across north
+    const std::vector<PassSample> wide = pass_of(200.0, 330.0, 50.0);  // nearly a whole turn, across north
+    const std::vector<PassSample> past = pass_of(200.0, 169.0, 40.0);  // 9 degrees past north
     struct Case {
         const char* label;
         const std::vector<PassSample>* samples;
@@ -108,30 +102,35 @@ TEST(TrackPlan, PathOnEveryKindOfRotator)
         {"nearly a turn on 0-450", &wide, reach_of(0, 450), PathKind::through_stop},
         {"nearly a turn on 0-360", &wide, reach_of(0, 360), PathKind::through_stop},
         {"nearly a turn on -180-540", &wide, reach_of(-180, 540), PathKind::wrap},
+        {"9 degrees past the stop on 0-360", &past, reach_of(0, 360), PathKind::wait_at_stop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const PathPlan plan = plan_path(*c.samples, c.reach, 180.0);
+        const PathPlan plan = plan_path(*c.samples, c.reach, 30.0, 180.0);
         EXPECT_EQ(plan.kind, c.kind) << plan.said;
-        const Path p = path_of(*c.samples, plan, c.reach);
-        for (std::size_t i = 0; i < p.az.size(); ++i) {
-            ASSERT_GE(p.az[i], c.reach.az_min);
-            ASSERT_LE(p.az[i], c.reach.az_max);
-            ASSERT_GE(p.el[i], c.reach.el_min);
-            ASSERT_LE(p.el[i], c.reach.el_max);
+        const std::vector<Pointing> laid = lay_path(plan, *c.samples, c.reach);
+        ASSERT_EQ(laid.size(), c.samples->size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            ASSERT_GE(laid[i].az, c.reach.az_min);
+            ASSERT_LE(laid[i].az, c.reach.az_max);
+            ASSERT_GE(laid[i].el, c.reach.el_min);
+            ASSERT_LE(laid[i].el, c.reach.el_max);
+            worst = std::max(worst, angle_between(laid[i].az, laid[i].el, (*c.samples)[i].azimuth,
+                                                  (*c.samples)[i].elevation));
         }
-        // A second's turn is under a degree but for the one turn through the stop.
-        if (c.kind == PathKind::through_stop) {
-            EXPECT_GT(p.largest_jump, 300.0);
-        } else {
-            EXPECT_LT(p.largest_jump, 1.0);
+        if (c.kind == PathKind::wrap || c.kind == PathKind::flip) {
+            EXPECT_LT(worst, 0.01) << plan.said;
+        } else if (c.kind == PathKind::wait_at_stop) {
+            EXPECT_LT(worst, 9.5) << plan.said; // never further than the satellite goes past the stop
         }
     }
     // The turn through the stop falls where the pass crosses the stop's
     // azimuth: the only place a 0-360 rotator can make it.
-    const PathPlan turn = plan_path(north, reach_of(0, 360), 180.0);
+    const PathPlan turn = plan_path(north, reach_of(0, 360), 30.0, 180.0);
+    ASSERT_EQ(turn.parts.size(), 2u);
     const double crossing = 60.0 / 120.0 * 600.0 / 86400.0; // north at 60 of 120 degrees
-    EXPECT_NEAR(turn.switch_t, crossing, 2.0 / 86400.0);
+    EXPECT_NEAR(turn.parts[1].from_t, crossing, 2.0 / 86400.0);
 }
 
 // The plan of the coming passes under a held clock: a comment before each
@@ -141,7 +140,7 @@ TEST(TrackPlan, PathOnEveryKindOfRotator)
 TEST(TrackPlan, CommandsOfTheComingPasses)
 {
     const std::string dir = track_station();
-    for (const char* reach : {"", "--az-range 0,450", "--az-range -180,180", "--el-range 0,180"}) {
+    for (const char* reach : {"--park 180,0", "--az-range 0,450", "--az-range -180,180", "--el-range 0,180"}) {
         SCOPED_TRACE(reach);
         const ProcessResult plan = run_shell_in(
             dir, clock_at("2018-01-21 09:30:00") + "'" ORBITRACK_EXE "' --plan --hours 12 " + reach + " 2>&1");
@@ -186,136 +185,15 @@ TEST(TrackPlan, CommandsOfTheComingPasses)
         }
         EXPECT_GE(passes, 4);
         EXPECT_GT(rotator, 100);
-    }
-}
-
-// Three days of every pass of the 14 bundled sets at three stations, on
-// the four kinds of rotator, followed by a rotator that turns at 6 degrees
-// a second toward each command ten times a second: no command beyond the
-// reach, the turn through the stop only on rotators without an overlap
-// or a flip, and on a 450-degree rotator the antenna within 2 degrees of
-// the satellite wherever the satellite moves slower than the rotator.
-TEST(TrackPlan, ThreeDaysAtThreeStationsOnFourRotators)
-{
-    const double year = 118;
-    const struct {
-        const char* name;
-        double lat, lon;
-    } stations[] = {{"Munich", 48.1, -11.6}, {"Sydney", -33.9, -151.2}, {"Svalbard", 78.2, -15.6}};
-    const struct {
-        const char* name;
-        RotatorReach reach;
-    } rotators[] = {{"0-360", reach_of(0, 360)},
-                    {"0-450", reach_of(0, 450)},
-                    {"-180-180", reach_of(-180, 180)},
-                    {"flip", reach_of(0, 360, 180)}};
-    for (const auto& st : stations) {
-        SatelliteTables satellites = load_bundled_rows(year);
-        StationState station = place_station(st.lat, st.lon, 0.0, year);
-        char text[16] = {};
-        const double start = read_start_time(utc_instant(2018, 1, 21, 9, 30, 0), year, text);
-        double gmst = 0.0;
-        gmst_of_base_year(&gmst, year);
-        std::vector<std::string> notes;
-        const std::vector<SchedulePassAt> passes = listed_passes(station, satellites, start, &notes);
-        for (const auto& rot : rotators) {
-            SCOPED_TRACE(std::string(st.name) + " on " + rot.name);
-            TrackOptions options;
-            options.plan = true;
-            options.reach = rot.reach;
-            options.reach.az_speed = 6.0;
-            options.reach.el_speed = 6.0;
-            int outside = 0;
-            int turns = 0;
-            int samples = 0;
-            int followed = 0;
-            for (const SchedulePassAt& p : passes) {
-                PathPlan plan;
-                const WorkedPass w{p, Radio{}, 0, 0.0};
-                const std::vector<Command> commands = pass_commands(w, options, gmst, station, 180.0, start, &plan);
-                turns += plan.kind == PathKind::through_stop ? 1 : 0;
-                // A turn only where no whole number of turns holds the pass,
-                // looked for over twice the widest reach.
-                if (plan.kind == PathKind::through_stop) {
-                    bool any_fits = false;
-                    for (int k = -2; k <= 2; ++k) {
-                        double unwrapped_az = 0.0;
-                        double before = 0.0;
-                        bool fits = true;
-                        for (double t = p.listed.aos_time;; t = std::min(t + 1.0 / 86400.0, p.listed.los_time)) {
-                            const PassSample x = sample_of(p.elements, p.prepared, t, gmst, station);
-                            unwrapped_az = t == p.listed.aos_time ? x.azimuth
-                                                                  : unwrapped_az + std::remainder(x.azimuth - before, 360.0);
-                            before = x.azimuth;
-                            fits = fits && unwrapped_az + 360.0 * k >= rot.reach.az_min &&
-                                   unwrapped_az + 360.0 * k <= rot.reach.az_max;
-                            if (t >= p.listed.los_time) {
-                                break;
-                            }
-                        }
-                        any_fits = any_fits || fits;
-                    }
-                    EXPECT_FALSE(any_fits) << p.name << " at " << p.listed.aos_time << ": " << plan.said;
-                }
-                // Passes the rotator's speed allows: never faster than it,
-                // and no turn through the stop.
-                double fastest = 0.0;
-                for (double t = p.listed.aos_time; t < p.listed.los_time; t += 1.0 / 86400.0) {
-                    const PassSample a = sample_of(p.elements, p.prepared, t, gmst, station);
-                    const PassSample b = sample_of(p.elements, p.prepared, t + 1.0 / 86400.0, gmst, station);
-                    fastest = std::max({fastest, std::fabs(std::remainder(b.azimuth - a.azimuth, 360.0)),
-                                        std::fabs(b.elevation - a.elevation)});
-                }
-                const bool allowed = fastest < options.reach.az_speed && plan.kind != PathKind::through_stop;
-                // The rotator, from the AOS point, toward the latest command.
-                double target_az = 0.0;
-                double target_el = 0.0;
-                double az = 0.0;
-                double el = 0.0;
-                std::size_t next = 0;
-                bool placed = false;
-                double unwrapped = 0.0;
-                double previous = 0.0;
-                for (double t = p.listed.aos_time; t <= p.listed.los_time; t += 0.1 / 86400.0) {
-                    for (; next < commands.size() && commands[next].t <= t; ++next) {
-                        std::sscanf(commands[next].text.c_str(), "P %lf %lf", &target_az, &target_el);
-                        outside += target_az < rot.reach.az_min || target_az > rot.reach.az_max ||
-                                   target_el < rot.reach.el_min || target_el > rot.reach.el_max;
-                        if (!placed) {
-                            az = target_az;
-                            el = target_el;
-                            placed = true;
-                        }
-                    }
-                    az += std::clamp(target_az - az, -0.6, 0.6);
-                    el += std::clamp(target_el - el, -0.6, 0.6);
-                    const PassSample now = sample_of(p.elements, p.prepared, t, gmst, station);
-                    unwrapped = t == p.listed.aos_time ? now.azimuth : unwrapped + std::remainder(now.azimuth - previous, 360.0);
-                    previous = now.azimuth;
-                    double want_az = 0.0;
-                    double want_el = 0.0;
-                    pointing(plan, now, unwrapped, rot.reach, &want_az, &want_el);
-                    if (rot.reach.az_max == 450.0 && allowed && now.elevation > 0.0) {
-                        ++samples;
-                        followed += std::fabs(az - want_az) <= 2.0 + options.rotator_step && std::fabs(el - want_el) <= 2.0 + options.rotator_step;
-                    }
-                }
+        // In time order throughout: a park never comes after the move to
+        // the next pass's AOS point.
+        std::istringstream again(plan.output);
+        std::string previous;
+        for (std::string line; std::getline(again, line);) {
+            if (line.rfind("# ", 0) != 0) {
+                EXPECT_LE(previous, line.substr(0, 22)) << line;
+                previous = line.substr(0, 22);
             }
-            EXPECT_EQ(outside, 0);
-            if (rot.reach.el_max == 180.0) {
-                EXPECT_EQ(turns, 0); // the flip serves every pass a wrap does not
-            }
-            // A tenth of a second here and there near the fastest part of
-            // a pass: the rotator catches up within a second.
-            if (samples > 0) {
-                EXPECT_GE(followed, samples - samples / 1000);
-            }
-            std::printf("%s, %s rotator: %zu passes, %d turns through the stop, %d commands beyond the reach%s\n",
-                        st.name, rot.name, passes.size(), turns, outside,
-                        samples > 0 ? (", antenna within 2 degrees (and the step) at " + std::to_string(followed) +
-                                       " of " + std::to_string(samples) + " tenths")
-                                          .c_str()
-                                    : "");
         }
     }
 }

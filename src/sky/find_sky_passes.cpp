@@ -4,6 +4,7 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
+#include "passes/found_change.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
@@ -19,23 +20,9 @@ constexpr double k_pointing_step = 30.0 / 86400.0; // days
 constexpr int k_most_pointing_rows = 80;
 constexpr double k_peak_resolution = 0.1 / 86400.0; // days
 constexpr double k_rate_step = 10.0 / 86400.0; // days, of the Doppler file
-constexpr double k_change_resolution = 0.001 / 86400.0; // days, to which a change of light or horizon is found
-constexpr double k_mask_step = 1.0 / 86400.0; // days, between looks at the horizon's margin
+constexpr double k_mask_step = k_change_step; // days, between looks at the horizon's margin
 constexpr double k_sun_before = 1.0; // days of the Sun's table before the start
 constexpr double k_sun_after = 6.0;  // and after it: the last passes end some hours after three days
-
-// The moment of a change between a (before it) and b (after it): the
-// span halved until it is k_change_resolution long, after(t) telling
-// whether the change has come at t. Returns the end after the change.
-template <typename After>
-double found_change(double a, double b, After after)
-{
-    while (b - a > k_change_resolution) {
-        const double mid = 0.5 * (a + b);
-        (after(mid) ? b : a) = mid;
-    }
-    return b;
-}
 
 // 30 s, or on a pass too long for 80 rows of that (a high orbit, whose
 // direction changes slowly) the first of 1, 2, 5, 10, 15, 30 and 60

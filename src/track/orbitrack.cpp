@@ -16,7 +16,7 @@ int print_plan(const TrackOptions& options, const TrackStation& s)
 {
     const double year = s.place.base_year;
     const double from = day_now(year);
-    const TrackPlan planned = plan_passes(options, s, from, options.hours / 24.0, guessed_antenna_az(options.reach));
+    const TrackPlan planned = plan_passes(options, s, from, options.hours / 24.0, guessed_antenna(options.reach), nullptr);
     for (std::size_t i = 0; i < planned.passes.size(); ++i) {
         std::printf("# %s\n", masked_text(pass_title(planned.passes[i], planned.plans[i], year)).c_str());
         for (const Command& c : planned.of_pass[i]) {

@@ -34,8 +34,11 @@ struct TrackOptions {
     bool split = true;               // turn split on before the first uplink of a pass
     std::string split_vfo = "VFOB";  // the VFO that transmits
     RotatorReach reach;
-    double rotator_step = 1.0; // degrees the target moves before a new P
-    double radio_step = 10.0;  // Hz a frequency moves before a new F or I
+    double rotator_step = 1.0;     // degrees the target moves before a new P
+    double radio_step = 10.0;      // Hz a frequency moves before a new F or I
+    double rotator_interval = 1.0; // seconds, the least between two P
+    double radio_interval = 0.2;   // seconds, the least between two F (or I)
+    double beamwidth = 30.0;       // degrees, the antenna's: half of it off the satellite is off
     bool plan = false;         // print the commands and exit
     double hours = 24.0;       // the span of --plan
     bool verbose = false;
@@ -74,27 +77,57 @@ std::vector<WorkedPass> choose_passes(const std::vector<SchedulePassAt>& passes,
 
 // ---- The path ----
 
-enum class PathKind { wrap, flip, through_stop };
+enum class PathKind { wrap, flip, flip_at_culmination, through_stop, wait_at_stop };
 
-// How a pass's azimuths are laid on the rotator: add offset (a multiple of
-// 360) to the azimuth unwrapped from AOS; a flip adds 180 and takes the
-// elevation past 90; a turn through the stop changes the offset to
-// offset_after at switch_t.
-struct PathPlan {
-    PathKind kind = PathKind::wrap;
+// A part of a pass's path on the rotator, from the moment from_t on: the
+// azimuth unwrapped from AOS plus offset (a multiple of 360); flipped, the
+// azimuth turned by 180 more and the elevation past 90 (180 - elevation).
+struct PathPart {
+    double from_t = 0.0; // day number
     double offset = 0.0;
-    double offset_after = 0.0;
-    double switch_t = 0.0; // day number
-    std::string said;      // the plan in words, for the log and --plan
+    bool flipped = false;
 };
 
-// The plan for a pass's samples (every second from AOS to LOS, the
-// azimuth unwrapped), starting from the antenna's direction before it.
-PathPlan plan_path(const std::vector<PassSample>& samples, const RotatorReach& reach, double from_az);
+// How a pass is laid on the rotator: its parts in time order (a turn
+// through the stop and a flip at the culmination have two), and what the
+// path costs against the satellite's direction.
+struct PathPlan {
+    PathKind kind = PathKind::wrap;
+    std::vector<PathPart> parts{PathPart{}};
+    double off_seconds = 0.0; // seconds more than half the beamwidth off the satellite
+    double worst = 0.0;       // degrees, the largest angle off it
+    std::string said;         // the plan in words, for the log and --plan
+};
 
-// Where the plan points the antenna for a sample, within the reach.
-void pointing(const PathPlan& plan, const PassSample& sample, double unwrapped_az, const RotatorReach& reach,
-              double* az, double* el);
+// A moment of the antenna's path in the rotator's axes.
+struct Pointing {
+    double t = 0.0; // day number
+    double az = 0.0;
+    double el = 0.0;
+};
+
+// The path for a pass's samples (every second from AOS to LOS): of the
+// ways the rotator can lay it (a wrap; the flip; the flip at the
+// culmination; a turn through the end stop; a wait at the stop), the one
+// least time more than half the beamwidth (degrees) off the satellite,
+// then the least worst angle off it, then the simplest, then the nearest
+// the antenna's azimuth before it.
+PathPlan plan_path(const std::vector<PassSample>& samples, const RotatorReach& reach, double beamwidth,
+                   double from_az);
+
+// Where the antenna is sent at each sample: the plan's direction kept
+// within the reach and smoothed to the rotator's speeds, so that a swing
+// too fast for it (the zenith, a turn through the stop) is begun early,
+// centred on where the satellite swings.
+std::vector<Pointing> lay_path(const PathPlan& plan, const std::vector<PassSample>& samples,
+                               const RotatorReach& reach);
+
+// The laid path at t (linear between its moments, held beyond its ends).
+Pointing laid_at(const std::vector<Pointing>& path, double t);
+
+// The angle between two directions of the sky given as a rotator's axes
+// (an elevation past 90 is the flip: azimuth turned by 180), degrees.
+double sky_separation(double az1, double el1, double az2, double el2);
 
 // ---- The commands ----
 
@@ -113,12 +146,41 @@ struct Command {
     std::string comment; // "ISS", "ISS down"
 };
 
-// The commands of a pass: the rotator to the AOS point early enough for
-// its speed, then the satellite's direction on the planned path and the
-// radio's frequencies for the Doppler shift, each when it has moved by its
-// step (checked ten times a second), and the park after LOS.
-std::vector<Command> pass_commands(const WorkedPass& worked, const TrackOptions& options, double gmst_at_day_0,
-                                   const StationSite& place, double from_az, double earliest, PathPlan* plan);
+// Where the antenna stands, in the rotator's axes.
+struct AntennaAt {
+    double az = 0.0;
+    double el = 0.0;
+};
+
+// A pass's laid path and commands.
+struct PassPlan {
+    PathPlan path;
+    std::vector<Pointing> laid;
+    std::vector<Command> commands; // in time order
+    double move_at = 0.0;          // day number the move to the AOS point begins
+    double on_point = 0.0;         // when the antenna reaches it: AOS, or later when time is short
+};
+
+// The samples of a pass every second from AOS to LOS, LOS included.
+std::vector<PassSample> pass_samples(const WorkedPass& worked, double gmst_at_day_0, const StationSite& place);
+
+// How long the rotator takes from one direction to another, both axes at
+// their speeds, seconds.
+double travel_seconds(const AntennaAt& from, const AntennaAt& to, const RotatorReach& reach);
+
+// The commands of a pass: the rotator to the AOS point from where the
+// antenna stands, early enough for both axes (never before earliest), then
+// along the laid path at most every --rotator-interval, and the radio's
+// frequencies for the Doppler shift at most every --radio-interval, each
+// aimed at where the satellite will be halfway to the next command and
+// sent when it has moved by its step. keep: a path to keep (a pass in
+// progress planned again), or nullptr.
+PassPlan pass_commands(const WorkedPass& worked, const TrackOptions& options, double gmst_at_day_0,
+                       const StationSite& place, const AntennaAt& antenna, double earliest, const PathPlan* keep);
+
+// "P 276.0 0.0": a position rounded to a tenth and held within the reach
+// as rounded inward, so that the command never lies outside it.
+std::string position_command(double az, double el, const RotatorReach& reach);
 
 // ---- The program ----
 

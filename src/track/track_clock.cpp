@@ -58,10 +58,15 @@ std::string log_time_now()
     return unix_text(wall_seconds(), 3);
 }
 
-std::string pass_title(const WorkedPass& w, const PathPlan& plan, double year)
+std::string pass_title(const WorkedPass& w, const PassPlan& plan, double year)
 {
     char highest[16];
     std::snprintf(highest, sizeof highest, "%.1f", w.highest);
-    return w.pass.name + ": AOS " + utc_text(w.pass.listed.aos_time, year) + ", LOS " +
-           utc_text(w.pass.listed.los_time, year) + ", highest " + highest + "; " + plan.said;
+    std::string title = w.pass.name + ": AOS " + utc_text(w.pass.listed.aos_time, year) + ", LOS " +
+                        utc_text(w.pass.listed.los_time, year) + ", highest " + highest + "; " + plan.path.said;
+    // The pass before leaves too little time for the turn to the AOS point.
+    if (plan.on_point > w.pass.listed.aos_time + 0.5 / k_seconds_per_day) {
+        title += "; worked from " + utc_text(plan.on_point, year) + ", when the antenna reaches the AOS point";
+    }
+    return title;
 }

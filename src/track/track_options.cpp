@@ -14,8 +14,9 @@ const char* const k_version = "orbitrack (orbimond) " ORBIMOND_VERSION "\n";
 const char* const k_usage =
     "usage: orbitrack [--rotator HOST[:PORT]] [--radio HOST[:PORT]] [--uplink-radio HOST[:PORT]]\n"
     "                 [--split-vfo NAME | --no-split] [--az-range MIN,MAX] [--el-range MIN,MAX]\n"
-    "                 [--rotator-speed AZ,EL] [--park AZ,EL] [--rotator-step DEG]\n"
-    "                 [--radio-step HZ] [--verbose] [SATELLITE ...]\n"
+    "                 [--rotator-speed AZ,EL] [--park AZ,EL] [--beamwidth DEG]\n"
+    "                 [--rotator-step DEG] [--rotator-interval S] [--radio-step HZ]\n"
+    "                 [--radio-interval S] [--verbose] [SATELLITE ...]\n"
     "       orbitrack --plan [--hours N] [options] [SATELLITE ...]\n"
     "       orbitrack --help | --version\n"
     "\n"
@@ -39,8 +40,12 @@ const char* const k_usage =
     "  --el-range MIN,MAX     its elevations (0,90; 0,180 for one that flips)\n"
     "  --rotator-speed AZ,EL  its speed, degrees a second (3,3)\n"
     "  --park AZ,EL           park it there after each pass\n"
+    "  --beamwidth DEG        the antenna's beamwidth: where no wrap holds a pass,\n"
+    "                         the way least off the satellite by half of it (30)\n"
     "  --rotator-step DEG     move it when the satellite has moved this far (1)\n"
+    "  --rotator-interval S   and at most this often (1)\n"
     "  --radio-step HZ        retune when a frequency has moved this far (10)\n"
+    "  --radio-interval S     and at most this often (0.2)\n"
     "  --plan                 connect to nothing: print the commands of the\n"
     "                         coming passes with their times, and exit\n"
     "  --hours N              the span of --plan (24)\n"
@@ -100,7 +105,7 @@ std::string vfo_option(const std::string& value)
 TrackOptions read_track_options(int argc, char** argv)
 {
     enum { rotator = 256, radio, uplink_radio, split_vfo, no_split, az_range, el_range, rotator_speed, park,
-           rotator_step, radio_step, plan, hours, verbose, version };
+           rotator_step, radio_step, rotator_interval, radio_interval, beamwidth, plan, hours, verbose, version };
     static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, version},
                                           {"rotator", required_argument, nullptr, rotator},
@@ -114,6 +119,9 @@ TrackOptions read_track_options(int argc, char** argv)
                                           {"park", required_argument, nullptr, park},
                                           {"rotator-step", required_argument, nullptr, rotator_step},
                                           {"radio-step", required_argument, nullptr, radio_step},
+                                          {"rotator-interval", required_argument, nullptr, rotator_interval},
+                                          {"radio-interval", required_argument, nullptr, radio_interval},
+                                          {"beamwidth", required_argument, nullptr, beamwidth},
                                           {"plan", no_argument, nullptr, plan},
                                           {"hours", required_argument, nullptr, hours},
                                           {"verbose", no_argument, nullptr, verbose},
@@ -139,6 +147,9 @@ TrackOptions read_track_options(int argc, char** argv)
             break;
         case rotator_step: o.rotator_step = number_option("--rotator-step", optarg, 0.1, 10); break;
         case radio_step: o.radio_step = number_option("--radio-step", optarg, 1, 100000); break;
+        case rotator_interval: o.rotator_interval = number_option("--rotator-interval", optarg, 0.1, 10); break;
+        case radio_interval: o.radio_interval = number_option("--radio-interval", optarg, 0.05, 10); break;
+        case beamwidth: o.beamwidth = number_option("--beamwidth", optarg, 1, 180); break;
         case plan: o.plan = true; break;
         case hours: o.hours = number_option("--hours", optarg, 1, 72); break;
         case verbose: o.verbose = true; break;

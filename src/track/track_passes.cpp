@@ -124,7 +124,9 @@ private:
     std::size_t watching_ = static_cast<std::size_t>(-1);
     double next_read_ = 0.0; // monotonic seconds
     bool has_position_ = false;
-    double position_az_ = 0.0;
+    AntennaAt position_;
+    bool has_commanded_ = false;
+    AntennaAt commanded_;
     double last_day_ = 0.0;
     double last_mono_ = 0.0;
     StationFilesSeen seen_;
@@ -134,8 +136,9 @@ private:
 
 void PassTracker::plan(double day)
 {
-    plan_ = plan_passes(options_, s_, day, k_plan_ahead_days,
-                        has_position_ ? position_az_ : guessed_antenna_az(options_.reach));
+    // From where the rotator said it stands, else where it was last sent.
+    const AntennaAt antenna = has_position_ ? position_ : has_commanded_ ? commanded_ : guessed_antenna(options_.reach);
+    plan_ = plan_passes(options_, s_, day, k_plan_ahead_days, antenna, &plan_);
     watch_from_.clear();
     for (std::size_t i = 0; i < plan_.passes.size(); ++i) {
         double from = plan_.passes[i].pass.listed.aos_time;
@@ -329,6 +332,8 @@ void PassTracker::handle(Device d, const LinkEvent& e, double mono, double day)
         double el = 0.0;
         if (d == Device::rotator && std::sscanf(e.command.c_str(), "P %lf %lf", &az, &el) == 2) {
             watch_.commanded(az, el);
+            has_commanded_ = true;
+            commanded_ = {az, el};
         }
         if (options_.verbose && e.kind != CommandKind::read_position) {
             char late[48];
@@ -350,7 +355,7 @@ void PassTracker::handle(Device d, const LinkEvent& e, double mono, double day)
         return;
     case LinkEvent::What::position: {
         has_position_ = true;
-        position_az_ = e.az;
+        position_ = {e.az, e.el};
         if (watching_ >= plan_.passes.size()) {
             return;
         }

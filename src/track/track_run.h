@@ -31,19 +31,29 @@ TrackStation read_track_station(const TrackOptions& options);
 // The passes to work from a moment on, with their commands in time order.
 struct TrackPlan {
     std::vector<WorkedPass> passes;
-    std::vector<PathPlan> plans;
-    std::vector<std::vector<Command>> of_pass; // each pass's commands still to come
+    std::vector<PassPlan> plans;
+    std::vector<std::vector<Command>> of_pass; // each pass's commands still to come, the park after it included
     std::vector<Command> commands;             // all of them in time order
     double until = 0.0;                        // day number the plan reaches
 };
 
-// The plan from day number from for days, the antenna standing at
-// antenna_az before the first pass (the rotator's report, or a guess).
-TrackPlan plan_passes(const TrackOptions& options, const TrackStation& s, double from, double days, double antenna_az);
+// The plan of the passes (as choose_passes gives them) from day number
+// from, the antenna standing at antenna before the first: a pass in
+// progress that before (an earlier plan, or none) holds keeps its path;
+// each later pass is planned from where the antenna will stand; the park
+// after a pass only when there is time to park and come back.
+TrackPlan plan_track(const TrackOptions& options, double gmst_at_day_0, const StationSite& place,
+                     const std::vector<WorkedPass>& passes, double from, const AntennaAt& antenna,
+                     const TrackPlan* before);
+
+// The passes of the station's chosen satellites from from for days, and
+// their plan (plan_track).
+TrackPlan plan_passes(const TrackOptions& options, const TrackStation& s, double from, double days,
+                      const AntennaAt& antenna, const TrackPlan* before);
 
 // Where the antenna is taken to stand when the rotator has not said: the
-// park, or the middle of the reach.
-double guessed_antenna_az(const RotatorReach& reach);
+// park, or the middle of the azimuths at the lowest elevation.
+AntennaAt guessed_antenna(const RotatorReach& reach);
 
 // The wall clock as a day number of the base year, to the microsecond.
 double day_now(double year);
@@ -56,7 +66,7 @@ std::string utc_text(double t, double year);
 std::string log_time_now();
 
 // "ISS: AOS ..., LOS ..., highest 45.2; wrap: ..."
-std::string pass_title(const WorkedPass& w, const PathPlan& plan, double year);
+std::string pass_title(const WorkedPass& w, const PassPlan& plan, double year);
 
 // Work the passes as they come until TERM or INT; the exit status.
 int track_passes(const TrackOptions& options, TrackStation s);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "track/track.h"
+
 // ---- The log ----
 
 // The log on standard error, a line an event with its UTC time; a kind of
@@ -78,10 +80,6 @@ private:
 inline constexpr double k_stuck_seconds = 10.0;    // not moving toward the command this long: stuck
 inline constexpr double k_stuck_far = 2.0;         // degrees from the command that count as not there
 inline constexpr double k_stuck_moved = 0.5;       // degrees that count as a move
-
-// The angle between two directions of the sky given as a rotator's axes
-// (an elevation past 90 is the flip: azimuth turned by 180), degrees.
-double sky_separation(double az1, double el1, double az2, double el2);
 
 // ---- The station's files ----
 
