@@ -1000,7 +1000,7 @@ TEST(Radio, FrequenciesFileLineByLine)
                             "frequencies: line 6: it names no satellite before \"down=145.8\"",
                             "frequencies: line 7: \"down=abc\" is not a frequency in MHz (1 to 300000)",
                             "frequencies: line 8: \"down=0.5\" is not a frequency in MHz (1 to 300000)",
-                            "frequencies: line 9: \"sideband=usb\" is neither down=MHz, up=MHz, offset=kHz nor inverting",
+                            "frequencies: line 9: \"sideband=usb\" is neither down=MHz, up=MHz, offset=kHz, ppm=N nor inverting",
                             "frequencies: line 10: it gives no frequency (down=MHz or up=MHz)",
                             "frequencies: line 11: no satellite of kepc.dat is \"XO-99\"",
                             "frequencies: line 13: down=437.8 is given for ISS (ZARYA) on an earlier line",

@@ -198,6 +198,34 @@ TEST(TrackPlan, CommandsOfTheComingPasses)
     }
 }
 
+// The calibration: the satellite's drift (offset=) moves the downlink and
+// the uplink as an inverting transponder relates them, the other way; the
+// radio's reference error (ppm=) lowers every frequency sent by as much.
+// The first F and I of AO-73's first pass, with and without them.
+TEST(TrackPlan, RadioCalibration)
+{
+    const std::string dir = track_station();
+    const auto first = [&](const std::string& line, char command) {
+        write_text_file(dir + "/frequencies", line + "\n");
+        const ProcessResult plan = run_shell_in(
+            dir, clock_at("2018-01-21 09:30:00") + "'" ORBITRACK_EXE "' --plan --hours 12 AO-73");
+        std::istringstream lines(plan.output);
+        for (std::string text; std::getline(lines, text);) {
+            double f = 0.0;
+            if (text.size() > 23 && text[23] == command && std::sscanf(text.c_str() + 24, " %lf", &f) == 1) {
+                return f;
+            }
+        }
+        ADD_FAILURE() << plan.output.substr(0, 500);
+        return 0.0;
+    };
+    const std::string plain = "AO-73 down=145.950 up=435.150 inverting";
+    const std::string calibrated = plain + " offset=2 ppm=10";
+    // Down: +2000 Hz, less 10 ppm of 145.95 MHz; up: -2000 Hz, less 10 ppm of 435.15 MHz.
+    EXPECT_NEAR(first(calibrated, 'F') - first(plain, 'F'), 2000.0 - 1459.5, 1.5);
+    EXPECT_NEAR(first(calibrated, 'I') - first(plain, 'I'), -2000.0 - 4351.5, 1.5);
+}
+
 TEST(TrackProgram, AnswersAndRefusals)
 {
     const std::string dir = track_station();

@@ -13,8 +13,10 @@ namespace {
 // The lowest and highest frequency a line may give, MHz.
 constexpr double k_lowest_mhz = 1.0;
 constexpr double k_highest_mhz = 300000.0;
-// The largest calibration offset a line may give, kHz.
+// The largest calibration offset a line may give, kHz, and the largest
+// error of a radio's reference, parts per million.
 constexpr double k_largest_offset_khz = 50.0;
+constexpr double k_largest_ppm = 100.0;
 
 // The line's white-space separated words.
 std::vector<std::string> words_of(std::string_view line)
@@ -61,6 +63,7 @@ std::vector<LinkedSatellite*> chosen(const std::string& choice, std::vector<Link
 // What one line gives.
 struct LineRadio : Radio {
     bool has_offset = false;
+    bool has_ppm = false;
 };
 
 // One line read: the radio it gives, or a problem.
@@ -84,8 +87,18 @@ bool read_line(const std::vector<std::string>& words, std::size_t first_setting,
             radio->has_offset = true;
             continue;
         }
+        if (eq != std::string::npos && key == "PPM") {
+            double ppm = 0.0;
+            if (!parse_decimal(w.substr(eq + 1), &ppm) || !(ppm >= -k_largest_ppm && ppm <= k_largest_ppm)) {
+                *problem = quoted_token(w) + " is not a reference error in ppm (-100 to 100)";
+                return false;
+            }
+            radio->ppm = ppm;
+            radio->has_ppm = true;
+            continue;
+        }
         if (eq == std::string::npos || (key != "DOWN" && key != "UP")) {
-            *problem = quoted_token(w) + " is neither down=MHz, up=MHz, offset=kHz nor inverting";
+            *problem = quoted_token(w) + " is neither down=MHz, up=MHz, offset=kHz, ppm=N nor inverting";
             return false;
         }
         double mhz = 0.0;
@@ -100,7 +113,7 @@ bool read_line(const std::vector<std::string>& words, std::size_t first_setting,
         }
         links.push_back(mhz * 1e6);
     }
-    if (!radio->any() && !radio->has_offset) {
+    if (!radio->any() && !radio->has_offset && !radio->has_ppm) {
         *problem = "it gives no frequency (down=MHz or up=MHz)";
         return false;
     }
@@ -158,6 +171,9 @@ std::vector<std::string> read_links(std::string_view text, std::vector<LinkedSat
             if (again.empty() && radio.has_offset && sat->radio.offset != 0.0) {
                 again = "an offset is given for " + masked_text(sat->name) + " on an earlier line";
             }
+            if (again.empty() && radio.has_ppm && sat->radio.ppm != 0.0) {
+                again = "a ppm is given for " + masked_text(sat->name) + " on an earlier line";
+            }
         }
         if (!again.empty()) {
             problems.push_back(where + again);
@@ -168,6 +184,7 @@ std::vector<std::string> read_links(std::string_view text, std::vector<LinkedSat
             sat->radio.up.insert(sat->radio.up.end(), radio.up.begin(), radio.up.end());
             sat->radio.inverting = sat->radio.inverting || radio.inverting;
             sat->radio.offset += radio.offset;
+            sat->radio.ppm += radio.ppm;
         }
     }
     return problems;

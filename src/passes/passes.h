@@ -60,7 +60,8 @@ struct Radio {
     std::vector<double> down; // downlinks, Hz
     std::vector<double> up;   // uplinks, Hz
     bool inverting = false;   // a transponder whose passband is inverted
-    double offset = 0.0;      // Hz added to every frequency tuned or sent: the radio's calibration
+    double offset = 0.0;      // Hz the satellite's downlink lies off its nominal (its drift); the uplink follows as the transponder relates them
+    double ppm = 0.0;         // the radio's own reference error, parts per million high
     bool any() const { return !down.empty() || !up.empty(); }
 };
 
@@ -82,10 +83,11 @@ struct LinkedSatellite {
 //    whole name, either part of "NAME (NICKNAME)", in any case, or so once
 //    blanks and hyphens are left out), then down=MHz and up=MHz, each as
 //    often as the satellite has such links, inverting for a transponder
-//    whose passband is inverted, and offset=kHz, the radio's calibration
-//    for it (-50 to 50 kHz). # begins a comment.
-// 2. The lines of one satellite add up; a frequency or an offset it has
-//    already refuses the line. A line refused changes nothing.
+//    whose passband is inverted, offset=kHz, the satellite's drift
+//    (-50 to 50 kHz), and ppm=N, the radio's reference error (-100 to
+//    100). # begins a comment.
+// 2. The lines of one satellite add up; a frequency, an offset or a ppm it
+//    has already refuses the line. A line refused changes nothing.
 std::vector<std::string> read_links(std::string_view text, std::vector<LinkedSatellite>* satellites);
 
 // The frequency to tune to hear a downlink of nominal Hz, and the one to

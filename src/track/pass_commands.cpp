@@ -106,8 +106,11 @@ PassPlan pass_commands(const WorkedPass& worked, const TrackOptions& options, do
         }
     }
     // The first downlink tuned and the first uplink sent for the Doppler
-    // shift halfway to the next command, with the radio's offset, from the
-    // moment the satellite clears the horizon until it goes behind it.
+    // shift halfway to the next command, from the moment the satellite
+    // clears the horizon until it goes behind it. The satellite's drift
+    // moves the downlink, and the uplink as the transponder relates them
+    // (the other way when it inverts); a radio whose reference is ppm high
+    // is sent each frequency that much lower.
     const UplinkWay uplink = !options.uplink_host.empty() ? UplinkWay::own_radio
                              : options.split              ? UplinkWay::split_vfo
                                                           : UplinkWay::none;
@@ -117,19 +120,21 @@ PassPlan pass_commands(const WorkedPass& worked, const TrackOptions& options, do
         const double interval = options.radio_interval * k_second;
         double last_down = -1.0;
         double last_up = -1.0;
+        const double reference = 1.0 + worked.radio.ppm * 1e-6;
+        const double up_drift = worked.radio.inverting ? -worked.radio.offset : worked.radio.offset;
         for (long k = 0;; ++k) {
             const double t = std::min(worked.clear + static_cast<double>(k) * interval, worked.hidden);
             const PassSample s =
                 sample_of(p.elements, p.prepared, std::min(t + interval / 2.0, worked.hidden), gmst_at_day_0, place);
             if (down) {
-                const double f = downlink_heard(worked.radio.down.front(), s.range_rate) + worked.radio.offset;
+                const double f = (downlink_heard(worked.radio.down.front(), s.range_rate) + worked.radio.offset) / reference;
                 if (last_down < 0.0 || std::fabs(f - last_down) >= options.radio_step) {
                     commands.push_back({t, Device::radio, CommandKind::downlink, frequency_text('F', f), name + " down"});
                     last_down = f;
                 }
             }
             if (up) {
-                const double f = uplink_sent(worked.radio.up.front(), s.range_rate) + worked.radio.offset;
+                const double f = (uplink_sent(worked.radio.up.front(), s.range_rate) + up_drift) / reference;
                 if (last_up < 0.0 || std::fabs(f - last_up) >= options.radio_step) {
                     if (last_up < 0.0 && uplink == UplinkWay::split_vfo) {
                         commands.push_back({t, Device::radio, CommandKind::split, "S 1 " + options.split_vfo,
