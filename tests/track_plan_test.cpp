@@ -319,3 +319,64 @@ TEST(TrackPlan, AosAndLosWhateverTheStart)
     EXPECT_GT(low.size(), 20u);
     EXPECT_LT(widest, 0.3);
 }
+
+// A command never lies outside the reach, also where the reach ends off a
+// tenth: the position is rounded first, then held within the reach as
+// rounded inward.
+TEST(TrackPlan, CommandsInsideAReachOffATenth)
+{
+    RotatorReach reach;
+    reach.az_min = 0.04;
+    reach.az_max = 359.96;
+    reach.el_max = 89.95;
+    const struct {
+        double az, el;
+        const char* command;
+    } cases[] = {
+        {359.99, 10.0, "P 359.9 10.0"}, {359.94, 89.96, "P 359.9 89.9"}, {0.0, 0.0, "P 0.1 0.0"},
+        {180.04, 45.05, "P 180.0 45.1"}, {180.06, -1.0, "P 180.1 0.0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(position_command(c.az, c.el, reach), c.command) << c.az << " " << c.el;
+    }
+}
+
+// Planned again in the middle of a pass, from another antenna position, a
+// pass keeps the path it began with; planned afresh it would take the wrap
+// nearest the antenna.
+TEST(TrackPlan, APassInProgressKeepsItsPath)
+{
+    const double year = 118;
+    SatelliteTables satellites = load_bundled_rows(year);
+    const StationState station = place_station(48.1, -11.6, 520.0, year);
+    char text[16] = {};
+    const double start = read_start_time(utc_instant(2018, 1, 21, 9, 30, 0), year, text);
+    double gmst = 0.0;
+    gmst_of_base_year(&gmst, year);
+    std::vector<std::string> notes;
+    const std::vector<SchedulePassAt> listed = listed_passes(station, satellites, start, &notes);
+    std::vector<int> choice(listed.size(), 0);
+    const std::vector<WorkedPass> worked =
+        choose_passes(listed, choice, std::vector<Radio>(listed.size()), start, start + 1.0, gmst, station);
+    ASSERT_FALSE(worked.empty());
+    TrackOptions options;
+    options.plan = true;
+    options.reach.az_min = -180.0;
+    options.reach.az_max = 540.0;
+    const TrackPlan first = plan_track(options, gmst, station, worked, start, {-170.0, 0.0}, nullptr);
+    const WorkedPass& w = worked.front();
+    const double middle = 0.5 * (w.pass.listed.aos_time + w.pass.listed.los_time);
+    const std::vector<WorkedPass> still(worked.begin(), worked.begin() + 1);
+    const TrackPlan again = plan_track(options, gmst, station, still, middle, {530.0, 0.0}, &first);
+    const TrackPlan afresh = plan_track(options, gmst, station, still, middle, {530.0, 0.0}, nullptr);
+    ASSERT_EQ(again.plans.size(), 1u);
+    EXPECT_EQ(again.plans[0].path.parts[0].offset, first.plans[0].path.parts[0].offset) << again.plans[0].path.said;
+    EXPECT_NE(afresh.plans[0].path.parts[0].offset, first.plans[0].path.parts[0].offset) << afresh.plans[0].path.said;
+    // The first command of the pass planned again points where the first
+    // plan pointed at that moment, not a turn away.
+    double az = 0.0;
+    double el = 0.0;
+    ASSERT_EQ(std::sscanf(again.of_pass[0].front().text.c_str(), "P %lf %lf", &az, &el), 2);
+    const Pointing then = laid_at(first.plans[0].laid, middle);
+    EXPECT_LT(std::fabs(az - then.az), 5.0) << again.of_pass[0].front().text;
+}

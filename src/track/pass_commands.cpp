@@ -37,7 +37,7 @@ std::string position_command(double az, double el, const RotatorReach& reach)
     const double a = std::clamp(std::round(az * 10.0) / 10.0, inward(reach.az_min, false), inward(reach.az_max, true));
     const double e = std::clamp(std::round(el * 10.0) / 10.0, inward(reach.el_min, false), inward(reach.el_max, true));
     char text[48];
-    std::snprintf(text, sizeof text, "P %.1f %.1f", a, e);
+    std::snprintf(text, sizeof text, "P %.1f %.1f", a + 0.0, e + 0.0); // + 0.0: never "-0.0"
     return text;
 }
 
