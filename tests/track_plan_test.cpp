@@ -21,6 +21,7 @@
 #include "timescale/timescale.h"
 #include "track/track.h"
 #include "track/track_run.h"
+#include "track_support.h"
 
 namespace {
 
@@ -60,22 +61,27 @@ std::vector<ReferencePass> reference_passes()
     return passes;
 }
 
-// The angle between two directions (azimuth, elevation; an elevation past
-// 90 is a flipped rotator's), by unit vectors.
-double angle_between(double az1, double el1, double az2, double el2)
+// The bundled sets' passes over a station from 21 January 2018 09:30 UT,
+// with the sidereal angle of the base year and the start.
+struct StationPasses {
+    StationState station;
+    double start = 0.0;
+    double gmst = 0.0;
+    std::vector<SchedulePassAt> listed;
+};
+
+StationPasses passes_over(double lat, double lon_west, double height_m)
 {
-    const auto unit = [](double az, double el, double v[3]) {
-        const double a = az * M_PI / 180.0;
-        const double e = el * M_PI / 180.0;
-        v[0] = std::cos(e) * std::sin(a);
-        v[1] = std::cos(e) * std::cos(a);
-        v[2] = std::sin(e);
-    };
-    double u[3];
-    double v[3];
-    unit(az1, el1, u);
-    unit(az2, el2, v);
-    return std::acos(std::clamp(u[0] * v[0] + u[1] * v[1] + u[2] * v[2], -1.0, 1.0)) * 180.0 / M_PI;
+    const double year = 118;
+    StationPasses p;
+    SatelliteTables satellites = load_bundled_rows(year);
+    p.station = place_station(lat, lon_west, height_m, year);
+    char text[16] = {};
+    p.start = read_start_time(utc_instant(2018, 1, 21, 9, 30, 0), year, text);
+    gmst_of_base_year(&p.gmst, year);
+    std::vector<std::string> notes;
+    p.listed = listed_passes(p.station, satellites, p.start, &notes);
+    return p;
 }
 
 // A rotator that turns each axis at its speed toward its latest command.
@@ -157,7 +163,6 @@ double off_when_waiting(const ReferencePass& p, const RotatorReach& reach)
 // on one that does not (the zenith's swing).
 TEST(TrackPlan, AgainstAnIndependentPropagator)
 {
-    const double year = 118;
     const std::vector<ReferencePass> reference = reference_passes();
     ASSERT_GT(reference.size(), 700u);
     const struct {
@@ -178,14 +183,11 @@ TEST(TrackPlan, AgainstAnIndependentPropagator)
         double worst_excess = -1e9;
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(std::string(r.name) + " at station " + std::to_string(k));
-            SatelliteTables satellites = load_bundled_rows(year);
-            const StationState station = place_station(k_stations[k][0], -k_stations[k][1], 0.0, year);
-            char text[16] = {};
-            const double start = read_start_time(utc_instant(2018, 1, 21, 9, 30, 0), year, text);
-            double gmst = 0.0;
-            gmst_of_base_year(&gmst, year);
-            std::vector<std::string> notes;
-            const std::vector<SchedulePassAt> listed = listed_passes(station, satellites, start, &notes);
+            const StationPasses over = passes_over(k_stations[k][0], -k_stations[k][1], 0.0);
+            const StationState& station = over.station;
+            const double start = over.start;
+            const double gmst = over.gmst;
+            const std::vector<SchedulePassAt>& listed = over.listed;
             std::vector<int> choice;
             for (const SchedulePassAt& p : listed) {
                 const auto at = std::find(std::begin(k_sets), std::end(k_sets), p.catalogue);
@@ -346,15 +348,11 @@ TEST(TrackPlan, CommandsInsideAReachOffATenth)
 // nearest the antenna.
 TEST(TrackPlan, APassInProgressKeepsItsPath)
 {
-    const double year = 118;
-    SatelliteTables satellites = load_bundled_rows(year);
-    const StationState station = place_station(48.1, -11.6, 520.0, year);
-    char text[16] = {};
-    const double start = read_start_time(utc_instant(2018, 1, 21, 9, 30, 0), year, text);
-    double gmst = 0.0;
-    gmst_of_base_year(&gmst, year);
-    std::vector<std::string> notes;
-    const std::vector<SchedulePassAt> listed = listed_passes(station, satellites, start, &notes);
+    const StationPasses over = passes_over(48.1, -11.6, 520.0);
+    const StationState& station = over.station;
+    const double start = over.start;
+    const double gmst = over.gmst;
+    const std::vector<SchedulePassAt>& listed = over.listed;
     std::vector<int> choice(listed.size(), 0);
     const std::vector<WorkedPass> worked =
         choose_passes(listed, choice, std::vector<Radio>(listed.size()), start, start + 1.0, gmst, station);

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -199,4 +201,20 @@ int occurrences(const std::string& text, const std::string& what)
 std::string plan_at(const std::string& dir, const std::string& moment, const std::string& arguments)
 {
     return run_shell_in(dir, clock_at(moment) + "'" ORBITRACK_EXE "' --plan " + arguments + " 2>&1").output;
+}
+
+double angle_between(double az1, double el1, double az2, double el2)
+{
+    const auto unit = [](double az, double el, double v[3]) {
+        const double a = az * M_PI / 180.0;
+        const double e = el * M_PI / 180.0; // past 90 the vector turns over the zenith by itself
+        v[0] = std::cos(e) * std::sin(a);
+        v[1] = std::cos(e) * std::cos(a);
+        v[2] = std::sin(e);
+    };
+    double u[3];
+    double v[3];
+    unit(az1, el1, u);
+    unit(az2, el2, v);
+    return std::acos(std::clamp(u[0] * v[0] + u[1] * v[1] + u[2] * v[2], -1.0, 1.0)) * 180.0 / M_PI;
 }

@@ -62,3 +62,7 @@ int occurrences(const std::string& text, const std::string& what);
 
 // The plan orbitrack --plan prints in dir with the clock at moment.
 std::string plan_at(const std::string& dir, const std::string& moment, const std::string& arguments);
+
+// The angle between two directions of the sky (azimuth, elevation in
+// degrees; an elevation past 90 is a flipped rotator's), by unit vectors.
+double angle_between(double az1, double el1, double az2, double el2);

@@ -52,25 +52,6 @@ RotatorReach reach_of(double az_min, double az_max, double el_max = 90.0)
     return r;
 }
 
-// The angle between two directions of the sky (azimuth, elevation in
-// degrees; an elevation past 90 is a flipped rotator's), by unit vectors.
-double angle_between(double az1, double el1, double az2, double el2)
-{
-    const auto unit = [](double az, double el, double v[3]) {
-        const double a = az * M_PI / 180.0;
-        const double e = el * M_PI / 180.0; // past 90 the vector turns over the zenith by itself
-        v[0] = std::cos(e) * std::sin(a);
-        v[1] = std::cos(e) * std::cos(a);
-        v[2] = std::sin(e);
-    };
-    double u[3];
-    double v[3];
-    unit(az1, el1, u);
-    unit(az2, el2, v);
-    const double dot = std::clamp(u[0] * v[0] + u[1] * v[1] + u[2] * v[2], -1.0, 1.0);
-    return std::acos(dot) * 180.0 / M_PI;
-}
-
 } // namespace
 
 // The path on each kind of rotator: a wrap that holds the whole pass
