@@ -201,7 +201,8 @@ TEST(TrackLive, HostileRotators)
         const char* stopped;
         const char* parked;
     } cases[] = {
-        {"flood", "cannot be reached: a faulty daemon: it replied \"0.00\" to \"P ",
+        // Its lines come before or after the first command is written.
+        {"flood", "cannot be reached: a faulty daemon: it ",
          "the rotator is not stopped",
          "not parked: "},
         {"long", "cannot be reached: a faulty daemon: a reply line longer than 256 bytes", "the rotator is not stopped",
