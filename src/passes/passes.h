@@ -53,6 +53,16 @@ std::string catalogue_of_entry(const SatElements& elements);
 std::vector<SchedulePassAt> listed_passes(const StationState& place, const SatelliteTables& rows, double start_time,
                                       std::vector<std::string>* notes);
 
+// A pass's identity in the files for scripts, the calendar's UID and the
+// tracker's programs: the orbit number with the tenth of its revolution at
+// the MAX moment, and the satellite's name as UID text
+// ("9561.3-ISS_20_28ZARYA_29").
+std::string pass_identity_of(std::string_view name, const SatElements& elements, const SchedulePass& pass);
+
+// A name as UID text: letters, digits and hyphens as they are, any other
+// byte as _ and its hexadecimal.
+std::string uid_text(std::string_view name);
+
 // ---- Radio links ----
 
 // A satellite's radio, from the station's file frequencies.

@@ -21,23 +21,6 @@ std::string utc_stamp(double t, double year)
     return utc_stamp(instant_of(t, year));
 }
 
-// A name as UID text: letters, digits and hyphens as they are, any other
-// byte as _ and its hexadecimal.
-std::string uid_text(std::string_view name)
-{
-    std::string uid;
-    for (unsigned char c : name) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {
-            uid += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "_%02X", c);
-            uid += hex;
-        }
-    }
-    return uid;
-}
-
 // A UID that stays with the pass from run to run: its identity (the
 // orbit number to a tenth of a revolution at the MAX moment, as two passes
 // can fall in one revolution, one early and one late in it, and the
@@ -54,11 +37,7 @@ std::string pass_uid(const SkySatellite& sat, const SchedulePass& p, const Stati
 
 std::string pass_identity(const SkySatellite& sat, const SchedulePass& p)
 {
-    const double phase = phase_at(sat.elements, p.max_time);
-    const int tenth = static_cast<int>(std::floor((phase - std::floor(phase)) * 10.0));
-    char orbit[48];
-    std::snprintf(orbit, sizeof orbit, "%.0f.%d-", p.orbit_number, tenth);
-    return orbit + uid_text(sat.name);
+    return pass_identity_of(sat.name, sat.elements, p);
 }
 
 namespace {
