@@ -56,6 +56,13 @@ public:
 
     bool wanted() const { return !host_.empty(); }
     bool connected() const { return state_ == State::idle || state_ == State::waiting; }
+    // "connected", "looking the name up", "connecting" or "down".
+    const char* state_word() const
+    {
+        return connected() ? "connected" : state_ == State::resolving ? "looking the name up"
+                                       : state_ == State::connecting ? "connecting"
+                                                                     : "down";
+    }
 
     // A command to send when it can: a command of its kind not yet sent is
     // replaced (and counted), so that no queue grows behind a slow daemon.

@@ -39,6 +39,11 @@ struct TrackOptions {
     double rotator_interval = 1.0; // seconds, the least between two P
     double radio_interval = 0.2;   // seconds, the least between two F (or I)
     double beamwidth = 30.0;       // degrees, the antenna's: half of it off the satellite is off
+    std::string at_aos;        // a program run at each worked pass's AOS (less aos_lead), or empty
+    std::string at_los;        // and at its LOS
+    double aos_lead = 0.0;     // seconds
+    std::string status_file;   // a JSON status written whole every second in a pass, every 10 s between
+    std::string status_page;   // the same as a page
     bool plan = false;         // print the commands and exit
     double hours = 24.0;       // the span of --plan
     bool verbose = false;

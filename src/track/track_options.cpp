@@ -1,4 +1,6 @@
 #include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -16,7 +18,9 @@ const char* const k_usage =
     "                 [--split-vfo NAME | --no-split] [--az-range MIN,MAX] [--el-range MIN,MAX]\n"
     "                 [--rotator-speed AZ,EL] [--park AZ,EL] [--beamwidth DEG]\n"
     "                 [--rotator-step DEG] [--rotator-interval S] [--radio-step HZ]\n"
-    "                 [--radio-interval S] [--verbose] [SATELLITE ...]\n"
+    "                 [--radio-interval S] [--at-aos PROGRAM] [--at-los PROGRAM]\n"
+    "                 [--aos-lead S] [--status FILE] [--status-page FILE] [--verbose]\n"
+    "                 [SATELLITE ...]\n"
     "       orbitrack --plan [--hours N] [options] [SATELLITE ...]\n"
     "       orbitrack --help | --version\n"
     "\n"
@@ -46,6 +50,13 @@ const char* const k_usage =
     "  --rotator-interval S   and at most this often (1)\n"
     "  --radio-step HZ        retune when a frequency has moved this far (10)\n"
     "  --radio-interval S     and at most this often (0.2)\n"
+    "  --at-aos PROGRAM       run PROGRAM (a path, no shell, no arguments) at each\n"
+    "                         worked pass's AOS, the pass in ORBITRACK_* variables\n"
+    "  --at-los PROGRAM       and at its LOS\n"
+    "  --aos-lead S           the AOS program that much earlier (0; up to 600)\n"
+    "  --status FILE          a JSON status, written whole every second in a pass\n"
+    "                         and every 10 s between\n"
+    "  --status-page FILE     the same as a page that reloads itself\n"
     "  --plan                 connect to nothing: print the commands of the\n"
     "                         coming passes with their times, and exit\n"
     "  --hours N              the span of --plan (24)\n"
@@ -100,12 +111,33 @@ std::string vfo_option(const std::string& value)
     return value;
 }
 
+// A program to run: a path to an executable regular file.
+std::string program_option(const char* name, const std::string& value)
+{
+    struct stat st {};
+    if (value.empty() || value.find('/') == std::string::npos || stat(value.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        access(value.c_str(), X_OK) != 0) {
+        usage_error(std::string(name) + " " + quoted_token(value) +
+                    " is not the path of a program that can be run (./record-pass, /usr/local/bin/record-pass)");
+    }
+    return value;
+}
+
+std::string file_option(const char* name, const std::string& value)
+{
+    if (value.empty() || value.back() == '/') {
+        usage_error(std::string(name) + " " + quoted_token(value) + " is not a file's path");
+    }
+    return value;
+}
+
 } // namespace
 
 TrackOptions read_track_options(int argc, char** argv)
 {
     enum { rotator = 256, radio, uplink_radio, split_vfo, no_split, az_range, el_range, rotator_speed, park,
-           rotator_step, radio_step, rotator_interval, radio_interval, beamwidth, plan, hours, verbose, version };
+           rotator_step, radio_step, rotator_interval, radio_interval, beamwidth, at_aos, at_los, aos_lead, status,
+           status_page, plan, hours, verbose, version };
     static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, version},
                                           {"rotator", required_argument, nullptr, rotator},
@@ -122,6 +154,11 @@ TrackOptions read_track_options(int argc, char** argv)
                                           {"rotator-interval", required_argument, nullptr, rotator_interval},
                                           {"radio-interval", required_argument, nullptr, radio_interval},
                                           {"beamwidth", required_argument, nullptr, beamwidth},
+                                          {"at-aos", required_argument, nullptr, at_aos},
+                                          {"at-los", required_argument, nullptr, at_los},
+                                          {"aos-lead", required_argument, nullptr, aos_lead},
+                                          {"status", required_argument, nullptr, status},
+                                          {"status-page", required_argument, nullptr, status_page},
                                           {"plan", no_argument, nullptr, plan},
                                           {"hours", required_argument, nullptr, hours},
                                           {"verbose", no_argument, nullptr, verbose},
@@ -150,6 +187,11 @@ TrackOptions read_track_options(int argc, char** argv)
         case rotator_interval: o.rotator_interval = number_option("--rotator-interval", optarg, 0.1, 10); break;
         case radio_interval: o.radio_interval = number_option("--radio-interval", optarg, 0.05, 10); break;
         case beamwidth: o.beamwidth = number_option("--beamwidth", optarg, 1, 180); break;
+        case at_aos: o.at_aos = program_option("--at-aos", optarg); break;
+        case at_los: o.at_los = program_option("--at-los", optarg); break;
+        case aos_lead: o.aos_lead = number_option("--aos-lead", optarg, 0, 600); break;
+        case status: o.status_file = file_option("--status", optarg); break;
+        case status_page: o.status_page = file_option("--status-page", optarg); break;
         case plan: o.plan = true; break;
         case hours: o.hours = number_option("--hours", optarg, 1, 72); break;
         case verbose: o.verbose = true; break;

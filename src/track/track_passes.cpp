@@ -10,13 +10,19 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/constants.h"
+#include "common/input_text.h"
 #include "common/program_messages.h"
 #include "track/daemon_link.h"
+#include "track/pass_programs.h"
 #include "track/track_run.h"
+#include "track/track_status.h"
 #include "track/track_watch.h"
 
 namespace {
@@ -32,6 +38,11 @@ constexpr double k_files_check_seconds = 5.0;     // the station's files looked 
 constexpr double k_position_seconds = 2.0;        // the rotator's position read this often in a pass
 constexpr double k_watch_before_seconds = 10.0;   // and from this long before the move to AOS
 constexpr double k_longest_wait = 1.0;            // the loop wakes at least this often, for the clock
+constexpr double k_status_in_pass = 1.0;          // seconds between statuses in a pass
+constexpr double k_status_between = 10.0;         // and between passes
+constexpr double k_programs_end_seconds = 0.2;    // the pass's programs given this long after TERM at the end
+constexpr double k_los_program_late_days = 60.0 / k_seconds_per_day; // a LOS this old, its program not run (unless its AOS program was)
+constexpr std::size_t k_status_passes = 5;        // coming passes in the status
 
 // The signal that asks the tracker to stop (TERM, INT) or to read the
 // station files again (HUP): the values the handlers share with the run.
@@ -48,7 +59,10 @@ void on_reload(int)
     track_reload = 1;
 }
 
-// The handlers in place and the three signals held but while the loop
+// A program of the pass has ended: the wait ends, and the loop reaps it.
+void on_child(int) {}
+
+// The handlers in place and the four signals held but while the loop
 // waits, so that none comes between a look at the flags and the wait.
 sigset_t take_signals()
 {
@@ -61,20 +75,60 @@ sigset_t take_signals()
     reload.sa_handler = on_reload;
     sigemptyset(&reload.sa_mask);
     sigaction(SIGHUP, &reload, nullptr);
+    struct sigaction child {};
+    child.sa_handler = on_child;
+    sigemptyset(&child.sa_mask);
+    child.sa_flags = SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &child, nullptr);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr);
     sigset_t held;
     sigemptyset(&held);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGHUP);
     sigset_t waiting;
-    sigprocmask(SIG_BLOCK, &held, &waiting);
-    sigdelset(&waiting, SIGTERM);
-    sigdelset(&waiting, SIGINT);
-    sigdelset(&waiting, SIGHUP);
+    sigprocmask(SIG_BLOCK, nullptr, &waiting);
+    for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) {
+        sigaddset(&held, s);
+        sigdelset(&waiting, s);
+    }
+    sigprocmask(SIG_BLOCK, &held, nullptr);
     return waiting;
+}
+
+std::string text_of(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// What a pass's programs find in their environment.
+std::vector<std::string> pass_environment(const WorkedPass& w, const char* event, double year, const std::string& station)
+{
+    const SchedulePassAt& p = w.pass;
+    std::vector<std::string> env = {
+        std::string("ORBITRACK_EVENT=") + event,
+        "ORBITRACK_SATELLITE=" + masked_text(p.name),
+        "ORBITRACK_CATALOGUE=" + p.catalogue,
+        "ORBITRACK_PASS=" + pass_identity_of(p.name, p.elements, p.listed),
+        "ORBITRACK_AOS=" + utc_text(p.listed.aos_time, year),
+        "ORBITRACK_LOS=" + utc_text(p.listed.los_time, year),
+        "ORBITRACK_MAX_ELEVATION=" + text_of("%.1f", w.highest),
+        "ORBITRACK_STATION=" + station,
+    };
+    if (!w.radio.down.empty()) {
+        env.push_back("ORBITRACK_DOWNLINK_HZ=" + text_of("%.0f", w.radio.down.front()));
+    }
+    if (!w.radio.up.empty()) {
+        env.push_back("ORBITRACK_UPLINK_HZ=" + text_of("%.0f", w.radio.up.front()));
+    }
+    return env;
+}
+
+std::string working_directory()
+{
+    char path[4096];
+    return getcwd(path, sizeof path) != nullptr ? path : ".";
 }
 
 const char* device_word(Device d)
@@ -88,7 +142,8 @@ public:
         : options_(options), s_(std::move(s)),
           links_{{{"rotctld", options.rotator_host, options.rotator_port},
                   {"rigctld", options.radio_host, options.radio_port},
-                  {"rigctld", options.uplink_host, options.uplink_port}}}
+                  {"rigctld", options.uplink_host, options.uplink_port}}},
+          programs_(options.at_aos, options.at_los), station_dir_(working_directory())
     {
     }
 
@@ -108,6 +163,9 @@ private:
     void read_position(double mono, double day);
     void handle(Device d, const LinkEvent& e, double mono, double day);
     double wait_seconds(double mono) const;
+    void run_programs(double mono, double day);
+    void write_status(double mono, double day);
+    std::size_t pass_at(double day) const;
     int stop();
 
     const TrackOptions& options_;
@@ -132,7 +190,114 @@ private:
     StationFilesSeen seen_;
     StationFilesSeen candidate_;
     double next_files_check_ = 0.0;
+    PassPrograms programs_;
+    std::string station_dir_;
+    std::set<std::string> aos_run_; // the passes whose AOS program was started
+    std::set<std::string> los_run_;
+    double next_status_ = 0.0;
+    bool has_downlink_ = false; // the frequencies last written
+    double downlink_hz_ = 0.0;
+    bool has_uplink_ = false;
+    double uplink_hz_ = 0.0;
+    std::string status_said_; // a status that could not be written, said once
 };
+
+// The pass worked at day (from its AOS to its LOS), or past the end.
+std::size_t PassTracker::pass_at(double day) const
+{
+    for (std::size_t i = 0; i < plan_.passes.size(); ++i) {
+        if (plan_.passes[i].pass.listed.aos_time <= day && day <= plan_.passes[i].pass.listed.los_time) {
+            return i;
+        }
+    }
+    return plan_.passes.size();
+}
+
+// The programs at AOS (earlier by the lead) and LOS of each worked pass,
+// once a pass whatever plan it is in; a pass in progress at the start runs
+// its AOS program at once.
+void PassTracker::run_programs(double mono, double day)
+{
+    std::vector<std::string> lines;
+    for (const WorkedPass& w : plan_.passes) {
+        const std::string id = pass_identity_of(w.pass.name, w.pass.elements, w.pass.listed);
+        const double aos_at = w.pass.listed.aos_time - options_.aos_lead / k_seconds_per_day;
+        if (programs_.any(PassPrograms::aos) && day >= aos_at && day < w.pass.listed.los_time && aos_run_.insert(id).second) {
+            programs_.start(PassPrograms::aos, pass_environment(w, "aos", year(), station_dir_), mono, &lines);
+        }
+        if (day >= w.pass.listed.los_time && los_run_.count(id) == 0 &&
+            (aos_run_.count(id) > 0 || day - w.pass.listed.los_time < k_los_program_late_days)) {
+            los_run_.insert(id);
+            programs_.end(PassPrograms::aos, mono);
+            programs_.start(PassPrograms::los, pass_environment(w, "los", year(), station_dir_), mono, &lines);
+        }
+    }
+    programs_.step(mono, &lines);
+    for (const std::string& line : lines) {
+        log_.say(line);
+    }
+}
+
+// The status and its page: every second in a pass, every 10 s between.
+void PassTracker::write_status(double mono, double day)
+{
+    if ((options_.status_file.empty() && options_.status_page.empty()) || mono < next_status_) {
+        return;
+    }
+    TrackStatus st;
+    st.time = utc_text(day, year());
+    st.station_name = s_.place.station_name;
+    st.latitude = s_.place.station_lat;
+    st.longitude = -s_.place.station_lon;
+    const std::size_t now = pass_at(day);
+    if (now < plan_.passes.size()) {
+        const WorkedPass& w = plan_.passes[now];
+        st.in_pass = true;
+        st.satellite = w.pass.name;
+        st.catalogue = w.pass.catalogue;
+        st.identity = pass_identity_of(w.pass.name, w.pass.elements, w.pass.listed);
+        st.aos = utc_text(w.pass.listed.aos_time, year());
+        st.los = utc_text(w.pass.listed.los_time, year());
+        st.highest = w.highest;
+        st.plan = plan_.plans[now].path.said;
+        for (double t = w.pass.listed.aos_time;; t = std::min(t + 10.0 / k_seconds_per_day, w.pass.listed.los_time)) {
+            const PassSample p = sample_of(w.pass.elements, w.pass.prepared, t, s_.gmst_at_day_0, s_.place);
+            st.track.push_back({true, p.azimuth, p.elevation});
+            if (t >= w.pass.listed.los_time) {
+                break;
+            }
+        }
+        const PassSample p = sample_of(w.pass.elements, w.pass.prepared, day, s_.gmst_at_day_0, s_.place);
+        st.satellite_at = {true, p.azimuth, p.elevation};
+    }
+    const DaemonLink& rotator = links_[static_cast<std::size_t>(Device::rotator)];
+    st.rotator = rotator.wanted();
+    st.rotator_link = rotator.state_word();
+    st.commanded = {has_commanded_, commanded_.az, commanded_.el};
+    st.reported = {has_position_, position_.az, position_.el};
+    const DaemonLink& radio = links_[static_cast<std::size_t>(Device::radio)];
+    st.radio = radio.wanted();
+    st.radio_link = radio.state_word();
+    st.has_downlink = has_downlink_;
+    st.downlink_hz = downlink_hz_;
+    st.has_uplink = has_uplink_;
+    st.uplink_hz = uplink_hz_;
+    for (const WorkedPass& w : plan_.passes) {
+        if (w.pass.listed.aos_time > day && st.next.size() < k_status_passes) {
+            st.next.push_back({w.pass.name, utc_text(w.pass.listed.aos_time, year()), utc_text(w.pass.listed.los_time, year()),
+                               w.highest});
+        }
+    }
+    for (const auto& [path, text] : {std::pair{options_.status_file, status_json(st)},
+                                    std::pair{options_.status_page, status_page(st)}}) {
+        std::string problem;
+        if (!path.empty() && !write_whole(path, text, &problem) && status_said_ != path + problem) {
+            status_said_ = path + problem;
+            log_.say("cannot write \"" + path + "\": " + problem);
+        }
+    }
+    next_status_ = mono + (st.in_pass ? k_status_in_pass : k_status_between);
+}
 
 void PassTracker::plan(double day)
 {
@@ -335,6 +500,13 @@ void PassTracker::handle(Device d, const LinkEvent& e, double mono, double day)
             has_commanded_ = true;
             commanded_ = {az, el};
         }
+        if (e.kind == CommandKind::downlink || e.kind == CommandKind::uplink) {
+            double hz = 0.0;
+            if (std::sscanf(e.command.c_str() + 1, " %lf", &hz) == 1) {
+                (e.kind == CommandKind::downlink ? has_downlink_ : has_uplink_) = true;
+                (e.kind == CommandKind::downlink ? downlink_hz_ : uplink_hz_) = hz;
+            }
+        }
         if (options_.verbose && e.kind != CommandKind::read_position) {
             char late[48];
             std::snprintf(late, sizeof late, " (%.0f ms after its time)", e.late * 1000.0);
@@ -387,12 +559,27 @@ double PassTracker::wait_seconds(double mono) const
     if (next_read_ > mono) {
         wait = std::min(wait, next_read_ - mono);
     }
-    wait = std::min({wait, log_.next_deadline() - mono, next_files_check_ - mono});
+    wait = std::min({wait, log_.next_deadline() - mono, next_files_check_ - mono, programs_.next_deadline() - mono});
+    if (!options_.status_file.empty() || !options_.status_page.empty()) {
+        wait = std::min(wait, next_status_ - mono);
+    }
+    // The passes' moments (the AOS program's, AOS, the horizon, LOS) said
+    // and acted on when they come.
+    const double day = day_now(year());
+    for (const WorkedPass& w : plan_.passes) {
+        for (const double t : {w.pass.listed.aos_time - options_.aos_lead / k_seconds_per_day, w.pass.listed.aos_time,
+                               w.clear, w.hidden, w.pass.listed.los_time}) {
+            if (t > day) {
+                wait = std::min(wait, (t - day) * k_seconds_per_day);
+            }
+        }
+    }
     return std::max(0.0, wait);
 }
 
 int PassTracker::stop()
 {
+    programs_.end_all(); // they end while the rotator stops
     DaemonLink& rotator = link(Device::rotator);
     if (rotator.wanted()) {
         const LinkAnswer stopped = rotator.send_and_wait(CommandKind::stop, "S", day_now(year()), k_stop_seconds);
@@ -403,6 +590,22 @@ int PassTracker::stop()
             const LinkAnswer parked = rotator.send_and_wait(CommandKind::park, park, day_now(year()), k_park_seconds);
             log_.say(parked.ok ? std::string("parked at ") + (park + 2) : "not parked: " + rotator.name() + " " + parked.said);
         }
+    }
+    // The programs given what is left of the time, then ended.
+    const double until = monotonic_now() + k_programs_end_seconds;
+    std::vector<std::string> lines;
+    while (monotonic_now() < until) {
+        programs_.step(monotonic_now(), &lines);
+        std::vector<pollfd> fds;
+        programs_.add_fds(&fds);
+        if (fds.empty()) {
+            break;
+        }
+        poll(fds.data(), fds.size(), 20);
+    }
+    programs_.kill_all();
+    for (const std::string& line : lines) {
+        log_.say(line);
     }
     log_.say("stopped by signal " + std::to_string(track_stop_signal));
     return 0;
@@ -444,17 +647,19 @@ int PassTracker::run()
                 handle(static_cast<Device>(d), e, mono, day);
             }
         }
+        run_programs(mono, day);
+        write_status(mono, day);
         log_.settle(mono);
-        pollfd fds[3];
-        nfds_t count = 0;
+        std::vector<pollfd> fds;
         for (const DaemonLink& l : links_) {
             if (l.wanted() && l.fd() >= 0) {
-                fds[count++] = {l.fd(), static_cast<short>(l.wants_write() ? POLLOUT : POLLIN), 0};
+                fds.push_back({l.fd(), static_cast<short>(l.wants_write() ? POLLOUT : POLLIN), 0});
             }
         }
+        programs_.add_fds(&fds);
         const double wait = wait_seconds(monotonic_now());
         timespec span{static_cast<time_t>(wait), static_cast<long>((wait - std::floor(wait)) * 1e9)};
-        ppoll(fds, count, &span, &waiting);
+        ppoll(fds.data(), fds.size(), &span, &waiting);
     }
 }
 
