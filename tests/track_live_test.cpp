@@ -351,4 +351,6 @@ TEST(TrackLive, TheAntennaAsTheRotatorReportsIt)
     ASSERT_NE(s, std::string::npos) << stood.log;
     ASSERT_EQ(std::sscanf(stood.log.c_str() + s, "SO-50: the antenna followed within %lf", &within), 1);
     EXPECT_GT(within, 20.0) << stood.log; // SO-50 sets near 175 degrees, the rotator at 12
+    std::printf("%s%s", followed.log.substr(at, followed.log.find('\n', at) - at + 1).c_str(),
+                stood.log.substr(s, stood.log.find('\n', s) - s + 1).c_str());
 }
