@@ -245,6 +245,13 @@ TEST(TrackProgram, AnswersAndRefusals)
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.output, c.message);
     }
+    // A plan onto a full device is refused, with the reason.
+    for (const char* arguments : {"--plan", "--version"}) {
+        const ProcessResult run = run_shell_in(dir, "'" ORBITRACK_EXE "' " + std::string(arguments) + " 2>&1 >/dev/full");
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_NE(run.output.find("orbitrack: cannot write the "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(" to standard output: No space left on device\n"), std::string::npos) << run.output;
+    }
 }
 
 // The address forms of --rotator, --radio and --uplink-radio.

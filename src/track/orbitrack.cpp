@@ -1,6 +1,8 @@
 // orbitrack: the station's files read, the passes chosen and planned, and
 // the commands sent when due, or printed with --plan.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/input_text.h"
@@ -11,6 +13,18 @@
 namespace {
 
 constexpr const char* k_program = "orbitrack";
+
+// Standard output flushed; a write that failed on the way (a full device,
+// a closed pipe) is refused with the system's reason.
+int flushed(const char* what)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        refuse(std::string("cannot write ") + what + " to standard output: " +
+               (errno != 0 ? std::strerror(errno) : "a write failed"));
+    }
+    return 0;
+}
 
 int print_plan(const TrackOptions& options, const TrackStation& s)
 {
@@ -23,7 +37,7 @@ int print_plan(const TrackOptions& options, const TrackStation& s)
             std::printf("%s %s # %s\n", utc_text(c.t, year).c_str(), c.text.c_str(), masked_text(c.comment).c_str());
         }
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return flushed("the plan");
 }
 
 int run(int argc, char** argv)
@@ -31,7 +45,7 @@ int run(int argc, char** argv)
     const TrackOptions options = read_track_options(argc, argv);
     if (!options.answer.empty()) {
         std::fputs(options.answer.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return flushed("the answer");
     }
     TrackStation s = read_track_station(options);
     if (options.plan) {
