@@ -254,6 +254,21 @@ TEST(TrackProgram, AnswersAndRefusals)
     }
 }
 
+// The example unit's command line is one orbitrack takes: planned with it
+// on the bundled station, it plans.
+TEST(TrackProgram, TheExampleUnitRuns)
+{
+    const std::string dir = track_station();
+    const std::string unit = read_text_file(std::string(ORBIMOND_SOURCE_DIR) + "/examples/orbitrack.service");
+    const std::size_t at = unit.find("\nExecStart=/usr/local/bin/orbitrack ");
+    ASSERT_NE(at, std::string::npos) << unit;
+    const std::string arguments = unit.substr(at + 36, unit.find('\n', at + 1) - at - 36);
+    const ProcessResult plan = run_shell_in(dir, clock_at("2018-01-21 09:30:00") + "'" ORBITRACK_EXE "' --plan " +
+                                                     arguments + " 2>&1");
+    EXPECT_EQ(plan.status, 0) << arguments << "\n" << plan.output;
+    EXPECT_NE(plan.output.find(" to AOS\n"), std::string::npos) << plan.output.substr(0, 500);
+}
+
 // The address forms of --rotator, --radio and --uplink-radio.
 TEST(TrackProgram, DaemonAddresses)
 {
