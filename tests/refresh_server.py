@@ -61,6 +61,13 @@ class Reply(http.server.BaseHTTPRequestHandler):
             self.wfile.write(open(sets, "rb").read()[:1000])
             self.wfile.flush()
             self.close_connection = True
+        elif path == "/cut-no-length":
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(open(sets, "rb").read()[:1000])
+            self.wfile.flush()
+            self.close_connection = True
         elif path == "/to-file":
             self.send(302, b"", [("Location", "file:///etc/passwd")])
         elif path == "/to-sets":

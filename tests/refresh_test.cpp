@@ -444,6 +444,8 @@ TEST(Refresh, RepliesOfTheService)
          "no download from it until "},
         {"/cut", 4, "/cut: transfer closed with 99000 bytes remaining to read; nothing replaced; the schedule and its "
                     "page are made again from the kepc.dat already there"},
+        {"/cut-no-length", 4, "/cut-no-length: the reply is cut short: its last line has no line end; nothing replaced; the schedule "
+                              "and its page are made again from the kepc.dat already there"},
         {"/to-file", 4, "/to-file: Protocol \"file\" not supported or disabled in libcurl; nothing replaced; the "
                         "schedule and its page are made again from the kepc.dat already there"},
         {"/huge", 4, "/huge sends more than 64 MiB; nothing replaced; the schedule and its page are made again from "
@@ -487,6 +489,52 @@ TEST(Refresh, RepliesOfTheService)
         EXPECT_EQ(t.refresh("'" + service.base + "/sets'").status, 0);
         EXPECT_FALSE(file_exists(t.dir + "/refresh.hold"));
         EXPECT_EQ(read_text_file(t.dir + "/kepc.dat").rfind("ISS (ZARYA)\n", 0), 0u);
+    }
+}
+
+// A new station whose first reply is the service's "not updated" (it keys
+// that by address: another station here downloaded it) has no download
+// yet: said, with what to do, status 4, and no kepc.dat made up.
+TEST(Refresh, AFirstRunThatGetsNotUpdated)
+{
+    Service service;
+    RefreshStation s;
+    run_shell_in(s.dir, "rm -f kepc.dat downloaded-elements schedule.txt");
+    const ProcessResult run = s.refresh("'" + service.base + "/403'");
+    EXPECT_EQ(run.status, 4) << run.output;
+    EXPECT_EQ(without_port(lines_without_warnings(run.output), service),
+              "orbimond-refresh: step 1, download: http://SERVICE/403 has nothing new for this address, and this "
+              "station has no download yet (another station here may have had it: copy its downloaded-elements "
+              "here, or wait for the service's next update); nothing replaced; there is no kepc.dat, so no schedule "
+              "can be made until a download succeeds\n");
+    EXPECT_FALSE(file_exists(s.dir + "/kepc.dat"));
+    EXPECT_FALSE(file_exists(s.dir + "/refresh.hold"));
+    // No If-Modified-Since is sent without a kept download.
+    EXPECT_EQ(service.requests(), "/403||orbimond-refresh/" ORBIMOND_VERSION "\n");
+}
+
+// A download cut short is refused whatever brought it: a file whose last
+// line has no line end, JSON that does not close; nothing replaced, no
+// hold, so that the next run tries again.
+TEST(Refresh, ADownloadCutShortIsRefused)
+{
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {{"ISS (ZARYA)\n1 25544U 98067A   18020.9", "its last line has no line end"},
+                 {"[{\"OBJECT_NAME\":\"ISS (ZARYA)\",\"NORAD_CAT_ID\":255", "its JSON does not close"},
+                 {"<?xml version=\"1.0\"?>\n<ndm><omm><header>", "its XML does not close"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        RefreshStation s;
+        write_text_file(s.dir + "-cut", c.text);
+        const ProcessResult run = s.refresh("'file://" + s.dir + "-cut'");
+        EXPECT_EQ(run.status, 4) << run.output;
+        EXPECT_NE(run.output.find("\" is cut short: " + std::string(c.why) + "; nothing replaced; "), std::string::npos)
+            << run.output;
+        EXPECT_EQ(read_text_file(s.dir + "/kepc.dat"), s.old_kepc);
+        EXPECT_EQ(read_text_file(s.dir + "/downloaded-elements"), "old sets\n");
+        EXPECT_FALSE(file_exists(s.dir + "/refresh.hold"));
     }
 }
 

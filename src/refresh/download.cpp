@@ -56,6 +56,38 @@ bool file_path_of(const std::string& url, std::string* path)
     return path->find('\0') == std::string::npos;
 }
 
+// Why a body that came whole by the transfer is still cut short (a reply
+// without a length whose connection closed early, a file copied in part),
+// or empty: the last line of a text has no line end; JSON or XML (one
+// that says it is) does not close. A web page is left to the conversion,
+// which names it.
+std::string cut_short(const std::string& body)
+{
+    const std::size_t first = body.find_first_not_of(" \t\r\n");
+    const std::size_t last = body.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return "";
+    }
+    const char opens = body[first];
+    const char closes = body[last];
+    if (opens == '[' || opens == '{') {
+        return closes == (opens == '[' ? ']' : '}') ? "" : "its JSON does not close";
+    }
+    if (body.compare(first, 5, "<?xml") == 0) {
+        // The root element's end tag closes it.
+        std::size_t root = first;
+        while (root != std::string::npos && (body.compare(root, 2, "<?") == 0 || body.compare(root, 2, "<!") == 0)) {
+            root = body.find('<', body.find('>', root));
+        }
+        const std::size_t name_end = root == std::string::npos ? root : body.find_first_of(" \t\r\n/>", root + 1);
+        const std::string name = name_end == std::string::npos ? "" : body.substr(root + 1, name_end - root - 1);
+        const std::string end_tag = "</" + name;
+        const std::size_t at = name.empty() ? std::string::npos : body.rfind(end_tag);
+        return at != std::string::npos && closes == '>' && body.find('>', at) == last ? "" : "its XML does not close";
+    }
+    return body.back() == '\n' ? "" : "its last line has no line end";
+}
+
 Download read_file_url(const std::string& url)
 {
     Download d;
@@ -67,7 +99,10 @@ Download read_file_url(const std::string& url)
     std::string problem;
     FileIdentity identity;
     const FileRead read = read_regular_file(path, k_element_set_file_limit, &d.body, &problem, &identity);
-    if (read == FileRead::read) {
+    if (read == FileRead::read && !cut_short(d.body).empty()) {
+        d.problem = "\"" + path + "\" is cut short: " + cut_short(d.body);
+        d.body.clear();
+    } else if (read == FileRead::read) {
         d.fetched = Fetched::sets;
     } else if (problem.rfind("larger than", 0) == 0) {
         d.fetched = Fetched::too_large;
@@ -212,6 +247,8 @@ Download download(const std::string& url, std::time_t since, const volatile std:
         d.fetched = Fetched::too_large;
     } else if (result != CURLE_OK) {
         d.problem = error[0] != '\0' ? error : curl_easy_strerror(result);
+    } else if (d.http_status == 200 && !cut_short(t.body).empty()) {
+        d.problem = "the reply is cut short: " + cut_short(t.body);
     } else if (d.http_status == 200) {
         d.fetched = Fetched::sets;
         d.body = std::move(t.body);

@@ -50,6 +50,8 @@ inline constexpr const char* k_user_agent = "orbimond-refresh/" ORBIMOND_VERSION
 //    server.
 // 2. A file URL (file:///path, or file://localhost/path) is read as a
 //    regular file; a FIFO, device or directory is refused at once.
+// 3. A reply or a file cut short fails the download: a text whose last
+//    line has no line end, JSON or XML that does not close.
 Download download(const std::string& url, std::time_t since, const volatile std::sig_atomic_t* stop,
                   const DownloadLimits& limits = {});
 

@@ -396,7 +396,17 @@ int StationRefresh::run()
     check_stop();
     switch (got.fetched) {
     case Fetched::sets: return take_sets(got.body, true, now);
-    case Fetched::not_updated: return nothing_new();
+    case Fetched::not_updated:
+        if (!have_sets) {
+            // The service keys "not updated" by address: another station
+            // of this computer's may have downloaded it.
+            return download_failed("step 1, download: " + c_.url + " has nothing new for this address, and this "
+                                   "station has no download yet (another station here may have had it: copy its " +
+                                       std::string(kept_download_name) + " here, or wait for the service's next "
+                                       "update); nothing replaced",
+                                   k_status_download_failed);
+        }
+        return nothing_new();
     case Fetched::too_large:
         return download_failed("step 1, download: " + c_.url + " sends more than 64 MiB; nothing replaced",
                                k_status_download_failed);
