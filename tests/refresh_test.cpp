@@ -495,6 +495,34 @@ TEST(Refresh, RepliesOfTheService)
 // A new station whose first reply is the service's "not updated" (it keys
 // that by address: another station here downloaded it) has no download
 // yet: said, with what to do, status 4, and no kepc.dat made up.
+// A password in the URL is never printed nor written to any file but
+// refresh.url, shown as ***; refresh.url with one is refused unless only
+// its owner can read it.
+TEST(Refresh, APasswordInTheUrlKept)
+{
+    Service service;
+    const std::string with_password = "http://user:s3cret@" + service.base.substr(7);
+    RefreshStation s;
+    const ProcessResult held = s.refresh("'" + with_password + "/404'");
+    EXPECT_EQ(held.status, 4) << held.output;
+    EXPECT_NE(held.output.find("http://user:***@"), std::string::npos) << held.output;
+    EXPECT_EQ(held.output.find("s3cret"), std::string::npos) << held.output;
+    write_text_file(s.dir + "/refresh.url", with_password + "/sets\n");
+    ASSERT_EQ(run_shell_in(s.dir, "chmod 644 refresh.url").status, 0);
+    const ProcessResult readable = s.refresh("");
+    EXPECT_EQ(readable.status, 2) << readable.output;
+    EXPECT_NE(readable.output.find(" holds a password that others can read: chmod 600 refresh.url, or keep the "
+                                   "password in ~/.netrc"),
+              std::string::npos)
+        << readable.output;
+    ASSERT_EQ(run_shell_in(s.dir, "chmod 600 refresh.url").status, 0);
+    const ProcessResult run = s.refresh("");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("s3cret"), std::string::npos) << run.output;
+    // Only refresh.url holds it.
+    EXPECT_EQ(run_shell_in(s.dir, "grep -l -r s3cret . | sort").output, "./refresh.url\n");
+}
+
 TEST(Refresh, AFirstRunThatGetsNotUpdated)
 {
     Service service;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -170,6 +171,47 @@ bool says_not_updated(const std::string& body)
 
 } // namespace
 
+namespace {
+
+// Where the password of a URL's user part lies: [*from, *to); false when
+// it has none.
+bool password_span(const std::string& url, std::size_t* from, std::size_t* to)
+{
+    const std::size_t start = url.find("://");
+    if (start == std::string::npos) {
+        return false;
+    }
+    const std::size_t authority = start + 3;
+    const std::size_t end = std::min(url.find_first_of("/?#", authority), url.size());
+    const std::size_t at = url.rfind('@', end - 1);
+    if (at == std::string::npos || at < authority) {
+        return false;
+    }
+    const std::size_t colon = url.find(':', authority);
+    if (colon == std::string::npos || colon > at) {
+        return false;
+    }
+    *from = colon + 1;
+    *to = at;
+    return true;
+}
+
+} // namespace
+
+std::string url_shown(const std::string& url)
+{
+    std::size_t from = 0;
+    std::size_t to = 0;
+    return password_span(url, &from, &to) ? url.substr(0, from) + "***" + url.substr(to) : url;
+}
+
+bool url_has_password(const std::string& url)
+{
+    std::size_t from = 0;
+    std::size_t to = 0;
+    return password_span(url, &from, &to);
+}
+
 std::string url_problem(const std::string& url)
 {
     if (url.empty()) {
@@ -225,6 +267,8 @@ Download download(const std::string& url, std::time_t since, const volatile std:
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.whole_seconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(k_element_set_file_limit));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, k_user_agent);
+    // A password is better kept in ~/.netrc than in the URL.
+    curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);

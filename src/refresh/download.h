@@ -55,6 +55,13 @@ inline constexpr const char* k_user_agent = "orbimond-refresh/" ORBIMOND_VERSION
 Download download(const std::string& url, std::time_t since, const volatile std::sig_atomic_t* stop,
                   const DownloadLimits& limits = {});
 
+// The URL as messages and files show it: a password in it (user:password@)
+// as ***.
+std::string url_shown(const std::string& url);
+
+// Whether the URL holds a password.
+bool url_has_password(const std::string& url);
+
 // Why a URL cannot be downloaded from, or empty: not http, https or file,
 // blanks or control characters in it, no host for http and https.
 std::string url_problem(const std::string& url);

@@ -61,6 +61,7 @@ std::string file_text(const std::string& path);
 struct Configuration {
     std::vector<std::string> choices;
     std::string url;
+    std::string url_shown;  // as messages and files show it: a password as ***
     std::string url_source; // "refresh.url", or empty for the command line's
     SkyOptions sky;
     bool has_frequencies = false;

@@ -221,7 +221,7 @@ int StationRefresh::download_failed(const std::string& message, int status)
 
 int StationRefresh::held_back()
 {
-    const std::string message = "step 1, download: no download from " + c_.url + " until " +
+    const std::string message = "step 1, download: no download from " + c_.url_shown + " until " +
                                 utc_text(state_.held_until) + " (it replied " + state_.held_reason + "; see " +
                                 refresh_hold_name + "; --force downloads now)";
     Commit commit(here_);
@@ -268,7 +268,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     request.base_year = station_.base_year;
     request.now = now_;
     request.age_warnings = false;
-    const std::string source = new_download ? c_.url : std::string(kept_download_name);
+    const std::string source = new_download ? c_.url_shown : std::string(kept_download_name);
     Conversion conversion;
     try {
         conversion = convert_element_sets(sets, source, request, &warnings);
@@ -330,7 +330,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     Commit commit(here_);
     if (new_download) {
         stage(&commit, kept_download_name, sets);
-        state_.url = c_.url;
+        state_.url = c_.url_shown;
         state_.downloaded = now;
     }
     stage(&commit, element_file_name, d.kepc);
@@ -386,13 +386,13 @@ int StationRefresh::run()
         state_ = read_state(state_before_);
     }
     const std::time_t now = now_;
-    if (!options_.force && state_.held_url == c_.url && now < state_.held_until) {
+    if (!options_.force && state_.held_url == c_.url_shown && now < state_.held_until) {
         return held_back();
     }
     const bool have_sets = exists(kept_download_name) && exists(element_file_name);
-    const std::time_t since = have_sets && state_.url == c_.url ? state_.downloaded : 0;
+    const std::time_t since = have_sets && state_.url == c_.url_shown ? state_.downloaded : 0;
     check_stop();
-    Download got = download(c_.url, since, &refresh_stop_signal);
+    Download got = download(c_.url, since, &refresh_stop_signal); // the URL itself, password and all
     check_stop();
     switch (got.fetched) {
     case Fetched::sets: return take_sets(got.body, true, now);
@@ -400,7 +400,7 @@ int StationRefresh::run()
         if (!have_sets) {
             // The service keys "not updated" by address: another station
             // of this computer's may have downloaded it.
-            return download_failed("step 1, download: " + c_.url + " has nothing new for this address, and this "
+            return download_failed("step 1, download: " + c_.url_shown + " has nothing new for this address, and this "
                                    "station has no download yet (another station here may have had it: copy its " +
                                        std::string(kept_download_name) + " here, or wait for the service's next "
                                        "update); nothing replaced",
@@ -408,10 +408,10 @@ int StationRefresh::run()
         }
         return nothing_new();
     case Fetched::too_large:
-        return download_failed("step 1, download: " + c_.url + " sends more than 64 MiB; nothing replaced",
+        return download_failed("step 1, download: " + c_.url_shown + " sends more than 64 MiB; nothing replaced",
                                k_status_download_failed);
     case Fetched::failed:
-        return download_failed("step 1, download: " + c_.url + ": " + got.problem + "; nothing replaced",
+        return download_failed("step 1, download: " + c_.url_shown + ": " + got.problem + "; nothing replaced",
                                k_status_download_failed);
     case Fetched::stopped: throw Stopped{refresh_stop_signal};
     case Fetched::refused: break;
@@ -419,12 +419,12 @@ int StationRefresh::run()
     const std::string reply = "\"" + masked_text(got.status_line.empty() ? std::to_string(got.http_status)
                                                                          : got.status_line) +
                               "\"" + (got.first_line.empty() ? "" : " (\"" + masked_text(got.first_line) + "\")");
-    state_.held_url = c_.url;
+    state_.held_url = c_.url_shown;
     state_.held_until = now + k_hold_seconds;
     state_.held_reason = reply;
     Commit commit(here_);
     stage(&commit, refresh_hold_name,
-          "orbimond-refresh downloads nothing from\n" + c_.url + "\nuntil " + utc_text(state_.held_until) +
+          "orbimond-refresh downloads nothing from\n" + c_.url_shown + "\nuntil " + utc_text(state_.held_until) +
               ": at " + utc_text(now) + " it replied " + reply +
               ".\nA service blocks a client that asks again and again after such a reply. Mend the URL (in " +
               url_file_name + "), or run orbimond-refresh --force to download now.\n");
@@ -432,7 +432,7 @@ int StationRefresh::run()
     std::string said_of_it;
     remake(&commit, &warnings, &said_of_it);
     finish(&commit, warnings,
-           "step 1, download: " + c_.url + " replied " + reply + "; nothing replaced; no download from it until " +
+           "step 1, download: " + c_.url_shown + " replied " + reply + "; nothing replaced; no download from it until " +
                utc_text(state_.held_until) + " (see " + refresh_hold_name + "; --force downloads sooner); " +
                said_of_it);
     return k_status_download_failed;

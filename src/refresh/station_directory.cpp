@@ -81,9 +81,17 @@ Configuration read_configuration(const RefreshOptions& options, const std::strin
     } else {
         c.url = options.url;
     }
+    c.url_shown = url_shown(c.url);
     if (const std::string problem = url_problem(c.url); !problem.empty()) {
-        configuration_error("the URL \"" + masked_text(c.url) + "\"" +
+        configuration_error("the URL \"" + masked_text(c.url_shown) + "\"" +
                             (c.url_source.empty() ? "" : " of " + c.url_source) + " " + problem);
+    }
+    // A password in refresh.url is for its owner's eyes alone.
+    struct stat st {};
+    if (!c.url_source.empty() && url_has_password(c.url) && stat(url_file_name, &st) == 0 &&
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        configuration_error(std::string(url_file_name) + " in " + dir + " holds a password that others can read: "
+                            "chmod 600 " + url_file_name + ", or keep the password in ~/.netrc");
     }
     if (!read_station_file(satellites_file_name, k_journal_limit, &text)) {
         configuration_error(std::string("no file ") + satellites_file_name + " in " + dir +
