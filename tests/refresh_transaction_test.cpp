@@ -272,3 +272,74 @@ TEST(RefreshTransaction, TemporariesWithoutAJournalGo)
     EXPECT_EQ(directory_listing(dir), "kepc.dat = new\n\nschedule.txt = new\n\n");
     EXPECT_EQ(run_shell_in(dir, "stat -c %a kepc.dat").output, "600\n");
 }
+
+// A journal or a staging list is obeyed only when it reads and names
+// nothing but the transaction's own files of its directory: one forged to
+// name a file elsewhere, one that does not read (random bytes, another
+// version, cut short, a FIFO, a directory, too large) is said, left where
+// it is, and nothing is renamed or removed.
+TEST(RefreshTransaction, AJournalConfinedToItsDirectory)
+{
+    const std::string elsewhere = make_scratch_dir();
+    const std::string header = "orbimond-refresh journal 1\n";
+    const std::string nul(1, '\0');
+    struct Case {
+        const char* label;
+        const char* file; // the journal or the staging list
+        std::string text; // its bytes; "FIFO", "DIR" or "HUGE" for those
+        const char* said;
+    } cases[] = {
+        {"a journal naming a file elsewhere", ".orbimond-refresh.journal",
+         header + "DIR/.orbimond-refresh-abcdefghij" + nul + elsewhere + "/precious" + nul,
+         "not the refresh's own files of "},
+        {"a journal naming a temporary elsewhere", ".orbimond-refresh.journal",
+         header + elsewhere + "/.orbimond-refresh-abcdefghij" + nul + "DIR/kepc.dat" + nul,
+         "not the refresh's own files of "},
+        {"a journal removing a file elsewhere", ".orbimond-refresh.journal", header + nul + elsewhere + "/precious" + nul,
+         "not the refresh's own files of "},
+        {"a staging entry out through ..", ".orbimond-refresh.staging",
+         elsewhere + "/.orbimond-refresh-dir/../precious" + nul, "which is not a temporary of the refresh in "},
+        {"random bytes", ".orbimond-refresh.journal", "\x89\x13\xfe\x00\x7f garbage", "is not a journal of this version"},
+        {"another version", ".orbimond-refresh.journal", "orbimond-refresh journal 2\n", "is not a journal of this version"},
+        {"cut short", ".orbimond-refresh.journal", header + "DIR/.orbimond-refresh-abcdefghij" + nul + "DIR/kep",
+         "is cut short"},
+        {"a FIFO journal", ".orbimond-refresh.journal", "FIFO", "cannot be read as the refresh's journal (not a regular file"},
+        {"a directory journal", ".orbimond-refresh.journal", "DIR", "cannot be read as the refresh's journal (not a regular file"},
+        {"a FIFO staging list", ".orbimond-refresh.staging", "FIFO", "cannot be read as the refresh's staging list (not a regular file"},
+        {"a 1.9 MB journal", ".orbimond-refresh.journal", "HUGE", "cannot be read as the refresh's journal (larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dir = make_scratch_dir();
+        write_text_file(elsewhere + "/precious", "precious\n");
+        write_text_file(dir + "/kepc.dat", "old\n");
+        write_text_file(dir + "/.orbimond-refresh-abcdefghij", "new\n");
+        const std::string path = dir + "/" + c.file;
+        if (c.text == "FIFO") {
+            ASSERT_EQ(run_shell_in(dir, std::string("mkfifo ") + c.file).status, 0);
+        } else if (c.text == "DIR") {
+            ASSERT_EQ(run_shell_in(dir, std::string("mkdir ") + c.file).status, 0);
+        } else if (c.text == "HUGE") {
+            ASSERT_EQ(run_shell_in(dir, std::string("head -c 1900000 /dev/zero > ") + c.file).status, 0);
+        } else {
+            std::string text = c.text;
+            for (std::size_t at; (at = text.find("DIR/")) != std::string::npos;) {
+                text.replace(at, 3, dir);
+            }
+            write_text_file(path, text);
+        }
+        std::string problem;
+        EXPECT_EQ(recover_transaction(dir, &problem), "");
+        EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+        EXPECT_NE(problem.find("; nothing was renamed or removed"), std::string::npos) << problem;
+        EXPECT_EQ(read_text_file(elsewhere + "/precious"), "precious\n");
+        EXPECT_EQ(read_text_file(dir + "/kepc.dat"), "old\n");
+        EXPECT_TRUE(file_exists(dir + "/.orbimond-refresh-abcdefghij"));
+        EXPECT_EQ(run_shell_in(dir, std::string("test -e ") + c.file).status, 0); // left where it is
+    }
+    // A staging target elsewhere is refused when it is written, too.
+    Staging staging{make_scratch_dir(), {}};
+    std::string problem;
+    EXPECT_FALSE(stage_file(&staging, elsewhere + "/precious", "new\n", &problem));
+    EXPECT_NE(problem.find("a transaction writes only there"), std::string::npos) << problem;
+}

@@ -90,6 +90,13 @@ bool stage_file(Staging* staging, const std::string& path, const std::string& te
     if (!target_of(path, &target, &mode, problem)) {
         return false;
     }
+    // The journal names only files of its own directory, so that the
+    // next run can refuse a journal that names any other.
+    if (!same_path(directory_of(target), staging->directory)) {
+        *problem = "it lies outside " + staging->directory + " (through a link or a path), and a transaction writes "
+                   "only there";
+        return false;
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string temporary = directory_of(target) + "/" + temporary_prefix + random_suffix();
         if (!list_temporary(staging->directory, temporary, problem)) {

@@ -366,11 +366,23 @@ int StationRefresh::prepare()
         configuration_error("the schedule file \"" + masked_text(schedule_name_) + "\" named in " + station_file_name +
                             " is the station's file " + file + "; name another file");
     }
+    if (!same_path(directory_of(resolved_path(schedule_name_)), here_)) {
+        configuration_error("the schedule file \"" + masked_text(schedule_name_) + "\" named in " + station_file_name +
+                            " lies outside the station directory, where a refresh writes only; name a file there (a "
+                            "link from elsewhere may lead to it)");
+    }
     try {
         std::vector<SkyOutput> outputs = sky_output_names(c_.sky, schedule_name_);
         for (const SkyOutput& o : outputs) {
             if (o.path == "-") {
                 throw Refusal{2, std::string(o.what) + " cannot go to standard output from a refresh; name a file"};
+            }
+            // Every file of a refresh lies in the station directory, where its
+            // journal can name it; a page elsewhere is best a link to it.
+            if (!same_path(directory_of(resolved_path(o.path)), here_)) {
+                throw Refusal{2, std::string(o.what) + " \"" + masked_text(o.path) +
+                                     "\" lies outside the station directory, where a refresh writes only; name a "
+                                     "file there (a link from elsewhere may lead to it)"};
             }
         }
         check_sky_outputs(outputs, {}, schedule_name_);
