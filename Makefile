@@ -36,14 +36,24 @@ uninstall:
 
 # The Debian packages each needs, installed when missing (as root).
 test-deps:
-	sh scripts/build-deps test
+	@sh scripts/build-deps test
 demo-deps:
 	@sh scripts/build-deps demo
 
-# Build everything and run the tests.
+# Build everything and run the tests. The build's and ctest's own lines go
+# to logs in $(BUILD)/, shown when something fails.
 test: test-deps
-	$(MAKE) build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@mkdir -p $(BUILD)
+	@echo "Building everything in $(BUILD)/ (its lines in $(BUILD)/test-build.log) ..."
+	@{ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIMOND_TESTS=ON && \
+	  cmake --build $(BUILD) -j $(JOBS); } >$(BUILD)/test-build.log 2>&1 || \
+	  { cat $(BUILD)/test-build.log; echo "test: the build failed (above)"; exit 1; }
+	@echo "Running the tests (ctest's lines in $(BUILD)/test.log) ..."
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) >$(BUILD)/test.log 2>&1 || \
+	  { grep -v -E '^ +Start |Test +#[0-9]+: .* Passed ' $(BUILD)/test.log; \
+	    echo "test: some tests failed (above; all of ctest's lines in $(BUILD)/test.log)"; exit 1; }
+	@grep -E 'tests passed|Total Test time' $(BUILD)/test.log
+	@echo "The pages' screenshots, to look at: $(BUILD)/screenshots/"
 
 # The tests again with the address and undefined-behaviour sanitizers.
 test-sanitize: test-deps
