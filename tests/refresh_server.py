@@ -68,6 +68,11 @@ class Reply(http.server.BaseHTTPRequestHandler):
             self.wfile.write(open(sets, "rb").read()[:1000])
             self.wfile.flush()
             self.close_connection = True
+        elif path == "/huge-header":
+            self.send_response(200)
+            self.send_header("X-Filler", "x" * 10485760)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
         elif path == "/to-file":
             self.send(302, b"", [("Location", "file:///etc/passwd")])
         elif path == "/to-sets":

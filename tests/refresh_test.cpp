@@ -247,7 +247,7 @@ TEST(Refresh, AFailedStepKeepsTheStationGoing)
          "replaced\n",
          "", ""},
         {"page", "mkdir schedule.html", "{URL}", 1,
-         "orbimond-refresh: cannot write \"./schedule.html\": not a regular file; nothing replaced\n", "", ""},
+         "orbimond-refresh: cannot write \"schedule.html\": not a regular file; nothing replaced\n", "", ""},
         {"page_option_refused", "echo '--min-el 95' > orbisky.options", "{URL}", 2,
          "orbimond-refresh: orbisky.options: --min-el \"95\" is not an elevation from -90 to 90 degrees; see "
          "orbimond-refresh --help\n",
@@ -446,6 +446,9 @@ TEST(Refresh, RepliesOfTheService)
                     "page are made again from the kepc.dat already there"},
         {"/cut-no-length", 4, "/cut-no-length: the reply is cut short: its last line has no line end; nothing replaced; the schedule "
                               "and its page are made again from the kepc.dat already there"},
+        {"/huge-header", 4, "/huge-header: the reply could not be taken: a header line longer than 100 KiB, or no "
+                            "memory left; nothing replaced; the schedule and its page are made again from the kepc.dat "
+                            "already there"},
         {"/to-file", 4, "/to-file: Protocol \"file\" not supported or disabled in libcurl; nothing replaced; the "
                         "schedule and its page are made again from the kepc.dat already there"},
         {"/huge", 4, "/huge sends more than 64 MiB; nothing replaced; the schedule and its page are made again from "

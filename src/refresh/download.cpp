@@ -289,6 +289,9 @@ Download download(const std::string& url, std::time_t since, const volatile std:
         d.fetched = Fetched::stopped;
     } else if (t.too_large || result == CURLE_FILESIZE_EXCEEDED) {
         d.fetched = Fetched::too_large;
+    } else if (result == CURLE_OUT_OF_MEMORY) {
+        // libcurl refuses a header line over 100 KiB as "Out of memory".
+        d.problem = "the reply could not be taken: a header line longer than 100 KiB, or no memory left";
     } else if (result != CURLE_OK) {
         d.problem = error[0] != '\0' ? error : curl_easy_strerror(result);
     } else if (d.http_status == 200 && !cut_short(t.body).empty()) {

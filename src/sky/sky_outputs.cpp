@@ -41,7 +41,10 @@ void check_sky_outputs(const std::vector<SkyOutput>& outputs, const std::vector<
 
 std::vector<SkyOutput> sky_output_names(const SkyOptions& options, const std::string& schedule_name)
 {
-    const std::string page_path = options.page.empty() ? directory_of(schedule_name) + "/schedule.html" : options.page;
+    // Beside the schedule: a bare name when the schedule's is one.
+    const std::string beside = directory_of(schedule_name);
+    const std::string page_path =
+        !options.page.empty() ? options.page : beside == "." ? std::string("schedule.html") : beside + "/schedule.html";
     std::vector<SkyOutput> named = {{page_path, "the page", {}}};
     const std::pair<const std::string*, const char*> others[] = {
         {&options.calendar, "the calendar"}, {&options.doppler, "the Doppler file"}, {&options.events, "the events file"}};
