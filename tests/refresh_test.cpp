@@ -569,6 +569,20 @@ TEST(Refresh, ADownloadCutShortIsRefused)
     }
 }
 
+// A disk that takes nothing (a file-size limit of 0 here) fails the run
+// with a message and leaves no file of the refresh's own but its lock.
+TEST(Refresh, AFullDiskLeavesNothingBehind)
+{
+    const std::string dir = make_scratch_dir();
+    write_text_file(dir + "/qthbbs", "HOME\n52 -5 20 2018 UTC0 schedule.txt\n");
+    write_text_file(dir + "/satellites", "ISS\n");
+    const ProcessResult run = run_shell_in(dir, "ulimit -f 0; '" + refresh_program() + "' 'file://" +
+                                                    data_path("amateur-2018.tle") + "' </dev/null; echo \"status $?\"; ls -A");
+    EXPECT_NE(run.output.find("orbimond-refresh: "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("status 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n.orbimond-refresh.lock\nqthbbs\nsatellites\n"), std::string::npos) << run.output;
+}
+
 // A redirect to http is followed; the download of a file URL and of http
 // bounded in size even when the server sends no length.
 TEST(Refresh, RedirectToHttpIsFollowed)

@@ -43,6 +43,11 @@ bool list_temporary(const std::string& directory, const std::string& temporary, 
     const bool written = write_all(fd, record) && fsync(fd) == 0;
     if (!written) {
         *problem = system_reason();
+        // A list left empty (a full disk) would outlast the run: it goes.
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size == 0) {
+            unlink(list.c_str());
+        }
     }
     close(fd);
     if (written) {
