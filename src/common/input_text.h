@@ -101,3 +101,9 @@ inline constexpr const char* k_utf16_advice = "looks like UTF-16; save it as ASC
 // characters (then "..."), control bytes shown as '?' so that a file cannot
 // drive the terminal.
 std::string quoted_token(std::string_view token);
+
+// Text for HTML: markup characters as entities, masked characters
+// (is_masked_character: controls, bidirectional controls, bytes of no
+// well-formed UTF-8) as '?', other characters above ASCII as numeric
+// references, so that a page is ASCII.
+std::string html_text(std::string_view text);

@@ -3,6 +3,8 @@
 // calendar file drawn from them.
 #pragma once
 
+#include "common/input_text.h"
+
 #include "common/station_files.h"
 
 #include <ctime>
@@ -204,12 +206,6 @@ std::vector<LocalTick> local_ticks(double from, double to, double year);
 void polar_point(double azimuth, double elevation, double radius, double* x, double* y);
 
 // ---- Text ----
-
-// Text for HTML: markup characters as entities, masked characters
-// (is_masked_character: controls, bidirectional controls, bytes of no
-// well-formed UTF-8) as '?', other characters above ASCII as numeric
-// references, so that the page is ASCII.
-std::string html_text(std::string_view text);
 
 // Text for an iCalendar value: backslash, semicolon, comma and line ends
 // escaped, masked characters as '?', so that the calendar is well-formed

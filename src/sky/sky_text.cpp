@@ -35,31 +35,6 @@ void put_utf8(std::uint32_t c, std::string* out)
 
 } // namespace
 
-std::string html_text(std::string_view text)
-{
-    std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::uint32_t c = next_character(text, &at);
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default:
-            if (is_masked_character(c)) {
-                out += '?';
-            } else if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else {
-                char ref[16];
-                std::snprintf(ref, sizeof ref, "&#x%X;", static_cast<unsigned>(c));
-                out += ref;
-            }
-        }
-    }
-    return out;
-}
 
 std::string calendar_text(std::string_view text)
 {

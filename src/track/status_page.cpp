@@ -30,21 +30,6 @@ svg{display:block;width:100%;height:auto}svg text{fill:var(--fg);font-size:13px}
 .key{display:inline-block;width:.8em;height:.8em;border-radius:50%;margin-right:.35em;vertical-align:-.05em}
 )";
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : masked_text(text)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string number(const char* format, double value)
 {
@@ -104,9 +89,9 @@ std::string sky_plot(const TrackStatus& s)
 std::string short_time(const std::string& utc, bool with_day)
 {
     if (utc.size() < 19) {
-        return escaped(utc);
+        return html_text(utc);
     }
-    return escaped((with_day ? utc.substr(5, 5) + " " : std::string()) + utc.substr(11, 8));
+    return html_text((with_day ? utc.substr(5, 5) + " " : std::string()) + utc.substr(11, 8));
 }
 
 std::string direction_text(const TrackStatus::Direction& d)
@@ -124,19 +109,19 @@ std::string status_page(const TrackStatus& s)
                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
                        "'unsafe-inline'; img-src data:\">"
                        "<title>orbitrack at " +
-                       escaped(s.station_name) + "</title><style>" + k_style + "</style></head><body>\n";
-    html += "<h1>orbitrack at " + escaped(s.station_name) + "</h1><p class=\"muted\">" + escaped(s.time) +
+                       html_text(s.station_name) + "</title><style>" + k_style + "</style></head><body>\n";
+    html += "<h1>orbitrack at " + html_text(s.station_name) + "</h1><p class=\"muted\">" + html_text(s.time) +
             " &#183; the page reloads itself every 5 s</p>\n";
     if (s.in_pass) {
-        html += "<h2>" + escaped(s.satellite) + " now</h2><p>AOS " + short_time(s.aos, true) + ", LOS " +
+        html += "<h2>" + html_text(s.satellite) + " now</h2><p>AOS " + short_time(s.aos, true) + ", LOS " +
                 short_time(s.los, false) + " UTC" +
-                ", highest " + number("%.1f", s.highest) + "&#176;</p><p class=\"muted\">" + escaped(s.plan) + "</p>\n";
+                ", highest " + number("%.1f", s.highest) + "&#176;</p><p class=\"muted\">" + html_text(s.plan) + "</p>\n";
     } else {
         html += "<h2>No pass now</h2>\n";
     }
     html += "<div class=\"cols\">" + sky_plot(s) + "<div class=\"facts\"><div class=\"wide\"><table>";
     if (s.rotator) {
-        html += "<tr><th colspan=\"2\">Rotator (" + escaped(s.rotator_link) + ")</th></tr>"
+        html += "<tr><th colspan=\"2\">Rotator (" + html_text(s.rotator_link) + ")</th></tr>"
                 "<tr><td><span class=\"key\" style=\"background:var(--sat)\"></span>satellite<td class=\"num\">" +
                 direction_text(s.satellite_at) +
                 "<tr><td><span class=\"key\" style=\"border:2px solid var(--sent)\"></span>sent to<td class=\"num\">" +
@@ -145,7 +130,7 @@ std::string status_page(const TrackStatus& s)
                 direction_text(s.reported);
     }
     if (s.radio) {
-        html += "<tr><th colspan=\"2\">Radio (" + escaped(s.radio_link) + ")</th></tr><tr><td>downlink<td class=\"num\">" +
+        html += "<tr><th colspan=\"2\">Radio (" + html_text(s.radio_link) + ")</th></tr><tr><td>downlink<td class=\"num\">" +
                 (s.has_downlink ? number("%.0f", s.downlink_hz) + " Hz" : "&#8212;") + "<tr><td>uplink<td class=\"num\">" +
                 (s.has_uplink ? number("%.0f", s.uplink_hz) + " Hz" : "&#8212;");
     }
@@ -155,7 +140,7 @@ std::string status_page(const TrackStatus& s)
     } else {
         html += "<div class=\"wide\"><table><tr><th>Satellite<th>AOS (UTC)<th>LOS<th class=\"num\">Max</tr>";
         for (const TrackStatus::Coming& c : s.next) {
-            html += "<tr><td>" + escaped(c.satellite) + "<td>" + short_time(c.aos, true) + "<td>" + short_time(c.los, false) +
+            html += "<tr><td>" + html_text(c.satellite) + "<td>" + short_time(c.aos, true) + "<td>" + short_time(c.los, false) +
                     "<td class=\"num\">" + number("%.1f", c.highest) + "&#176;</tr>";
         }
         html += "</table></div>";
