@@ -495,6 +495,21 @@ TEST(Refresh, RepliesOfTheService)
     }
 }
 
+// A download identical to the kept one, from any scheme, replaces nothing
+// while the schedule lasts: the station's files keep their inodes and
+// nothing is said.
+TEST(Refresh, TheSameSetsAgainReplaceNothing)
+{
+    RefreshStation s;
+    const std::string url = "'file://" + data_path("amateur-2018.tle") + "'";
+    ASSERT_EQ(s.refresh(url).status, 0);
+    const std::string before = run_shell_in(s.dir, "stat -c '%n %i' kepc.dat downloaded-elements schedule.txt").output;
+    const ProcessResult again = s.refresh(url);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(lines_without_warnings(again.output), "");
+    EXPECT_EQ(run_shell_in(s.dir, "stat -c '%n %i' kepc.dat downloaded-elements schedule.txt").output, before);
+}
+
 // A new station whose first reply is the service's "not updated" (it keys
 // that by address: another station here downloaded it) has no download
 // yet: said, with what to do, status 4, and no kepc.dat made up.

@@ -153,7 +153,8 @@ bool StationRefresh::schedule_runs_out() const
     }
     char now_text[16] = {};
     const double now = read_start_time(now_, station_.base_year, now_text);
-    return now - start >= k_schedule_kept_days;
+    // One that begins after now (the clock was set back) covers it no more.
+    return now - start >= k_schedule_kept_days || now < start;
 }
 
 void StationRefresh::age_check(const std::vector<AgedEntry>& ages)
@@ -328,13 +329,21 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     }
     age_check(d.ages);
     Commit commit(here_);
+    // The same sets again (from any scheme) and the same kepc.dat: nothing
+    // is replaced, and the schedule only when it would run out.
+    const bool same = new_download && sets == file_text(kept_download_name) &&
+                      d.kepc == file_text(element_file_name) && !schedule_runs_out();
     if (new_download) {
-        stage(&commit, kept_download_name, sets);
         state_.url = c_.url_shown;
         state_.downloaded = now;
     }
-    stage(&commit, element_file_name, d.kepc);
-    stage_drawn(&commit, d);
+    if (!same) {
+        if (new_download) {
+            stage(&commit, kept_download_name, sets);
+        }
+        stage(&commit, element_file_name, d.kepc);
+        stage_drawn(&commit, d);
+    }
     state_.choices = c_.choices;
     if (!state_.held_url.empty()) {
         state_.held_url.clear();
