@@ -38,7 +38,7 @@ TEST(Readme, WalkFromElementSetsToASchedule)
     const std::string dir = make_scratch_dir();
     const std::string build = std::string(ORBIMOND_EXE).substr(0, std::string(ORBIMOND_EXE).rfind('/'));
     ASSERT_EQ(run_shell_in(dir, "mkdir examples && cp '" + top + "/examples/amateur-2018.tle' examples/ && ln -s '" +
-                                    build + "' build")
+                                    build + "' build-programs")
                   .status,
               0);
     const ProcessResult run = run_shell_in(dir, commands + " </dev/null");
