@@ -50,7 +50,8 @@ const PathPlan* kept_path(const TrackPlan* before, const WorkedPass& w)
     }
     for (std::size_t i = 0; i < before->passes.size(); ++i) {
         const SchedulePassAt& b = before->passes[i].pass;
-        if (b.row == w.pass.row && std::fabs(b.listed.aos_time - w.pass.listed.aos_time) < k_same_pass_days) {
+        if (b.row == w.pass.row && b.name == w.pass.name &&
+            std::fabs(b.listed.aos_time - w.pass.listed.aos_time) < k_same_pass_days) {
             return &before->plans[i].path;
         }
     }
