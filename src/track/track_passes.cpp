@@ -103,14 +103,15 @@ std::string text_of(const char* format, double value)
 }
 
 // What a pass's programs find in their environment.
-std::vector<std::string> pass_environment(const WorkedPass& w, const char* event, double year, const std::string& station)
+std::vector<std::string> pass_environment(const WorkedPass& w, const std::string& identity, const char* event, double year,
+                                          const std::string& station)
 {
     const SchedulePassAt& p = w.pass;
     std::vector<std::string> env = {
         std::string("ORBITRACK_EVENT=") + event,
         "ORBITRACK_SATELLITE=" + masked_text(p.name),
         "ORBITRACK_CATALOGUE=" + p.catalogue,
-        "ORBITRACK_PASS=" + pass_identity_of(p.name, p.elements, p.listed),
+        "ORBITRACK_PASS=" + identity,
         "ORBITRACK_AOS=" + utc_text(p.listed.aos_time, year),
         "ORBITRACK_LOS=" + utc_text(p.listed.los_time, year),
         "ORBITRACK_MAX_ELEVATION=" + text_of("%.1f", w.highest),
@@ -174,6 +175,9 @@ private:
     TrackLog log_;
     TrackPlan plan_;
     std::vector<double> watch_from_; // each pass's first moment of position reads
+    std::vector<std::string> identity_; // each pass's identity, for its programs and the status
+    std::size_t track_of_ = static_cast<std::size_t>(-1); // the pass whose look angles status_track_ holds
+    std::vector<TrackStatus::Direction> status_track_;
     std::size_t next_ = 0;           // the next command of the plan
     std::size_t said_passes_ = 0;
     std::size_t next_event_ = 0; // the AOS, clear, hidden and LOS of each pass in turn
@@ -219,17 +223,18 @@ std::size_t PassTracker::pass_at(double day) const
 void PassTracker::run_programs(double mono, double day)
 {
     std::vector<std::string> lines;
-    for (const WorkedPass& w : plan_.passes) {
-        const std::string id = pass_identity_of(w.pass.name, w.pass.elements, w.pass.listed);
+    for (std::size_t i = 0; i < plan_.passes.size(); ++i) {
+        const WorkedPass& w = plan_.passes[i];
+        const std::string& id = identity_[i];
         const double aos_at = w.pass.listed.aos_time - options_.aos_lead / k_seconds_per_day;
         if (programs_.any(PassPrograms::aos) && day >= aos_at && day < w.pass.listed.los_time && aos_run_.insert(id).second) {
-            programs_.start(PassPrograms::aos, pass_environment(w, "aos", year(), station_dir_), mono, &lines);
+            programs_.start(PassPrograms::aos, pass_environment(w, id, "aos", year(), station_dir_), mono, &lines);
         }
         if (day >= w.pass.listed.los_time && los_run_.count(id) == 0 &&
             (aos_run_.count(id) > 0 || day - w.pass.listed.los_time < k_los_program_late_days)) {
             los_run_.insert(id);
             programs_.end(PassPrograms::aos, mono);
-            programs_.start(PassPrograms::los, pass_environment(w, "los", year(), station_dir_), mono, &lines);
+            programs_.start(PassPrograms::los, pass_environment(w, id, "los", year(), station_dir_), mono, &lines);
         }
     }
     programs_.step(mono, &lines);
@@ -255,18 +260,23 @@ void PassTracker::write_status(double mono, double day)
         st.in_pass = true;
         st.satellite = w.pass.name;
         st.catalogue = w.pass.catalogue;
-        st.identity = pass_identity_of(w.pass.name, w.pass.elements, w.pass.listed);
+        st.identity = identity_[now];
         st.aos = utc_text(w.pass.listed.aos_time, year());
         st.los = utc_text(w.pass.listed.los_time, year());
         st.highest = w.highest;
         st.plan = plan_.plans[now].path.said;
-        for (double t = w.pass.listed.aos_time;; t = std::min(t + 10.0 / k_seconds_per_day, w.pass.listed.los_time)) {
-            const PassSample p = sample_of(w.pass.elements, w.pass.prepared, t, s_.gmst_at_day_0, s_.place);
-            st.track.push_back({true, p.azimuth, p.elevation});
-            if (t >= w.pass.listed.los_time) {
-                break;
+        if (track_of_ != now) { // the pass's look angles, once a pass
+            status_track_.clear();
+            for (double t = w.pass.listed.aos_time;; t = std::min(t + 10.0 / k_seconds_per_day, w.pass.listed.los_time)) {
+                const PassSample p = sample_of(w.pass.elements, w.pass.prepared, t, s_.gmst_at_day_0, s_.place);
+                status_track_.push_back({true, p.azimuth, p.elevation});
+                if (t >= w.pass.listed.los_time) {
+                    break;
+                }
             }
+            track_of_ = now;
         }
+        st.track = status_track_;
         const PassSample p = sample_of(w.pass.elements, w.pass.prepared, day, s_.gmst_at_day_0, s_.place);
         st.satellite_at = {true, p.azimuth, p.elevation};
     }
@@ -305,7 +315,11 @@ void PassTracker::plan(double day)
     const AntennaAt antenna = has_position_ ? position_ : has_commanded_ ? commanded_ : guessed_antenna(options_.reach);
     plan_ = plan_passes(options_, s_, day, k_plan_ahead_days, antenna, &plan_);
     watch_from_.clear();
+    identity_.clear();
+    track_of_ = static_cast<std::size_t>(-1);
     for (std::size_t i = 0; i < plan_.passes.size(); ++i) {
+        const SchedulePassAt& p = plan_.passes[i].pass;
+        identity_.push_back(pass_identity_of(p.name, p.elements, p.listed));
         double from = plan_.passes[i].pass.listed.aos_time;
         for (const Command& c : plan_.of_pass[i]) {
             if (c.device == Device::rotator) {
