@@ -2,7 +2,8 @@
 # A stand-in for the element service, on a free loopback port, for the
 # refresh's tests: python3 refresh_server.py DIR SETS
 # It writes its port to DIR/port and a line per request to DIR/requests
-# (path, If-Modified-Since, User-Agent); /sets replies SETS' text.
+# (path, If-Modified-Since, User-Agent); /sets replies SETS' text, and the
+# service's own /NORAD/elements/gp.php as /sets-or-304.
 import http.server
 import sys
 import time
@@ -31,7 +32,7 @@ class Reply(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?")[0]
         if path == "/sets":
             self.send(200, open(sets, "rb").read())
-        elif path == "/sets-or-304":
+        elif path in ("/sets-or-304", "/NORAD/elements/gp.php"):
             if self.headers.get("If-Modified-Since"):
                 self.send_response(304)
                 self.send_header("Content-Length", "0")

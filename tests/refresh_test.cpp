@@ -80,33 +80,6 @@ std::string lines_without_warnings(const std::string& output)
     return kept;
 }
 
-// The stand-in service, started for a test and stopped with it.
-struct Service {
-    std::string dir = make_scratch_dir();
-    pid_t pid = -1;
-    std::string base;
-
-    explicit Service(const std::string& sets = data_path("amateur-2018.tle"))
-    {
-        pid = fork();
-        if (pid == 0) {
-            execl("/usr/bin/python3", "python3", ORBIMOND_SOURCE_DIR "/tests/refresh_server.py", dir.c_str(),
-                  sets.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && !file_exists(dir + "/port"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        base = "http://127.0.0.1:" + read_text_file(dir + "/port");
-    }
-    ~Service()
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    std::string requests() const { return file_exists(dir + "/requests") ? read_text_file(dir + "/requests") : ""; }
-};
-
 // The start of a command that runs its program with the clock held still
 // at a moment (libfaketime), so that two programs read the same second
 // however long each takes; under the address sanitizer, whose runtime then

@@ -1,11 +1,13 @@
 #include "test_support.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "run/run.h"
 #include "station/station.h"
@@ -159,4 +162,29 @@ std::string directory_listing(const std::string& dir)
 std::string data_path(const std::string& name)
 {
     return std::string(ORBIMOND_DATA_DIR) + "/" + name;
+}
+
+Service::Service(const std::string& sets)
+{
+    pid = fork();
+    if (pid == 0) {
+        execl("/usr/bin/python3", "python3", ORBIMOND_SOURCE_DIR "/tests/refresh_server.py", dir.c_str(), sets.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 200 && !file_exists(dir + "/port"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    base = "http://127.0.0.1:" + read_text_file(dir + "/port");
+}
+
+Service::~Service()
+{
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+std::string Service::requests() const
+{
+    return file_exists(dir + "/requests") ? read_text_file(dir + "/requests") : "";
 }

@@ -56,3 +56,18 @@ ProcessResult run_shell_in(const std::string& dir, const std::string& command);
 // The names in dir with the contents of each regular file (links shown as
 // "-> target"), to show that a run changed nothing.
 std::string directory_listing(const std::string& dir);
+
+// The stand-in element service (tests/refresh_server.py) on a free loopback
+// port, serving the sets of a file; stopped with the value.
+struct Service {
+    std::string dir = make_scratch_dir();
+    int pid = -1;
+    std::string base; // http://127.0.0.1:PORT
+
+    explicit Service(const std::string& sets = data_path("amateur-2018.tle"));
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+    // A line a request: path, If-Modified-Since, User-Agent.
+    std::string requests() const;
+};

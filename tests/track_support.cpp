@@ -93,8 +93,11 @@ bool accepts(int port)
 
 } // namespace
 
-Daemon::Daemon(const char* program, const char* listen)
+Daemon::Daemon(const char* program, const char* listen, int fixed_port)
 {
+    if (fixed_port != 0) {
+        port = fixed_port;
+    }
     pid = fork();
     if (pid == 0) {
         freopen("/dev/null", "w", stderr);

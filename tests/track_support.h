@@ -18,11 +18,12 @@ std::string ask_daemon(int port, const std::string& command);
 
 // One of Hamlib's dummy daemons (rotctld, rigctld with -m 1), or a
 // stand-in of tests/daemon_standin.py in a mode ("follow", "flood", ...)
-// that writes every command it receives to log; started on a free port.
+// that writes every command it receives to log; started on a free port
+// (or the one given).
 struct Daemon {
     pid_t pid = -1;
     int port = free_port();
-    explicit Daemon(const char* program, const char* listen = "127.0.0.1");
+    explicit Daemon(const char* program, const char* listen = "127.0.0.1", int fixed_port = 0);
     Daemon(const std::string& standin_mode, const std::string& log);
     ~Daemon();
     Daemon(const Daemon&) = delete;
