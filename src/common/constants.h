@@ -103,6 +103,8 @@ inline constexpr double k_largest_day_number = 1e15;
 // any real one, a guard against reading a device or a wrong file whole.
 inline constexpr std::size_t k_station_file_limit = 1024 * 1024;
 inline constexpr std::size_t k_element_file_limit = 16 * 1024 * 1024;
+// The most bytes of a station's optional files, frequencies and horizon.
+inline constexpr std::size_t k_optional_file_limit = 1024 * 1024;
 // The most bytes a schedule file read back can hold: 14 satellites' three
 // days take some kilobytes.
 inline constexpr std::size_t k_schedule_file_limit = 16 * 1024 * 1024;

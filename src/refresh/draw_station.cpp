@@ -1,6 +1,5 @@
 // A schedule and its page drawn from a kepc.dat, the entries of a kept
 // kepc.dat, and the staging of what a run writes.
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
+#include "station_dir/station_dir.h"
 
 Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text, std::time_t now,
            std::vector<std::string>* warnings)
@@ -55,9 +55,9 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     check_stop();
     d.outputs = sky_output_names(c.sky, station.schedule_file_name);
     PageOptions page = prepare_page(c.sky, zone, c.has_frequencies ? &c.frequencies : nullptr, now, &sky, warnings);
-    for (const std::string& problem : c.horizon_problems) {
-        warnings->push_back(problem + "; the line is left out");
-        page.warnings.push_back(problem + "; the line is left out");
+    for (const std::string& line : lines_left_out(c.horizon_problems)) {
+        warnings->push_back(line);
+        page.warnings.push_back(line);
     }
     draw_sky(sky, page, &d.outputs, warnings);
     check_stop();
@@ -99,7 +99,7 @@ int kept_row(const std::string& choice, const KeptEntries& kept)
     for (int pass = 0; pass < 2; ++pass) {
         for (int row = 0; row < t.sat_rows_read; ++row) {
             const std::string name = t.sat_labels[row].name;
-            long catalogue = std::strtol(t.sat_elements[row].extra_text, nullptr, 10);
+            const long catalogue = catalogue_number_of_entry(t.sat_elements[row]);
             const bool fits = pass == 0 ? choice_fits(wanted, name, catalogue) || (!written.empty() && name == written)
                                         : choice_fits_loosely(wanted, name);
             if (fits) {

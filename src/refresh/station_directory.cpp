@@ -22,6 +22,7 @@
 #include "refresh/refresh.h"
 #include "refresh/refresh_parts.h"
 #include "sky/sky.h"
+#include "station_dir/station_dir.h"
 
 void say(const std::string& message)
 {
@@ -125,11 +126,15 @@ Configuration read_configuration(const RefreshOptions& options, const std::strin
     if (!c.sky.answer.empty()) {
         configuration_error(std::string(sky_options_file_name) + ": --help and --version ask for no page");
     }
-    c.has_frequencies = read_station_file(frequencies_file_name, 1 << 20, &c.frequencies);
-    std::string horizon;
-    if (read_station_file(horizon_file_name, 1 << 20, &horizon)) {
-        c.horizon_problems = read_horizon(horizon, &c.mask);
+    std::string problem;
+    OptionalFiles optional = read_optional_files(&problem);
+    if (!problem.empty()) {
+        configuration_error(problem);
     }
+    c.has_frequencies = optional.has_frequencies;
+    c.frequencies = std::move(optional.frequencies);
+    c.mask = std::move(optional.mask);
+    c.horizon_problems = std::move(optional.horizon_problems);
     return c;
 }
 

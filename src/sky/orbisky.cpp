@@ -21,6 +21,7 @@
 #include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
+#include "station_dir/station_dir.h"
 
 namespace {
 
@@ -57,7 +58,6 @@ const char* const k_usage =
     "2 a wrong command line. See orbisky(1).\n";
 
 constexpr const char* k_program = "orbisky";
-constexpr std::size_t k_frequencies_file_limit = 1 << 20; // bytes
 
 // An option's number within [low, high] (and whole when asked), else a
 // usage error: name "value" is not what.
@@ -183,38 +183,12 @@ std::string read_input(const std::string& path, std::size_t limit, FileIdentity*
     return text;
 }
 
-// The station and its satellites as orbimond reads them, and the zone as
-// written (setup_station upper-cases it).
-struct StationRead {
-    StationState station;
-    SatelliteTables satellites;
-    std::string zone;
-};
-
-// The station and the element file, read as orbimond reads them.
-StationRead read_station_and_elements(std::vector<FileIdentity>* inputs)
-{
-    std::string problem;
-    StationRead read;
-    read.station = read_station_text(read_input(station_file_name, k_station_file_limit, &(*inputs)[0]), &problem);
-    if (!problem.empty()) {
-        refuse(problem);
-    }
-    read.zone = read.station.station_tz;
-    read.satellites = read_element_text(read_input(element_file_name, k_element_file_limit, &(*inputs)[1]), &problem);
-    if (!problem.empty()) {
-        refuse(problem);
-    }
-    read.station = setup_station(read.station);
-    return read;
-}
-
 // The schedule's passes found again from its heading's start; refused
 // unless they give the schedule file to the byte.
-void find_schedule_again(const std::string& schedule_name, const StationRead& read, FileIdentity* identity,
+void find_schedule_again(const std::string& schedule_name, const StationDirectory& read, FileIdentity* identity,
                          SkySchedule* sky)
 {
-    const StationState& station = read.station;
+    const StationState& station = read.place;
     const std::string text = read_input(schedule_name, k_schedule_file_limit, identity);
     const std::string again = "; run orbimond again";
     double start = 0.0;
@@ -225,30 +199,14 @@ void find_schedule_again(const std::string& schedule_name, const StationRead& re
                                  station_file_name + " and " + element_file_name + " give from its start " +
                                  sky->start_text + again;
     // orbimond writes no schedule from the first hours of its base year.
-    if (row_reaching_the_year_before(read.satellites, start) >= 0) {
+    if (row_reaching_the_year_before(read.rows, start) >= 0) {
         refuse(mismatch);
     }
-    find_sky_passes(station, read.satellites, start, sky);
+    find_sky_passes(station, read.rows, start, sky);
     if (sky->text != text) {
         refuse(mismatch);
     }
 }
-
-// An optional file of the station directory (frequencies, horizon), and
-// the file read; false when there is none.
-bool read_optional(const char* name, std::string* text, FileIdentity* identity)
-{
-    struct stat st {};
-    if (lstat(name, &st) != 0 && errno == ENOENT) {
-        return false;
-    }
-    *text = read_input(name, k_frequencies_file_limit, identity);
-    return true;
-}
-
-} // namespace
-
-namespace {
 
 // The whole run of the program.
 int draw_schedule(int argc, char** argv, std::time_t now)
@@ -258,33 +216,28 @@ int draw_schedule(int argc, char** argv, std::time_t now)
         std::fputs(options.answer.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    std::vector<FileIdentity> inputs(3);
-    const StationRead station = read_station_and_elements(&inputs);
-    const std::string& zone = station.zone;
-    const std::string schedule_name = station.station.schedule_file_name;
-    SkySchedule sky;
-    std::vector<std::string> horizon_problems;
-    std::string horizon_text;
-    FileIdentity horizon_identity{};
-    if (read_optional(horizon_file_name, &horizon_text, &horizon_identity)) {
-        horizon_problems = read_horizon(horizon_text, &sky.mask);
+    std::string problem;
+    const StationDirectory station = read_station_directory({}, &problem);
+    if (!problem.empty()) {
+        refuse(problem);
     }
-    find_schedule_again(schedule_name, station, &inputs[2], &sky);
-
-    std::string frequencies;
-    FileIdentity radio_identity{};
-    const bool radio = read_optional(frequencies_file_name, &frequencies, &radio_identity);
-    std::vector<ReadInput> read = {
-        {station_file_name, inputs[0]}, {element_file_name, inputs[1]}, {schedule_name, inputs[2]}};
-    if (radio) {
-        read.push_back({frequencies_file_name, radio_identity});
+    const std::string schedule_name = station.place.schedule_file_name;
+    SkySchedule sky;
+    sky.mask = station.mask;
+    FileIdentity schedule_identity{};
+    find_schedule_again(schedule_name, station, &schedule_identity, &sky);
+    std::vector<ReadInput> read = station.inputs;
+    read.push_back({schedule_name, schedule_identity});
+    if (station.has_frequencies) {
+        read.push_back({frequencies_file_name, station.frequencies_identity});
     }
     std::vector<SkyOutput> named = sky_output_names(options, schedule_name);
     std::vector<std::string> warnings;
-    PageOptions page = prepare_page(options, zone, radio ? &frequencies : nullptr, now, &sky, &warnings);
-    for (const std::string& problem : horizon_problems) {
-        warnings.push_back(problem + "; the line is left out");
-        page.warnings.push_back(problem + "; the line is left out");
+    PageOptions page = prepare_page(options, station.zone, station.has_frequencies ? &station.frequencies : nullptr,
+                                    now, &sky, &warnings);
+    for (const std::string& line : lines_left_out(station.horizon_problems)) {
+        warnings.push_back(line);
+        page.warnings.push_back(line);
     }
     program_warnings(k_program, warnings_to_say(warnings));
     warnings.clear();

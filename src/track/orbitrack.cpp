@@ -26,7 +26,7 @@ int flushed(const char* what)
     return 0;
 }
 
-int print_plan(const TrackOptions& options, const TrackStation& s)
+int print_plan(const TrackOptions& options, const StationDirectory& s)
 {
     const double year = s.place.base_year;
     const double from = day_now(year);
@@ -47,9 +47,9 @@ int run(int argc, char** argv)
         std::fputs(options.answer.c_str(), stdout);
         return flushed("the answer");
     }
-    TrackStation s = read_track_station(options);
+    StationDirectory s = read_track_station(options);
     if (options.plan) {
-        program_warnings(k_program, s.warnings);
+        program_warnings(k_program, lines_left_out(s));
         return print_plan(options, s);
     }
     return track_passes(options, std::move(s));

@@ -119,7 +119,7 @@ TrackPlan plan_track(const TrackOptions& options, double gmst_at_day_0, const St
     return planned;
 }
 
-TrackPlan plan_passes(const TrackOptions& options, const TrackStation& s, double from, double days,
+TrackPlan plan_passes(const TrackOptions& options, const StationDirectory& s, double from, double days,
                       const AntennaAt& antenna, const TrackPlan* before)
 {
     std::vector<std::string> notes;

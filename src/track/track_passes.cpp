@@ -139,7 +139,7 @@ const char* device_word(Device d)
 
 class PassTracker {
 public:
-    PassTracker(const TrackOptions& options, TrackStation s)
+    PassTracker(const TrackOptions& options, StationDirectory s)
         : options_(options), s_(std::move(s)),
           links_{{{"rotctld", options.rotator_host, options.rotator_port},
                   {"rigctld", options.radio_host, options.radio_port},
@@ -170,7 +170,7 @@ private:
     int stop();
 
     const TrackOptions& options_;
-    TrackStation s_;
+    StationDirectory s_;
     std::array<DaemonLink, 3> links_;
     TrackLog log_;
     TrackPlan plan_;
@@ -337,7 +337,7 @@ void PassTracker::plan(double day)
 
 void PassTracker::say_station_notes()
 {
-    for (const std::string& w : s_.warnings) {
+    for (const std::string& w : lines_left_out(s_)) {
         log_.say("warning: " + w);
     }
     if (!link(Device::radio).wanted()) {
@@ -679,7 +679,7 @@ int PassTracker::run()
 
 } // namespace
 
-int track_passes(const TrackOptions& options, TrackStation s)
+int track_passes(const TrackOptions& options, StationDirectory s)
 {
     PassTracker tracker(options, std::move(s));
     return tracker.run();

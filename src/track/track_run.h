@@ -9,24 +9,12 @@
 #include "elements/satellites.h"
 #include "passes/passes.h"
 #include "station/station.h"
+#include "station_dir/station_dir.h"
 #include "track/track.h"
 
-// What the station's files give: the station, its rows, the radios, and
-// which rows are chosen (their place among the choices, -1 when not).
-struct TrackStation {
-    StationState place;
-    SatelliteTables rows;
-    HorizonMask mask;
-    std::vector<int> choice_of_row;
-    std::vector<Radio> radio_of_row;
-    double gmst_at_day_0 = 0.0;
-    bool has_frequencies = false;       // the station has a frequencies file
-    std::vector<std::string> warnings;  // lines of frequencies and horizon left out
-};
-
-// Read the station's files in the working directory; a file that does not
-// read throws Refusal naming it.
-TrackStation read_track_station(const TrackOptions& options);
+// The station's directory with the chosen satellites, from the working
+// directory; a file that does not read throws Refusal naming it.
+StationDirectory read_track_station(const TrackOptions& options);
 
 // The passes to work from a moment on, with their commands in time order.
 struct TrackPlan {
@@ -48,7 +36,7 @@ TrackPlan plan_track(const TrackOptions& options, double gmst_at_day_0, const St
 
 // The passes of the station's chosen satellites from from for days, and
 // their plan (plan_track).
-TrackPlan plan_passes(const TrackOptions& options, const TrackStation& s, double from, double days,
+TrackPlan plan_passes(const TrackOptions& options, const StationDirectory& s, double from, double days,
                       const AntennaAt& antenna, const TrackPlan* before);
 
 // Where the antenna is taken to stand when the rotator has not said: the
@@ -69,4 +57,4 @@ std::string log_time_now();
 std::string pass_title(const WorkedPass& w, const PassPlan& plan, double year);
 
 // Work the passes as they come until TERM or INT; the exit status.
-int track_passes(const TrackOptions& options, TrackStation s);
+int track_passes(const TrackOptions& options, StationDirectory s);
