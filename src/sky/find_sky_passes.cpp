@@ -4,7 +4,8 @@
 
 #include "elements/satellites.h"
 #include "orbit/orbit.h"
-#include "passes/found_change.h"
+#include "common/constants.h"
+#include "passes/find_changes.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
@@ -20,7 +21,8 @@ constexpr double k_pointing_step = 30.0 / 86400.0; // days
 constexpr int k_most_pointing_rows = 80;
 constexpr double k_peak_resolution = 0.1 / 86400.0; // days
 constexpr double k_rate_step = 10.0 / 86400.0; // days, of the Doppler file
-constexpr double k_mask_step = k_change_step; // days, between looks at the horizon's margin
+constexpr double k_mask_step = 1.0 / k_seconds_per_day;        // days between looks at the horizon's margin
+constexpr double k_change_threshold = 0.001 / k_seconds_per_day; // days to which the horizon and the shadow are found
 constexpr double k_sun_before = 1.0; // days of the Sun's table before the start
 constexpr double k_sun_after = 6.0;  // and after it: the last passes end some hours after three days
 
@@ -175,28 +177,21 @@ private:
         const double aos = pass->listed.aos_time;
         const double los = pass->listed.los_time;
         pass->highest_above_mask = -90.0;
-        double before_t = aos;
-        double before = 0.0;
-        for (long i = 0;; ++i) {
-            const double t = std::min(aos + static_cast<double>(i) * k_mask_step, los);
+        const auto above = [&](double t) { return above_mask(sat, prepared, t) > 0.0; };
+        const auto look = [&](double t) {
             const double margin = above_mask(sat, prepared, t);
             pass->highest_above_mask = std::max(pass->highest_above_mask, margin);
-            if (i == 0 && margin > 0.0) {
-                const TrackPoint seen = seen_at(sat, prepared, t);
-                pass->mask_changes.push_back({t, true, seen.azimuth, seen.elevation});
-            } else if (i > 0 && (margin > 0.0) != (before > 0.0)) {
-                const bool rising = margin > 0.0;
-                const double b = found_change(before_t, t, [&](double mid) {
-                    return (above_mask(sat, prepared, mid) > 0.0) == rising;
-                });
-                const TrackPoint seen = seen_at(sat, prepared, b);
-                pass->mask_changes.push_back({b, rising, seen.azimuth, seen.elevation});
-            }
-            before_t = t;
-            before = margin;
-            if (t >= los) {
-                break;
-            }
+            return margin > 0.0;
+        };
+        bool first = false;
+        const auto changes = find_changes(aos, los, k_mask_step, k_change_threshold, look, above, &first);
+        if (first) {
+            const TrackPoint seen = seen_at(sat, prepared, aos);
+            pass->mask_changes.push_back({aos, true, seen.azimuth, seen.elevation});
+        }
+        for (const FoundChange<bool>& change : changes) {
+            const TrackPoint seen = seen_at(sat, prepared, change.t);
+            pass->mask_changes.push_back({change.t, change.state, seen.azimuth, seen.elevation});
         }
         pass->highest_above_mask = std::max(pass->highest_above_mask, pass->peak.elevation -
                                             mask_elevation(schedule_->mask, pass->peak.azimuth));
@@ -221,7 +216,7 @@ private:
                 if (before == (margin(track[i]) < 0.0)) {
                     continue;
                 }
-                const double b = found_change(track[i - 1].t, track[i].t, [&](double m) {
+                const double b = halved_change(track[i - 1].t, track[i].t, k_change_threshold, [&](double m) {
                     const ShadowMargins at = margins_at(sat, prepared, m);
                     return ((umbra ? at.umbra_margin : at.penumbra_margin) < 0.0) != before;
                 });

@@ -2,12 +2,15 @@
 #include <cmath>
 #include <vector>
 
-#include "passes/found_change.h"
+#include "common/constants.h"
+#include "passes/find_changes.h"
 #include "track/track.h"
 
 namespace {
 
-constexpr double k_refine_span = 90.0 / 86400.0; // days around the listed AOS and LOS where the crossing is looked for
+constexpr double k_refine_span = 90.0 / k_seconds_per_day; // days around the listed AOS and LOS where the crossing is looked for
+constexpr double k_look_step = 1.0 / k_seconds_per_day;        // days between looks at the elevation and the horizon
+constexpr double k_change_threshold = 0.001 / k_seconds_per_day; // days to which a crossing is found
 
 // The moment near the listed one where the model's elevation crosses 0
 // (rising when rising), found with the finder of the page's horizon:
@@ -19,24 +22,16 @@ double refined_crossing(const SchedulePassAt& p, double listed, bool rising, dou
     const auto up = [&](double t) { return sample_of(p.elements, p.prepared, t, gmst_at_day_0, place).elevation > 0.0; };
     // The rise: the last change to up before the listed moment's span
     // ends; the set: the first change to down after its span begins.
+    bool first = false;
+    const auto changes =
+        find_changes(listed - k_refine_span, listed + k_refine_span, k_look_step, k_change_threshold, up, up, &first);
     double found = listed;
     bool any = false;
-    double before_t = listed - k_refine_span;
-    bool before = up(before_t);
-    for (double t = before_t + k_change_step; t <= listed + k_refine_span; t += k_change_step) {
-        const bool now = up(t);
-        if (now != before && now == rising) {
-            const double at = found_change(before_t, t, [&](double m) { return up(m) == rising; });
-            if (rising) {
-                found = at; // the last rise in the span
-                any = true;
-            } else if (!any) {
-                found = at; // the first set
-                any = true;
-            }
+    for (const FoundChange<bool>& change : changes) {
+        if (change.state == rising && (rising || !any)) {
+            found = change.t; // the last rise in the span, the first set
+            any = true;
         }
-        before_t = t;
-        before = now;
     }
     return found;
 }
@@ -68,34 +63,26 @@ std::vector<WorkedPass> choose_passes(const std::vector<SchedulePassAt>& passes,
             const PassSample s = sample_of(p.elements, p.prepared, t, gmst_at_day_0, place);
             return s.elevation - (mask.any() ? mask_elevation(mask, s.azimuth) : 0.0);
         };
-        bool clears = !mask.any();
-        double before_t = p.listed.aos_time;
-        bool before = false;
-        for (double t = p.listed.aos_time;; t = std::min(t + k_change_step, p.listed.los_time)) {
+        const auto look = [&](double t) {
             const PassSample s = sample_of(p.elements, p.prepared, t, gmst_at_day_0, place);
             w.highest = std::max(w.highest, s.elevation);
-            if (mask.any()) {
-                const bool above = margin(t) > 0.0;
-                const bool first = t == p.listed.aos_time;
-                const double at = first || above == before
-                                      ? t
-                                      : found_change(before_t, t, [&](double m) { return (margin(m) > 0.0) == above; });
-                if (above && !clears) {
-                    w.clear = at;
-                    clears = true;
-                }
-                if (!first && above != before && !above) {
-                    w.hidden = at;
-                }
-                if (above && t >= p.listed.los_time) {
-                    w.hidden = t;
-                }
-                before = above;
-                before_t = t;
+            return !mask.any() || s.elevation - mask_elevation(mask, s.azimuth) > 0.0;
+        };
+        const auto above = [&](double t) { return margin(t) > 0.0; };
+        bool first = false;
+        const auto changes =
+            find_changes(p.listed.aos_time, p.listed.los_time, k_look_step, k_change_threshold, look, above, &first);
+        bool clears = first;
+        for (const FoundChange<bool>& change : changes) {
+            if (change.state && !clears) {
+                w.clear = change.t;
+                clears = true;
+            } else if (!change.state) {
+                w.hidden = change.t;
             }
-            if (t >= p.listed.los_time) {
-                break;
-            }
+        }
+        if (mask.any() && (changes.empty() ? first : changes.back().state)) {
+            w.hidden = p.listed.los_time;
         }
         if (!clears) {
             continue; // behind the station's horizon all along
