@@ -176,3 +176,29 @@ TEST(ClockText, ClockReadingsBecomeDayNumbers)
         EXPECT_DOUBLE_EQ(t, c.t) << c.clock_text;
     }
 }
+
+// Day numbers and Unix time (seconds from 1970-01-01 UT; the Unix times
+// from Python's calendar.timegm), and the second that a day number's date
+// text names, cut as the text cuts it.
+TEST(UnixTime, DayNumbersBothWays)
+{
+    struct Case {
+        double unix_seconds;
+        double year;
+        double day;
+    } cases[] = {
+        {0.0, 70, 1.0},
+        {1516527000.0, 118, 21.0 + 9.5 / 24.0},                           // 2018-01-21 09:30:00
+        {951825600.0, 100, 60.5},                                          // 2000-02-29 12:00, a leap day
+        {1799091930.0, 127, 4.0 + (19 * 3600 + 45 * 60 + 30) / 86400.0},   // 2027-01-04 19:45:30
+        {1799091930.0, 126, 369.0 + (19 * 3600 + 45 * 60 + 30) / 86400.0}, // the same on the year before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unix_seconds);
+        EXPECT_NEAR(day_number_of_unix(c.unix_seconds, c.year), c.day, 1e-9);
+        EXPECT_NEAR(unix_of_day_number(c.day, c.year), c.unix_seconds, 1e-4);
+    }
+    EXPECT_EQ(instant_of(4.0 + (19 * 3600 + 45 * 60 + 30.9) / 86400.0, 127), 1799091930);
+    EXPECT_EQ(instant_of(5.0 - 0.3 / 86400.0, 127), 1799107199); // 23:59:59, cut
+    EXPECT_EQ(instant_of(0.5, 127), 0);                          // before the base year
+}

@@ -9,6 +9,8 @@
 //    earth's turn per day follow from it by one rounded operation each.
 #pragma once
 
+#include <cstdint>
+
 #include <cstddef>
 
 // ---- Earth and orbit model ----
@@ -42,8 +44,9 @@ inline constexpr double k_earth_turn_rate = k_two_pi * k_sidereal_rate;
 // 2 pi as the sidereal angle is written, a literal of 12 figures kept on
 // purpose (it is not k_two_pi).
 inline constexpr double k_sidereal_turn = 6.28318530718;
-// Seconds in a day.
-inline constexpr double k_seconds_per_day = 86400.0;
+// Seconds in a day: a count of whole seconds, and the same for day numbers.
+inline constexpr std::int64_t k_whole_seconds_per_day = 86400;
+inline constexpr double k_seconds_per_day = static_cast<double>(k_whole_seconds_per_day);
 // The speed of light, km/s.
 inline constexpr double k_light_speed = 299792.458;
 // Residual at which Newton's method on Kepler's equation stops, radians.

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/calendar.h"
+#include "common/constants.h"
 #include "convert/omm_sets.h"
 
 namespace {
 
 constexpr int k_most_second_digits = 9; // the time of day is read to the nanosecond
-constexpr std::int64_t k_seconds_per_day = 86400;
 constexpr int k_long_fraction_digits = 20; // a fraction of a day that no decimal ends
 constexpr int k_first_satellite_year = 1957; // no element set is older
 
@@ -151,7 +151,7 @@ bool omm_epoch_day(std::string_view text, int* year, double* day)
     }
     const std::int64_t per_second = power_of_ten(places);
     units += (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * per_second;
-    const std::string day_text = std::to_string(whole_day) + "." + fraction_digits(units, k_seconds_per_day * per_second);
+    const std::string day_text = std::to_string(whole_day) + "." + fraction_digits(units, k_whole_seconds_per_day * per_second);
     *day = std::strtod(day_text.c_str(), nullptr);
     return true;
 }

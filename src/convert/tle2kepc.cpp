@@ -164,7 +164,7 @@ std::string epoch_text(const ElementSet& set)
     int month = 0;
     int date = 0;
     civil_from_days(days_from_civil(set.epoch_year, 1, 1) + whole, &year, &month, &date);
-    const long seconds = static_cast<long>(std::floor((day - static_cast<double>(whole)) * 86400.0));
+    const long seconds = static_cast<long>(std::floor((day - static_cast<double>(whole)) * k_seconds_per_day));
     char text[40];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02ld:%02ld:%02ld", static_cast<long long>(year), month, date,
                   seconds / 3600, seconds / 60 % 60, seconds % 60);

@@ -14,13 +14,13 @@
 namespace {
 
 
-constexpr double k_sample_step = 20.0 / 86400.0; // days
+constexpr double k_sample_step = 20.0 / k_seconds_per_day; // days
 constexpr int k_least_samples = 40;
 constexpr int k_most_samples = 600;
-constexpr double k_pointing_step = 30.0 / 86400.0; // days
+constexpr double k_pointing_step = 30.0 / k_seconds_per_day; // days
 constexpr int k_most_pointing_rows = 80;
-constexpr double k_peak_resolution = 0.1 / 86400.0; // days
-constexpr double k_rate_step = 10.0 / 86400.0; // days, of the Doppler file
+constexpr double k_peak_resolution = 0.1 / k_seconds_per_day; // days
+constexpr double k_rate_step = 10.0 / k_seconds_per_day; // days, of the Doppler file
 constexpr double k_mask_step = 1.0 / k_seconds_per_day;        // days between looks at the horizon's margin
 constexpr double k_change_threshold = 0.001 / k_seconds_per_day; // days to which the horizon and the shadow are found
 constexpr double k_sun_before = 1.0; // days of the Sun's table before the start

@@ -16,6 +16,7 @@
 #include "passes/passes.h"
 #include "schedule/schedule_sink.h"
 #include "sun/sun.h"
+#include "timescale/timescale.h"
 
 // A point of a pass's track: time (day number), look angles (degrees),
 // and what the Sun and the radio see there.
@@ -144,11 +145,6 @@ double three_days_end(const SkySchedule& schedule);
 // number of base_year; false when there is no heading to read.
 bool schedule_start(std::string_view schedule_text, double year, double* start_time, std::string* start_text);
 
-// ---- Time ----
-
-// The instant a day number's date text names (the schedule's time to the
-// second), on base year (years since 1900).
-std::time_t instant_of(double t, double year);
 
 // What a zone as written is to the system:
 //   fixed         a POSIX rule without daylight saving (UTC0, <+0530>-5:30)

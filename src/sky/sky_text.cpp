@@ -73,23 +73,6 @@ std::string folded_line(std::string_view line)
     return out + "\r\n";
 }
 
-std::time_t instant_of(double t, double year)
-{
-    char text[16] = {};
-    if (!day_number_to_text(t, year, text)) {
-        return 0; // no pass time lies before the base year: the schedule refuses such a start
-    }
-    static const char* const months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-    const std::string_view month(text + 2, 3);
-    const std::size_t m = std::string_view(months).find(month) / 3;
-    const auto number = [&](int from, int length) { return std::atoi(std::string(text + from, length).c_str()); };
-    // The full year: the one of the two digits at or after the base year.
-    const long base = 1900 + static_cast<long>(year);
-    const long full = base + ((number(5, 2) - base % 100) % 100 + 100) % 100;
-    const std::int64_t days = days_from_civil(full, static_cast<int>(m) + 1, number(0, 2));
-    return static_cast<std::time_t>(days * 86400 + number(8, 2) * 3600 + number(10, 2) * 60 + number(12, 2));
-}
-
 namespace {
 
 // A POSIX TZ rule read to its end: std offset [dst [offset] [,start[/time],end[/time]]].

@@ -59,7 +59,7 @@ bool text_to_day_number(char* date_text, double* day_number, double year)
     if (is_leap_year(calendar_year) && month_table[m].first_day > 58) {
         t = t + 1;
     }
-    t = month_table[m].first_day + ss / 86400.0 + mi / 1440.0 + hh / 24.0 + t;
+    t = month_table[m].first_day + ss / k_seconds_per_day + mi / 1440.0 + hh / 24.0 + t;
     const std::int64_t base = 1900 + static_cast<std::int64_t>(year);
     t = static_cast<double>(days_from_civil(calendar_year, 1, 1) - days_from_civil(base, 1, 1)) + t;
     *day_number = t;

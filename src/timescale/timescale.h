@@ -59,3 +59,18 @@ void blank_to_zero(char* date_text);
 // "%2d%s%02d %2d%2d%2d" (day, month name, year since 1900 modulo 100, hour,
 // minute, second) into the 16-character buffer date_text.
 void format_clock_text(std::time_t instant, char* date_text);
+
+// ---- Unix time ----
+// Unix time counts seconds of UT from 1970-01-01 00:00 without leap
+// seconds, as day numbers count days.
+
+// The day number of a Unix time, on base year (years since 1900).
+double day_number_of_unix(double unix_seconds, double year);
+
+// The Unix time of a day number, on base year.
+double unix_of_day_number(double t, double year);
+
+// The Unix second that the date text of a day number names (the
+// schedule's time to the second, cut as the text cuts it), on base year;
+// 0 for a day number without a date text (before the base year).
+std::time_t instant_of(double t, double year);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/constants.h"
 #include "common/input_text.h"
 
 namespace {
@@ -239,7 +240,7 @@ void DaemonLink::send_next(double mono, double day, std::vector<LinkEvent>* even
     e.what = LinkEvent::What::written;
     e.kind = sent_kind_;
     e.command = sent_;
-    e.late = (day - slot.due) * 86400.0;
+    e.late = (day - slot.due) * k_seconds_per_day;
     events->push_back(e);
 }
 

@@ -7,17 +7,11 @@
 #include <ctime>
 #include <string>
 
-#include "common/calendar.h"
 #include "common/constants.h"
+#include "timescale/timescale.h"
 #include "track/track_run.h"
 
 namespace {
-
-// Day number 1.0 of the base year as days since 1970.
-double base_year_start(double year)
-{
-    return static_cast<double>(days_from_civil(1900 + static_cast<long>(year), 1, 1));
-}
 
 // "2026-12-21T19:07:50.0Z" for Unix seconds, with digits of a second.
 std::string unix_text(double unix_seconds, int digits)
@@ -45,12 +39,12 @@ double wall_seconds()
 
 double day_now(double year)
 {
-    return wall_seconds() / k_seconds_per_day - base_year_start(year) + 1.0;
+    return day_number_of_unix(wall_seconds(), year);
 }
 
 std::string utc_text(double t, double year)
 {
-    return unix_text((base_year_start(year) + t - 1.0) * k_seconds_per_day, 1);
+    return unix_text(unix_of_day_number(t, year), 1);
 }
 
 std::string log_time_now()

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "common/constants.h"
 #include "sky/page/page_parts.h"
 
 namespace page {
@@ -51,7 +52,7 @@ std::vector<Listed> shown_passes(const SkySchedule& schedule, const PageOptions&
 Coming coming_of(const SkySchedule& schedule, const PageOptions& options)
 {
     const std::time_t from = std::max(options.written, instant_of(schedule.start_time, schedule.station.base_year));
-    return {options.written, from + 86400};
+    return {options.written, from + k_whole_seconds_per_day};
 }
 
 bool Coming::over(const Listed& l) const
@@ -161,7 +162,7 @@ std::string compass(double azimuth, bool degrees)
 
 std::string duration_text(double days)
 {
-    const long seconds = std::lround(days * 86400.0);
+    const long seconds = std::lround(days * k_seconds_per_day);
     if (seconds < 3600) {
         return format("%ld min %02ld s", seconds / 60, seconds % 60);
     }
@@ -206,12 +207,12 @@ std::string light_story(const SkyPass& pass, const Clock& clock)
         if (e.change == ShadowChange::umbra_in) {
             story += ", into shadow " + clock.time(e.t);
             if (i > 0 && events[i - 1].change == ShadowChange::penumbra_in) {
-                story += format(" (penumbra %.0f s before)", (e.t - events[i - 1].t) * 86400.0);
+                story += format(" (penumbra %.0f s before)", (e.t - events[i - 1].t) * k_seconds_per_day);
             }
         } else if (e.change == ShadowChange::umbra_out) {
             story += ", sunlit from " + clock.time(e.t);
             if (i + 1 < events.size() && events[i + 1].change == ShadowChange::penumbra_out) {
-                story += format(" (penumbra %.0f s after)", (events[i + 1].t - e.t) * 86400.0);
+                story += format(" (penumbra %.0f s after)", (events[i + 1].t - e.t) * k_seconds_per_day);
             }
         } else {
             // A penumbra change that no umbra change follows or precedes.

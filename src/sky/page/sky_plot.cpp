@@ -108,7 +108,7 @@ std::string time_labels(const SkyPass& pass, const Clock& clock)
         const double t = m / 1440.0;
         const TrackPoint at = track_at(pass.track, t);
         const Point q = plot_point(at.azimuth, at.elevation);
-        const TrackPoint ahead = track_at(pass.track, t + 10.0 / 86400.0);
+        const TrackPoint ahead = track_at(pass.track, t + 10.0 / k_seconds_per_day);
         const Point r = plot_point(ahead.azimuth, ahead.elevation);
         double nx = -(r.y - q.y);
         double ny = r.x - q.x;
@@ -214,7 +214,7 @@ std::string plot(const Listed& l, const Clock& clock)
 // that can run to some thousands of rows on a page.
 std::string pointing_table(const SkySatellite& sat, const SkyPass& pass, const Clock& clock)
 {
-    const long step = std::lround(pass.pointing_step * 86400.0);
+    const long step = std::lround(pass.pointing_step * k_seconds_per_day);
     const bool radio = sat.radio.any();
     std::string html = "<details><summary>pointing</summary><pre>" + std::string(clock.local ? "local" : "UTC  ") +
                        "       az    el    km" + (radio ? "    kHz" : "") + ", every " +
