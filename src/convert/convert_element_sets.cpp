@@ -63,9 +63,10 @@ std::string set_title(const ElementSet& set)
 }
 
 // The set a choice names; refused when it names several, and when it names
-// none unless skip_missing (then nullptr, with a warning).
+// none unless skip_missing (then nullptr, with a warning that ends with
+// left_out).
 const ElementSet* chosen_set(const Choice& choice, const std::vector<ElementSet>& sets, const std::string& file,
-                             bool skip_missing, Warnings* warnings)
+                             bool skip_missing, const std::string& left_out, Warnings* warnings)
 {
     std::vector<const ElementSet*> fits;
     for (const ElementSet& set : sets) {
@@ -103,7 +104,7 @@ const ElementSet* chosen_set(const Choice& choice, const std::vector<ElementSet>
         if (!skip_missing) {
             refuse(missing);
         }
-        warnings->push_back(missing + "; left out");
+        warnings->push_back(missing + left_out);
         return nullptr;
     }
     std::string all;
@@ -152,9 +153,10 @@ std::vector<std::optional<Chosen>> choose(const std::vector<ElementSet>& sets, c
                std::to_string(k_satellite_rows));
     }
     std::vector<std::optional<Chosen>> chosen;
-    for (const std::string& arg : options.chosen) {
-        const Choice choice = choice_of(arg);
-        const ElementSet* found = chosen_set(choice, sets, file, options.skip_missing, warnings);
+    for (std::size_t i = 0; i < options.chosen.size(); ++i) {
+        const Choice choice = choice_of(options.chosen[i]);
+        const std::string left_out = i < options.left_out_words.size() ? options.left_out_words[i] : "; left out";
+        const ElementSet* found = chosen_set(choice, sets, file, options.skip_missing, left_out, warnings);
         if (found == nullptr) {
             chosen.emplace_back();
             continue;

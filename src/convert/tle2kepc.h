@@ -11,6 +11,9 @@
 struct ConversionRequest {
     std::vector<std::string> chosen; // SATELLITE[=NAME] each; none: every set of the input
     bool skip_missing = false;       // a choice that fits no set is left out, with a warning
+    // The words that end the warning of each choice left out, where given
+    // (else "; left out"): the refresh says what it keeps in its place.
+    std::vector<std::string> left_out_words;
     bool has_base_year = false;
     double base_year = 0.0;          // years since 1900
     std::time_t now = 0;             // the time the sets' ages are taken at

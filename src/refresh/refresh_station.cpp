@@ -270,6 +270,15 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     request.now = now_;
     request.age_warnings = false;
     const std::string source = new_download ? c_.url_shown : std::string(kept_download_name);
+    // A satellite the sets lack keeps its entry of the kepc.dat there.
+    const std::optional<KeptEntries> kept = entries_of(file_text(element_file_name));
+    std::vector<int> kept_of_choice;
+    for (const std::string& choice : c_.choices) {
+        kept_of_choice.push_back(kept ? kept_row(choice, *kept) : -1);
+        request.left_out_words.push_back(kept_of_choice.back() >= 0
+                                             ? std::string("; its entry in ") + element_file_name + " is kept"
+                                             : "; left out");
+    }
     Conversion conversion;
     try {
         conversion = convert_element_sets(sets, source, request, &warnings);
@@ -293,8 +302,6 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     for (const std::string& w : conversion.entry_warnings) {
         warnings.push_back(w);
     }
-    // A satellite the sets lack keeps its entry of the kepc.dat there.
-    const std::optional<KeptEntries> kept = entries_of(file_text(element_file_name));
     std::string kepc;
     std::vector<bool> kept_rows;
     for (std::size_t i = 0; i < conversion.entries.size(); ++i) {
@@ -303,14 +310,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
             kept_rows.push_back(false);
             continue;
         }
-        const int row = kept ? kept_row(c_.choices[i], *kept) : -1;
-        const std::string wanted = c_.choices[i].substr(0, c_.choices[i].find('='));
-        for (std::string& w : warnings) {
-            if (w.rfind("no satellite \"" + wanted + "\" in " + source, 0) == 0 && w.size() > 10 &&
-                w.substr(w.size() - 10) == "; left out" && row >= 0) {
-                w = w.substr(0, w.size() - 10) + "; its entry in " + element_file_name + " is kept";
-            }
-        }
+        const int row = kept_of_choice[i];
         if (row >= 0) {
             kepc += kept->texts[static_cast<std::size_t>(row)];
             kept_rows.push_back(true);
