@@ -9,14 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "refresh/refresh.h"
 #include "test_support.h"
 
 namespace {
@@ -738,4 +742,43 @@ TEST(Refresh, ProgramsKeepOffTheStationsFiles)
         << schedule.output;
     write_text_file(s.dir + "/qthbbs", "HOME\n52 -5 20 2018 UTC0 schedule.txt\n");
     EXPECT_EQ(directory_listing(s.dir), before);
+}
+
+// The refresh as a routine leaves its process as it found it: no handler
+// taken, standard input and the working directory unchanged, and the
+// directory's lock released also where a refusal ends the run after the
+// lock (a state file that cannot be read).
+TEST(Refresh, TheRoutineLeavesTheProcessAlone)
+{
+    RefreshStation s;
+    ASSERT_EQ(mkdir((s.dir + "/.orbimond-refresh.state").c_str(), 0755), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        freopen("/dev/null", "w", stderr);
+        if (chdir(s.dir.c_str()) != 0) {
+            _exit(10);
+        }
+        const auto open_files = [] {
+            return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                 std::filesystem::directory_iterator{});
+        };
+        struct stat input_before {};
+        fstat(0, &input_before);
+        const auto files_before = open_files();
+        RefreshOptions options;
+        options.url = s.url;
+        const int status = refresh_station(options, std::time(nullptr));
+        struct sigaction term {};
+        sigaction(SIGTERM, nullptr, &term);
+        struct stat input_after {};
+        fstat(0, &input_after);
+        char here[4096] = {};
+        const bool same_place = getcwd(here, sizeof here) != nullptr && s.dir == here;
+        _exit(status != 2 ? 11 : open_files() != files_before ? 12 : term.sa_handler != SIG_DFL ? 13
+              : input_after.st_ino != input_before.st_ino ? 14 : !same_place ? 15 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0); // 11: not refused as asked, 12: a descriptor left open, 13: a handler taken
 }

@@ -150,7 +150,7 @@ void consistent_after_kills(int signal_number, int runs)
         }
         // What the next run does first.
         std::string problem;
-        if (recover_transaction(s.dir, &problem) == "completed") {
+        if (recover_transaction(s.dir, &problem) == Recovery::completed) {
             ++rolled_forward;
         }
         EXPECT_EQ(problem, "");
@@ -201,6 +201,9 @@ TEST(RefreshTransaction, PowerCutAfterTheJournal)
         const pid_t pid = fork();
         if (pid == 0) {
             freopen("/dev/null", "w", stderr);
+            if (chdir(s.dir.c_str()) != 0) {
+                _exit(71);
+            }
             RefreshOptions options;
             options.directory = s.dir;
             options.url = s.url(1);
@@ -236,7 +239,7 @@ TEST(RefreshTransaction, PowerCutAfterTheJournal)
                 << next.output;
         } else {
             std::string problem;
-            EXPECT_EQ(recover_transaction(s.dir, &problem), "completed");
+            EXPECT_EQ(recover_transaction(s.dir, &problem), Recovery::completed);
             EXPECT_EQ(problem, "");
         }
         EXPECT_EQ(s.markers(), std::vector<std::string>(6, "B"));
@@ -257,11 +260,11 @@ TEST(RefreshTransaction, TemporariesWithoutAJournalGo)
     ASSERT_TRUE(stage_file(&staging, dir + "/kepc.dat", "new\n", &problem)) << problem;
     ASSERT_TRUE(stage_file(&staging, dir + "/schedule.txt", "new\n", &problem)) << problem;
     EXPECT_TRUE(file_exists(staging.files[0].temporary));
-    EXPECT_EQ(recover_transaction(dir, &problem), "removed");
+    EXPECT_EQ(recover_transaction(dir, &problem), Recovery::removed);
     EXPECT_FALSE(file_exists(staging.files[0].temporary));
     EXPECT_FALSE(file_exists(staging.files[1].temporary));
     EXPECT_EQ(directory_listing(dir), "kepc.dat = old\n\n");
-    EXPECT_EQ(recover_transaction(dir, &problem), "");
+    EXPECT_EQ(recover_transaction(dir, &problem), Recovery::nothing);
 
     // A commit puts both in place with the old file's permissions.
     ASSERT_EQ(run_shell_in(dir, "chmod 600 kepc.dat").status, 0);
@@ -329,7 +332,7 @@ TEST(RefreshTransaction, AJournalConfinedToItsDirectory)
             write_text_file(path, text);
         }
         std::string problem;
-        EXPECT_EQ(recover_transaction(dir, &problem), "");
+        EXPECT_EQ(recover_transaction(dir, &problem), Recovery::nothing);
         EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
         EXPECT_NE(problem.find("; nothing was renamed or removed"), std::string::npos) << problem;
         EXPECT_EQ(read_text_file(elsewhere + "/precious"), "precious\n");

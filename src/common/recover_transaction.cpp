@@ -84,9 +84,9 @@ std::string refused(const std::string& path, const std::string& why)
 
 } // namespace
 
-std::string recover_transaction(const std::string& directory, std::string* problem)
+Recovery recover_transaction(const std::string& directory, std::string* problem)
 {
-    std::string done;
+    Recovery done = Recovery::nothing;
     std::string text;
     std::string why;
     const std::string journal = directory + "/" + refresh_journal_name;
@@ -97,31 +97,31 @@ std::string recover_transaction(const std::string& directory, std::string* probl
     const Record listed = read_record(list, &list_text, &why);
     if (listed == Record::unreadable) {
         *problem = refused(list, "cannot be read as the refresh's staging list (" + why + ")");
-        return "";
+        return Recovery::nothing;
     }
     const std::vector<std::string> staged = names_in(list_text);
     for (const std::string& name : staged) {
         if (!temporary_of(name, directory)) {
             *problem = refused(list, "names \"" + name + "\", which is not a temporary of the refresh in " + directory);
-            return "";
+            return Recovery::nothing;
         }
     }
     const Record journaled = read_record(journal, &text, &why);
     if (journaled == Record::unreadable) {
         *problem = refused(journal, "cannot be read as the refresh's journal (" + why + ")");
-        return "";
+        return Recovery::nothing;
     }
     if (journaled == Record::read) {
         const std::string header = journal_header;
         if (text.rfind(header, 0) != 0) {
             *problem = refused(journal, "is not a journal of this version (its first line is not \"" +
                                             header.substr(0, header.size() - 1) + "\")");
-            return "";
+            return Recovery::nothing;
         }
         const std::vector<std::string> names = names_in(text.substr(header.size()));
         if (names.size() % 2 != 0 || text.back() != '\0') {
             *problem = refused(journal, "is cut short");
-            return "";
+            return Recovery::nothing;
         }
         std::vector<StagedFile> files;
         for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
@@ -129,20 +129,20 @@ std::string recover_transaction(const std::string& directory, std::string* probl
             if (!fits) {
                 *problem = refused(journal, "names \"" + (names[i].empty() ? names[i + 1] : names[i]) + "\" or \"" +
                                                 names[i + 1] + "\", not the refresh's own files of " + directory);
-                return "";
+                return Recovery::nothing;
             }
             files.push_back({names[i + 1], names[i]});
         }
         if (!roll_forward(directory, files, problem)) {
-            return "";
+            return Recovery::nothing;
         }
-        done = "completed";
+        done = Recovery::completed;
     }
     // A run that ended before its journal: its temporaries go.
     if (listed == Record::read) {
         for (const std::string& name : staged) {
-            if (unlink(name.c_str()) == 0 && done.empty() && name.find(journal_temporary_name) == std::string::npos) {
-                done = "removed";
+            if (unlink(name.c_str()) == 0 && done == Recovery::nothing && name.find(journal_temporary_name) == std::string::npos) {
+                done = Recovery::removed;
             }
         }
         unlink((directory + "/" + journal_temporary_name).c_str());

@@ -58,10 +58,16 @@ bool commit_staging(Staging* staging, std::string* problem, void (*after_journal
 // as it was.
 void abandon_staging(Staging* staging);
 
+// What a recovery found to do.
+enum class Recovery {
+    nothing,   // no journal, no temporaries of an ended run
+    completed, // a journal was found and its renames done (roll forward)
+    removed,   // the temporaries of a run that ended before its journal were removed
+};
+
 // What an earlier run of the directory left unfinished, finished.
 //
-// Returned: "completed" when a journal was found and its renames done (roll
-//           forward), "removed" when temporaries of a run that ended before
-//           its journal were removed, else empty; *problem when a rename
-//           of the journal cannot be done (the journal is then kept)
-std::string recover_transaction(const std::string& directory, std::string* problem);
+// Returned: what was done; *problem when the journal or the staging list
+//           is refused or a rename of the journal cannot be done (the
+//           journal is then kept, and nothing is the answer)
+Recovery recover_transaction(const std::string& directory, std::string* problem);

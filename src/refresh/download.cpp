@@ -146,7 +146,7 @@ std::size_t take_header(char* data, std::size_t size, std::size_t count, void* u
 }
 
 // Called at least once a second while the transfer runs: a signal ends it.
-int check_stop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int stop_asked(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto* t = static_cast<const Transfer*>(user);
     return t->stop != nullptr && *t->stop != 0 ? 1 : 0;
@@ -274,7 +274,7 @@ Download download(const std::string& url, std::time_t since, const volatile std:
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, take_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_stop);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stop_asked);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (since > 0) {

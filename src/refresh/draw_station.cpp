@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_messages.h"
 #include "common/station_files.h"
 #include "elements/choose_sets.h"
 #include "convert/element_sets.h"
@@ -23,19 +24,19 @@ Drawn draw(const std::string& kepc, const Configuration& c, const std::string& s
     std::string problem;
     StationState station = read_station_text(station_text, &problem);
     if (!problem.empty()) {
-        throw NotDrawn{problem};
+        refuse(problem);
     }
     const std::string zone = station.station_tz;
     const SatelliteTables satellites = read_element_text(kepc, &problem);
     if (!problem.empty()) {
-        throw NotDrawn{problem};
+        refuse(problem);
     }
     station = setup_station(station);
     char time_text[16] = {};
     double start = 0.0;
     problem = schedule_start_problem(station, satellites, now, &start, time_text);
     if (!problem.empty()) {
-        throw NotDrawn{problem};
+        refuse(problem);
     }
     check_stop();
     SkySchedule sky;
@@ -110,12 +111,12 @@ int kept_row(const std::string& choice, const KeptEntries& kept)
     return -1;
 }
 
-void stage(Commit* commit, const std::string& path, const std::string& text)
+void stage(StagedFiles* staged, const std::string& path, const std::string& text)
 {
     std::string problem;
-    const std::string whole = path[0] == '/' ? path : commit->staging.directory + "/" + path;
-    if (!stage_file(&commit->staging, whole, text, &problem)) {
-        throw NotDrawn{"cannot write \"" + path + "\": " + problem};
+    const std::string whole = path[0] == '/' ? path : staged->staging.directory + "/" + path;
+    if (!stage_file(&staged->staging, whole, text, &problem)) {
+        refuse("cannot write \"" + path + "\": " + problem);
     }
-    commit->staged.push_back(path);
+    staged->names.push_back(path);
 }

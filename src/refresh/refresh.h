@@ -70,9 +70,17 @@ std::vector<std::string> age_warnings(const std::vector<AgedEntry>& entries, std
 
 // ---- The run ----
 
-// The refresh of the station directory the options name; returns the exit
-// status. after_journal, when given, is called once the journal of the
-// renames is in place (a test's power cut).
+// The signals that end a run (TERM, INT, HUP and the like) taken as a
+// request to end it where nothing is lost; a write to a closed pipe or past
+// a size limit fails and is reported instead. A signal the process was
+// started with ignored stays ignored. The program takes them; a refresh
+// run without them ends as the signal's default says.
+void take_stop_signals();
+
+// The refresh of the station directory the options name, which is the
+// working directory; returns the exit status. after_journal, when given,
+// is called once the journal of the renames is in place (a test's power
+// cut).
 int refresh_station(const RefreshOptions& options, std::time_t now, void (*after_journal)() = nullptr);
 
 // The whole program (see --help); returns the exit status.

@@ -1,4 +1,5 @@
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -81,6 +82,14 @@ int orbimond_refresh(int argc, char** argv, std::time_t now)
     if (!options.answer.empty()) {
         std::fputs(options.answer.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    take_stop_signals();
+    // Nothing is read from standard input: no pause can wait.
+    if (std::freopen("/dev/null", "r", stdin) == nullptr) {
+        std::clearerr(stdin);
+    }
+    if (chdir(options.directory.c_str()) != 0) {
+        return answer_refusal("orbimond-refresh", Refusal{2, "no station directory \"" + options.directory + "\""});
     }
     return refresh_station(options, now);
 }

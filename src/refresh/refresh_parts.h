@@ -3,6 +3,7 @@
 // its page from a kepc.dat, and the staging of the files.
 #pragma once
 
+#include <csignal>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -30,13 +31,17 @@ inline constexpr std::time_t k_hold_seconds = 3600; // no download from a URL fo
 // three days remain.
 inline constexpr double k_schedule_kept_days = 1.0;
 
-// A signal asked the run to end.
+// A signal asked the run to end: not a refusal, so that no step that
+// answers a refusal goes on.
 struct Stopped {
     int signal;
 };
 
 // Throw Stopped when a signal has asked the run to end.
 void check_stop();
+
+// The flag the handlers of take_stop_signals set, for the download.
+const volatile std::sig_atomic_t* stop_signal();
 
 // "orbimond-refresh: message" on standard error, masked.
 void say(const std::string& message);
@@ -74,9 +79,22 @@ struct Configuration {
 // problem is a configuration error.
 Configuration read_configuration(const RefreshOptions& options, const std::string& dir);
 
+// The lock of a station directory, released with the value.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(int fd) : fd_(fd) {}
+    DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+private:
+    int fd_;
+};
+
 // One refresh at a time in a directory; a second waits for the first, up
-// to 15 minutes (then status 75). Returns the lock's descriptor.
-int hold_the_directory(const std::string& dir);
+// to 15 minutes (then Refusal with status 75).
+[[nodiscard]] DirectoryLock hold_the_directory(const std::string& dir);
 
 // "2026-12-31 03:17 UTC".
 std::string utc_text(std::time_t t);
@@ -89,13 +107,9 @@ struct Drawn {
     std::vector<AgedEntry> ages;
 };
 
-// Why a drawing failed: the message and the status.
-struct NotDrawn {
-    std::string message;
-};
-
 // The schedule and the page of a kepc.dat's text, from the clock, for the
-// station of station_text; throws NotDrawn when either is refused.
+// station of station_text; throws Refusal (status 1) when either is
+// refused.
 Drawn draw(const std::string& kepc, const Configuration& c, const std::string& station_text, std::time_t now,
            std::vector<std::string>* warnings);
 
@@ -117,17 +131,17 @@ int kept_row(const std::string& choice, const KeptEntries& kept);
 
 // The files staged for one transaction, by what they are in messages.
 // Whatever ends the run before the commit, the temporaries go.
-struct Commit {
+struct StagedFiles {
     Staging staging;
-    std::vector<std::string> staged;  // the names, for a message
+    std::vector<std::string> names;   // the names, for a message
     std::vector<std::string> removed; // station files to remove with the renames
 
     // The journal and its list in the station directory; every path in
     // them whole, so that any later run finds the files named.
-    explicit Commit(const std::string& directory) : staging{directory, {}} {}
-    Commit(const Commit&) = delete;
-    Commit& operator=(const Commit&) = delete;
-    ~Commit()
+    explicit StagedFiles(const std::string& directory) : staging{directory, {}} {}
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    ~StagedFiles()
     {
         if (!staging.files.empty()) {
             abandon_staging(&staging);
@@ -136,5 +150,5 @@ struct Commit {
 };
 
 // Stage text for path (relative to the station directory); throws
-// NotDrawn when it cannot be written.
-void stage(Commit* commit, const std::string& path, const std::string& text);
+// Refusal (status 1) when it cannot be written.
+void stage(StagedFiles* staged, const std::string& path, const std::string& text);

@@ -1,18 +1,8 @@
 // The refresh of one station directory: what an earlier run left, the
 // download, the conversion, the schedule and its page, and one
 // transaction that puts them in place.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <climits>
-#include <cmath>
-#include <cstdio>
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -24,53 +14,15 @@
 #include "common/program_messages.h"
 #include "common/station_files.h"
 #include "common/transaction.h"
-#include "elements/choose_sets.h"
-#include "convert/element_sets.h"
 #include "convert/tle2kepc.h"
-#include "elements/satellites.h"
 #include "refresh/download.h"
 #include "refresh/refresh.h"
+#include "refresh/refresh_parts.h"
 #include "schedule/schedule.h"
 #include "sky/sky.h"
 #include "station/station.h"
-#include "timescale/timescale.h"
-
-#include "refresh/refresh_parts.h"
 
 namespace {
-
-// The signal that asks the run to end (0 while none came): the one value
-// the handlers share with the run.
-volatile std::sig_atomic_t refresh_stop_signal = 0;
-
-void on_signal(int signal_number)
-{
-    if (refresh_stop_signal == 0) {
-        refresh_stop_signal = signal_number;
-    }
-}
-
-// The signals that end a run are taken as a request to end it where
-// nothing is lost; a write to a closed pipe or past a size limit fails
-// and is reported instead. A signal the run was started with ignored
-// stays ignored.
-void take_signals()
-{
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF}) {
-        struct sigaction old {};
-        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
-            sigaction(s, &action, nullptr);
-        }
-    }
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-}
 
 // The run of one station, from its lock on.
 class StationRefresh {
@@ -90,10 +42,10 @@ private:
     int held_back();
     int download_failed(const std::string& message, int status);
     int take_sets(const std::string& sets, bool new_download, std::time_t now);
-    void remake(Commit* commit, std::vector<std::string>* warnings, std::string* said_of_it);
+    void remake(StagedFiles* staged, std::vector<std::string>* warnings, std::string* said_of_it);
     bool schedule_runs_out() const;
-    void stage_drawn(Commit* commit, const Drawn& d);
-    void finish(Commit* commit, const std::vector<std::string>& warnings, const std::string& headline = "");
+    void stage_drawn(StagedFiles* staged, const Drawn& d);
+    void finish(StagedFiles* staged, const std::vector<std::string>& warnings, const std::string& headline = "");
     // The age warnings due, kept apart: they are said once by their own
     // marks, not by the shapes of the last run's warnings.
     void age_check(const std::vector<AgedEntry>& ages);
@@ -115,7 +67,7 @@ private:
 
 // The schedule from the kepc.dat already there, staged; *said_of_it the
 // sentence that tells it.
-void StationRefresh::remake(Commit* commit, std::vector<std::string>* warnings, std::string* said_of_it)
+void StationRefresh::remake(StagedFiles* staged, std::vector<std::string>* warnings, std::string* said_of_it)
 {
     std::string kepc;
     std::string problem;
@@ -132,13 +84,13 @@ void StationRefresh::remake(Commit* commit, std::vector<std::string>* warnings, 
     Drawn d;
     try {
         d = draw(kepc, c_, station_text_, now_, warnings);
-    } catch (const NotDrawn& not_drawn) {
+    } catch (const Refusal& not_drawn) {
         *said_of_it = "the schedule cannot be made again from the " + std::string(element_file_name) +
                       " already there (" + not_drawn.message + "); the old schedule and page are kept";
         return;
     }
     age_check(d.ages);
-    stage_drawn(commit, d);
+    stage_drawn(staged, d);
     *said_of_it = std::string("the schedule and its page are made again from the ") + element_file_name +
                   " already there";
 }
@@ -165,7 +117,7 @@ void StationRefresh::age_check(const std::vector<AgedEntry>& ages)
 }
 
 // Put the staged files and the state in place as one, then say what is new.
-void StationRefresh::finish(Commit* commit, const std::vector<std::string>& warnings, const std::string& headline)
+void StationRefresh::finish(StagedFiles* staged, const std::vector<std::string>& warnings, const std::string& headline)
 {
     std::vector<std::string> shapes;
     std::vector<std::string> lines = warnings_to_say(warnings, state_.said, &shapes);
@@ -183,15 +135,15 @@ void StationRefresh::finish(Commit* commit, const std::vector<std::string>& warn
     state_.said = shapes;
     const std::string state = state_text(state_);
     check_stop();
-    if (state != state_before_ || !commit->staged.empty() || !commit->removed.empty()) {
-        stage(commit, refresh_state_name, state);
-        for (const std::string& gone : commit->removed) {
-            commit->staging.files.push_back({here_ + "/" + gone, ""});
+    if (state != state_before_ || !staged->names.empty() || !staged->removed.empty()) {
+        stage(staged, refresh_state_name, state);
+        for (const std::string& gone : staged->removed) {
+            staged->staging.files.push_back({here_ + "/" + gone, ""});
         }
         check_stop();
         std::string problem;
-        if (!commit_staging(&commit->staging, &problem, after_journal_)) {
-            throw NotDrawn{"cannot put the files in place: " + problem};
+        if (!commit_staging(&staged->staging, &problem, after_journal_)) {
+            throw Refusal{k_status_refused, "cannot put the files in place: " + problem};
         }
     }
     if (!headline.empty()) {
@@ -202,21 +154,21 @@ void StationRefresh::finish(Commit* commit, const std::vector<std::string>& warn
     }
 }
 
-void StationRefresh::stage_drawn(Commit* commit, const Drawn& d)
+void StationRefresh::stage_drawn(StagedFiles* staged, const Drawn& d)
 {
-    stage(commit, schedule_name_, d.schedule);
+    stage(staged, schedule_name_, d.schedule);
     for (const SkyOutput& o : d.outputs) {
-        stage(commit, o.path, o.text);
+        stage(staged, o.path, o.text);
     }
 }
 
 int StationRefresh::download_failed(const std::string& message, int status)
 {
-    Commit commit(here_);
+    StagedFiles staged(here_);
     std::vector<std::string> warnings;
     std::string said_of_it;
-    remake(&commit, &warnings, &said_of_it);
-    finish(&commit, warnings, message + "; " + said_of_it);
+    remake(&staged, &warnings, &said_of_it);
+    finish(&staged, warnings, message + "; " + said_of_it);
     return status;
 }
 
@@ -225,13 +177,13 @@ int StationRefresh::held_back()
     const std::string message = "step 1, download: no download from " + c_.url_shown + " until " +
                                 utc_text(state_.held_until) + " (it replied " + state_.held_reason + "; see " +
                                 refresh_hold_name + "; --force downloads now)";
-    Commit commit(here_);
+    StagedFiles staged(here_);
     std::vector<std::string> warnings;
     std::string said_of_it = "nothing replaced";
     if (schedule_runs_out()) {
-        remake(&commit, &warnings, &said_of_it);
+        remake(&staged, &warnings, &said_of_it);
     }
-    finish(&commit, warnings, message + "; " + said_of_it);
+    finish(&staged, warnings, message + "; " + said_of_it);
     return k_status_download_failed;
 }
 
@@ -243,17 +195,17 @@ int StationRefresh::nothing_new()
         // serves them, no new one is needed.
         return take_sets(kept, false, state_.downloaded);
     }
-    Commit commit(here_);
+    StagedFiles staged(here_);
     std::vector<std::string> warnings;
     std::string said_of_it;
     if (schedule_runs_out()) {
-        remake(&commit, &warnings, &said_of_it);
+        remake(&staged, &warnings, &said_of_it);
     } else if (const std::optional<KeptEntries> kept_entries = entries_of(file_text(element_file_name))) {
         char now_text[16] = {};
         const double now = read_start_time(now_, station_.base_year, now_text);
         age_check(ages_of(kept_entries->tables, now));
     }
-    finish(&commit, warnings);
+    finish(&staged, warnings);
     return k_status_done;
 }
 
@@ -283,13 +235,13 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     try {
         conversion = convert_element_sets(sets, source, request, &warnings);
     } catch (const Refusal& refusal) {
-        Commit commit(here_);
+        StagedFiles staged(here_);
         std::string said_of_it;
         if (new_download) {
-            stage(&commit, refused_download_name, sets);
+            stage(&staged, refused_download_name, sets);
         }
-        remake(&commit, &warnings, &said_of_it);
-        finish(&commit, warnings,
+        remake(&staged, &warnings, &said_of_it);
+        finish(&staged, warnings,
                "step 2, convert: " + refusal.message +
                    (new_download ? std::string("; the download is kept as ") + refused_download_name + ", " +
                                        element_file_name + " and " + kept_download_name + " are as they were"
@@ -319,7 +271,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     Drawn d;
     try {
         d = draw(kepc, c_, station_text_, now_, &warnings);
-    } catch (const NotDrawn& not_drawn) {
+    } catch (const Refusal& not_drawn) {
         say("step 3, schedule: " + not_drawn.message + "; " + element_file_name +
             ", the schedule and the page are as they were");
         return k_status_refused;
@@ -328,7 +280,7 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
         d.ages[i].kept = kept_rows[i];
     }
     age_check(d.ages);
-    Commit commit(here_);
+    StagedFiles staged(here_);
     // The same sets again (from any scheme) and the same kepc.dat: nothing
     // is replaced, and the schedule only when it would run out.
     const bool same = new_download && sets == file_text(kept_download_name) &&
@@ -339,10 +291,10 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     }
     if (!same) {
         if (new_download) {
-            stage(&commit, kept_download_name, sets);
+            stage(&staged, kept_download_name, sets);
         }
-        stage(&commit, element_file_name, d.kepc);
-        stage_drawn(&commit, d);
+        stage(&staged, element_file_name, d.kepc);
+        stage_drawn(&staged, d);
     }
     state_.choices = c_.choices;
     if (!state_.held_url.empty()) {
@@ -350,10 +302,10 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
         state_.held_until = 0;
         state_.held_reason.clear();
         if (exists(refresh_hold_name)) {
-            commit.removed.push_back(refresh_hold_name);
+            staged.removed.push_back(refresh_hold_name);
         }
     }
-    finish(&commit, warnings);
+    finish(&staged, warnings);
     return conversion.missing.empty() ? k_status_done : k_status_some_left_out;
 }
 
@@ -413,7 +365,7 @@ int StationRefresh::run()
     const bool have_sets = exists(kept_download_name) && exists(element_file_name);
     const std::time_t since = have_sets && state_.url == c_.url_shown ? state_.downloaded : 0;
     check_stop();
-    Download got = download(c_.url, since, &refresh_stop_signal); // the URL itself, password and all
+    Download got = download(c_.url, since, stop_signal()); // the URL itself, password and all
     check_stop();
     switch (got.fetched) {
     case Fetched::sets: return take_sets(got.body, true, now);
@@ -434,7 +386,7 @@ int StationRefresh::run()
     case Fetched::failed:
         return download_failed("step 1, download: " + c_.url_shown + ": " + got.problem + "; nothing replaced",
                                k_status_download_failed);
-    case Fetched::stopped: throw Stopped{refresh_stop_signal};
+    case Fetched::stopped: throw Stopped{*stop_signal()};
     case Fetched::refused: break;
     }
     const std::string reply = "\"" + masked_text(got.status_line.empty() ? std::to_string(got.http_status)
@@ -443,16 +395,16 @@ int StationRefresh::run()
     state_.held_url = c_.url_shown;
     state_.held_until = now + k_hold_seconds;
     state_.held_reason = reply;
-    Commit commit(here_);
-    stage(&commit, refresh_hold_name,
+    StagedFiles staged(here_);
+    stage(&staged, refresh_hold_name,
           "orbimond-refresh downloads nothing from\n" + c_.url_shown + "\nuntil " + utc_text(state_.held_until) +
               ": at " + utc_text(now) + " it replied " + reply +
               ".\nA service blocks a client that asks again and again after such a reply. Mend the URL (in " +
               url_file_name + "), or run orbimond-refresh --force to download now.\n");
     std::vector<std::string> warnings;
     std::string said_of_it;
-    remake(&commit, &warnings, &said_of_it);
-    finish(&commit, warnings,
+    remake(&staged, &warnings, &said_of_it);
+    finish(&staged, warnings,
            "step 1, download: " + c_.url_shown + " replied " + reply + "; nothing replaced; no download from it until " +
                utc_text(state_.held_until) + " (see " + refresh_hold_name + "; --force downloads sooner); " +
                said_of_it);
@@ -461,47 +413,32 @@ int StationRefresh::run()
 
 } // namespace
 
-void check_stop()
-{
-    if (refresh_stop_signal != 0) {
-        throw Stopped{refresh_stop_signal};
-    }
-}
-
 int refresh_station(const RefreshOptions& options, std::time_t now, void (*after_journal)())
 {
-    refresh_stop_signal = 0;
-    take_signals();
-    // Nothing is read from standard input: no pause can wait.
-    if (std::freopen("/dev/null", "r", stdin) == nullptr) {
-        std::clearerr(stdin);
-    }
     try {
-        if (chdir(options.directory.c_str()) != 0) {
-            configuration_error("no station directory \"" + options.directory + "\"");
-        }
         StationRefresh refresh(options, read_configuration(options, options.directory), options.directory, now,
                                after_journal);
         if (const int status = refresh.prepare(); status != k_status_done) {
             return status;
         }
-        const int lock = hold_the_directory(options.directory);
+        const DirectoryLock lock = hold_the_directory(options.directory);
         std::string problem;
-        if (recover_transaction(current_directory(), &problem) == "completed") {
+        if (recover_transaction(current_directory(), &problem) == Recovery::completed) {
             say("the files of a refresh that was ended while it put them in place are now all in place");
         }
         if (!problem.empty()) {
             say("cannot finish what an ended refresh began: " + problem + "; nothing downloaded, nothing replaced");
-            close(lock);
             return k_status_refused;
         }
         int status = k_status_refused;
         try {
             status = refresh.run();
-        } catch (const NotDrawn& not_drawn) {
-            say(not_drawn.message + "; nothing replaced");
+        } catch (const Refusal& refusal) {
+            if (refusal.status != k_status_refused) {
+                throw;
+            }
+            say(refusal.message + "; nothing replaced");
         }
-        close(lock);
         check_stop();
         return status;
     } catch (const Refusal& refusal) {
