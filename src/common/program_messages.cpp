@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "common/input_text.h"
 
@@ -28,18 +27,6 @@ std::string option_as_written(int argc, char** argv)
 void program_warning(const char* program, const std::string& message)
 {
     std::fprintf(stderr, "%s: warning: %s\n", program, masked_text(message).c_str());
-}
-
-void program_failure(const char* program, const std::string& message)
-{
-    std::fprintf(stderr, "%s: %s\n", program, masked_text(message).c_str());
-    std::exit(1);
-}
-
-void usage_failure(const char* program, const std::string& message)
-{
-    std::fprintf(stderr, "%s: %s; see %s --help\n", program, masked_text(message).c_str(), program);
-    std::exit(2);
 }
 
 void program_warnings(const char* program, const std::vector<std::string>& messages)

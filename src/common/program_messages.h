@@ -48,11 +48,6 @@ std::string option_as_written(int argc, char** argv);
 // "PROGRAM: warning: message"; the run goes on.
 void program_warning(const char* program, const std::string& message);
 
-// "PROGRAM: message", and the program ends with status 1.
-[[noreturn]] void program_failure(const char* program, const std::string& message);
-
-// "PROGRAM: message; see PROGRAM --help", and the program ends with status 2.
-[[noreturn]] void usage_failure(const char* program, const std::string& message);
 
 // Every warning of the list, "PROGRAM: warning: message" each.
 void program_warnings(const char* program, const std::vector<std::string>& messages);

@@ -11,6 +11,5 @@ int main(int argc, char** argv)
     if (status >= 0) {
         return status;
     }
-    run_orbimond(std::time(nullptr));
-    return 0;
+    return run_orbimond(std::time(nullptr));
 }

@@ -1,5 +1,5 @@
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,13 +12,13 @@
 
 namespace {
 
-// Read one input file with its reader. A file that cannot be opened ends
-// the run with its message (the system's reason goes to standard error);
-// one that is no regular file, is too large or does not parse ends it
-// through report_error.
+// Read one input file with its reader. A file that cannot be opened is
+// said with its message (the system's reason goes to standard error) and
+// gives no value; one that is no regular file, is too large or does not
+// parse ends the run through report_error.
 template <typename Read>
 auto read_input_file(const char* path, std::size_t limit, const char* not_found, Read read_text,
-                     FileIdentity* identity)
+                     FileIdentity* identity) -> std::optional<decltype(read_text(std::string_view(), nullptr))>
 {
     std::string text;
     std::string problem;
@@ -26,7 +26,7 @@ auto read_input_file(const char* path, std::size_t limit, const char* not_found,
     if (read == FileRead::not_opened) {
         std::fprintf(stderr, "%s: %s\n", path, problem.c_str());
         std::fputs(not_found, stdout);
-        std::exit(1);
+        return std::nullopt;
     }
     if (read == FileRead::refused) {
         report_error(5, (std::string(path) + ": " + problem).c_str());
@@ -40,16 +40,24 @@ auto read_input_file(const char* path, std::size_t limit, const char* not_found,
 
 } // namespace
 
-OrbimondInput read_input_files()
+std::optional<OrbimondInput> read_input_files()
 {
     OrbimondInput input{};
-    input.station = read_input_file(station_file_name, k_station_file_limit, "\nqth file selected not found\n",
-                                    read_station_text, &input.files.station_file);
+    const auto station = read_input_file(station_file_name, k_station_file_limit, "\nqth file selected not found\n",
+                                         read_station_text, &input.files.station_file);
+    if (!station) {
+        return std::nullopt;
+    }
+    input.station = *station;
     if (!input.station.station_file_warning.empty()) {
         std::fprintf(stderr, "%s\n", input.station.station_file_warning.c_str());
     }
-    input.satellites = read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n",
-                                       read_element_text, &input.files.element_file);
+    const auto satellites = read_input_file(element_file_name, k_element_file_limit, "\nkepfile selected not found\n",
+                                            read_element_text, &input.files.element_file);
+    if (!satellites) {
+        return std::nullopt;
+    }
+    input.satellites = *satellites;
     if (const std::string note = entries_beyond_note(input.satellites.sat_entries_beyond); !note.empty()) {
         std::fprintf(stderr, "%s\n", note.c_str());
     }

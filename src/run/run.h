@@ -25,11 +25,12 @@ struct OrbimondInput {
 // Read the station file and then the element file.
 //
 // Notes:
-// 1. A file that cannot be opened ends the run with its message and status
-//    1; a field that does not parse ends it through report_error code 5
-//    with a message naming the file, the field and, for the element file,
-//    the entry. Nothing has been written at that point.
-OrbimondInput read_input_files();
+// 1. A file that cannot be opened is said with its message, and none is
+//    returned: the run ends with status 1. A field that does not parse ends
+//    it through report_error code 5 with a message naming the file, the
+//    field and, for the element file, the entry. Nothing has been written
+//    at that point.
+std::optional<OrbimondInput> read_input_files();
 
 // Write the schedule file: every pass of every satellite over the station
 // from now, the clock's reading, until three days later.
@@ -44,8 +45,8 @@ OrbimondInput read_input_files();
 void write_schedule(const OrbimondInput& input, std::time_t now, GapCheck gap_check = find_skipped_pass);
 
 // The whole run: defaults, input files, station, schedule from now, the
-// clock's reading.
-void run_orbimond(std::time_t now);
+// clock's reading. Returns the exit status.
+int run_orbimond(std::time_t now);
 
 // The program's sink: the schedule file, and the console (age notes on
 // standard error, refusals through report_error).

@@ -1,10 +1,16 @@
+#include <optional>
+
 #include "run/run.h"
 #include "station/station.h"
 
-void run_orbimond(std::time_t now)
+int run_orbimond(std::time_t now)
 {
-    OrbimondInput input = read_input_files();
-    input.station = setup_station(input.station);
-    set_station_zone(input.station);
-    write_schedule(input, now);
+    std::optional<OrbimondInput> input = read_input_files();
+    if (!input) {
+        return 1;
+    }
+    input->station = setup_station(input->station);
+    set_station_zone(input->station);
+    write_schedule(*input, now);
+    return 0;
 }
