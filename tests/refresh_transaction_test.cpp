@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "common/transaction.h"
+#include "refresh/transaction.h"
 #include "refresh/refresh.h"
 #include "test_support.h"
 

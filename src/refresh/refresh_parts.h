@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/transaction.h"
+#include "refresh/transaction.h"
 #include "elements/satellites.h"
 #include "refresh/refresh.h"
 #include "sky/sky.h"

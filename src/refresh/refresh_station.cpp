@@ -13,7 +13,7 @@
 #include "common/input_text.h"
 #include "common/program_messages.h"
 #include "common/station_files.h"
-#include "common/transaction.h"
+#include "refresh/transaction.h"
 #include "convert/tle2kepc.h"
 #include "refresh/download.h"
 #include "refresh/refresh.h"

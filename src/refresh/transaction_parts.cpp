@@ -1,4 +1,4 @@
-#include "common/transaction_parts.h"
+#include "refresh/transaction_parts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

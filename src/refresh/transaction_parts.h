@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/transaction.h"
+#include "refresh/transaction.h"
 
 // In the journal's directory: the list of temporaries made (each name
 // ended by a NUL), and the journal while it is written.

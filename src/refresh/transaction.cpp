@@ -1,4 +1,4 @@
-#include "common/transaction.h"
+#include "refresh/transaction.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 
 #include "common/files.h"
 #include "common/station_files.h"
-#include "common/transaction_parts.h"
+#include "refresh/transaction_parts.h"
 
 namespace {
 

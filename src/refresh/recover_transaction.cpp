@@ -10,8 +10,8 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/station_files.h"
-#include "common/transaction.h"
-#include "common/transaction_parts.h"
+#include "refresh/transaction.h"
+#include "refresh/transaction_parts.h"
 
 namespace {
 
