@@ -333,31 +333,32 @@ void DaemonLink::read_replies(double mono, std::vector<LinkEvent>* events)
     }
 }
 
-void DaemonLink::step(double mono, double day, std::vector<LinkEvent>* events)
+// The answer of the name lookup, when it came: the first address tried.
+// False when the link is lost with it.
+bool DaemonLink::take_lookup(double mono, std::vector<LinkEvent>* events)
 {
-    if (!wanted()) {
-        return;
-    }
-    if (state_ == State::down && mono >= retry_at_) {
-        start_lookup(mono, events);
-    }
-    if (state_ == State::resolving) {
-        LookupAnswer answer;
-        if (lookup_.take(&answer)) {
-            if (answer.addresses.empty()) {
-                state_ = State::down;
-                lose(mono, "the host is not found: " + answer.problem, events);
-                return;
-            }
-            addresses_ = answer.addresses;
-            address_ = 0;
-            last_problem_.clear();
-            connect_next(mono, events);
-        } else if (mono >= deadline_) {
-            lose(mono, "the name lookup did not answer within " + seconds_text(k_lookup_seconds), events);
-            return;
+    LookupAnswer answer;
+    if (lookup_.take(&answer)) {
+        if (answer.addresses.empty()) {
+            state_ = State::down;
+            lose(mono, "the host is not found: " + answer.problem, events);
+            return false;
         }
+        addresses_ = answer.addresses;
+        address_ = 0;
+        last_problem_.clear();
+        connect_next(mono, events);
+    } else if (mono >= deadline_) {
+        lose(mono, "the name lookup did not answer within " + seconds_text(k_lookup_seconds), events);
+        return false;
     }
+    return true;
+}
+
+// A connection under way: made, or failed and the next address tried.
+// False while it is still being made.
+bool DaemonLink::take_connection(double mono, std::vector<LinkEvent>* events)
+{
     while (state_ == State::connecting) {
         pollfd p{fd_, POLLOUT, 0};
         if (poll(&p, 1, 0) > 0) {
@@ -370,7 +371,7 @@ void DaemonLink::step(double mono, double day, std::vector<LinkEvent>* events)
             }
             last_problem_ = std::string(std::strerror(error)) + " (" + address_text(addresses_[address_ - 1]) + ")";
         } else if (mono < deadline_) {
-            return;
+            return false;
         } else {
             last_problem_ = "no connection within " + seconds_text(k_connect_seconds) + " (" +
                             address_text(addresses_[address_ - 1]) + ")";
@@ -379,6 +380,23 @@ void DaemonLink::step(double mono, double day, std::vector<LinkEvent>* events)
         fd_ = -1;
         state_ = State::down;
         connect_next(mono, events);
+    }
+    return true;
+}
+
+void DaemonLink::step(double mono, double day, std::vector<LinkEvent>* events)
+{
+    if (!wanted()) {
+        return;
+    }
+    if (state_ == State::down && mono >= retry_at_) {
+        start_lookup(mono, events);
+    }
+    if (state_ == State::resolving && !take_lookup(mono, events)) {
+        return;
+    }
+    if (!take_connection(mono, events)) {
+        return;
     }
     if (connected()) {
         read_replies(mono, events);

@@ -107,6 +107,8 @@ private:
     void note(const std::string& text, std::vector<LinkEvent>* events) const;
     void start_lookup(double mono, std::vector<LinkEvent>* events);
     void connect_next(double mono, std::vector<LinkEvent>* events);
+    bool take_lookup(double mono, std::vector<LinkEvent>* events);
+    bool take_connection(double mono, std::vector<LinkEvent>* events);
     void found(std::vector<LinkEvent>* events);
     void answered_well(std::vector<LinkEvent>* events);
     void send_next(double mono, double day, std::vector<LinkEvent>* events);
