@@ -42,6 +42,11 @@ private:
     int held_back();
     int download_failed(const std::string& message, int status);
     int take_sets(const std::string& sets, bool new_download, std::time_t now);
+    ConversionRequest conversion_request(const std::optional<KeptEntries>& kept, std::vector<int>* kept_of_choice) const;
+    int conversion_refused(const Refusal& refusal, const std::string& sets, bool new_download,
+                           std::vector<std::string>* warnings);
+    void put_in_place(const std::string& sets, bool new_download, std::time_t now, const Drawn& d,
+                      const std::vector<std::string>& warnings);
     void remake(StagedFiles* staged, std::vector<std::string>* warnings, std::string* said_of_it);
     bool schedule_runs_out() const;
     void stage_drawn(StagedFiles* staged, const Drawn& d);
@@ -209,11 +214,12 @@ int StationRefresh::nothing_new()
     return k_status_done;
 }
 
-// Convert sets (a new download, or the kept one), fill in what they lack
-// from the kept kepc.dat, draw, and put it all in place.
-int StationRefresh::take_sets(const std::string& sets, bool new_download, std::time_t now)
+// The conversion asked of the sets: the choices, a satellite they lack
+// left out with the words that say whether its kept entry (*kept_of_choice,
+// the row in kept, or -1) stands in its place.
+ConversionRequest StationRefresh::conversion_request(const std::optional<KeptEntries>& kept,
+                                                     std::vector<int>* kept_of_choice) const
 {
-    std::vector<std::string> warnings;
     ConversionRequest request;
     request.chosen = c_.choices;
     request.skip_missing = true;
@@ -221,65 +227,61 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
     request.base_year = station_.base_year;
     request.now = now_;
     request.age_warnings = false;
-    const std::string source = new_download ? c_.url_shown : std::string(kept_download_name);
-    // A satellite the sets lack keeps its entry of the kepc.dat there.
-    const std::optional<KeptEntries> kept = entries_of(file_text(element_file_name));
-    std::vector<int> kept_of_choice;
     for (const std::string& choice : c_.choices) {
-        kept_of_choice.push_back(kept ? kept_row(choice, *kept) : -1);
-        request.left_out_words.push_back(kept_of_choice.back() >= 0
+        kept_of_choice->push_back(kept ? kept_row(choice, *kept) : -1);
+        request.left_out_words.push_back(kept_of_choice->back() >= 0
                                              ? std::string("; its entry in ") + element_file_name + " is kept"
                                              : "; left out");
     }
-    Conversion conversion;
-    try {
-        conversion = convert_element_sets(sets, source, request, &warnings);
-    } catch (const Refusal& refusal) {
-        StagedFiles staged(here_);
-        std::string said_of_it;
-        if (new_download) {
-            stage(&staged, refused_download_name, sets);
-        }
-        remake(&staged, &warnings, &said_of_it);
-        finish(&staged, warnings,
-               "step 2, convert: " + refusal.message +
-                   (new_download ? std::string("; the download is kept as ") + refused_download_name + ", " +
-                                       element_file_name + " and " + kept_download_name + " are as they were"
-                                 : std::string("; ") + element_file_name + " is as it was") +
-                   "; " + said_of_it);
-        return k_status_refused;
+    return request;
+}
+
+// Sets the conversion refused: the download kept to look at, the schedule
+// made again from the kepc.dat there.
+int StationRefresh::conversion_refused(const Refusal& refusal, const std::string& sets, bool new_download,
+                                       std::vector<std::string>* warnings)
+{
+    StagedFiles staged(here_);
+    std::string said_of_it;
+    if (new_download) {
+        stage(&staged, refused_download_name, sets);
     }
-    check_stop();
-    converted_ = true;
-    for (const std::string& w : conversion.entry_warnings) {
-        warnings.push_back(w);
-    }
+    remake(&staged, warnings, &said_of_it);
+    finish(&staged, *warnings,
+           "step 2, convert: " + refusal.message +
+               (new_download ? std::string("; the download is kept as ") + refused_download_name + ", " +
+                                   element_file_name + " and " + kept_download_name + " are as they were"
+                             : std::string("; ") + element_file_name + " is as it was") +
+               "; " + said_of_it);
+    return k_status_refused;
+}
+
+// The new kepc.dat: the conversion's entries, each choice the sets lack
+// by its kept entry where there is one; *kept_rows tells which are kept.
+std::string kepc_with_kept(const Conversion& conversion, const std::optional<KeptEntries>& kept,
+                           const std::vector<int>& kept_of_choice, std::vector<bool>* kept_rows)
+{
     std::string kepc;
-    std::vector<bool> kept_rows;
     for (std::size_t i = 0; i < conversion.entries.size(); ++i) {
         if (!conversion.entries[i].empty()) {
             kepc += conversion.entries[i];
-            kept_rows.push_back(false);
+            kept_rows->push_back(false);
             continue;
         }
         const int row = kept_of_choice[i];
         if (row >= 0) {
             kepc += kept->texts[static_cast<std::size_t>(row)];
-            kept_rows.push_back(true);
+            kept_rows->push_back(true);
         }
     }
-    Drawn d;
-    try {
-        d = draw(kepc, c_, station_text_, now_, &warnings);
-    } catch (const Refusal& not_drawn) {
-        say("step 3, schedule: " + not_drawn.message + "; " + element_file_name +
-            ", the schedule and the page are as they were");
-        return k_status_refused;
-    }
-    for (std::size_t i = 0; i < d.ages.size() && i < kept_rows.size(); ++i) {
-        d.ages[i].kept = kept_rows[i];
-    }
-    age_check(d.ages);
+    return kepc;
+}
+
+// The drawn files put in place with the sets they come from, the hold of
+// an earlier refused reply lifted.
+void StationRefresh::put_in_place(const std::string& sets, bool new_download, std::time_t now, const Drawn& d,
+                                  const std::vector<std::string>& warnings)
+{
     StagedFiles staged(here_);
     // The same sets again (from any scheme) and the same kepc.dat: nothing
     // is replaced, and the schedule only when it would run out.
@@ -306,6 +308,44 @@ int StationRefresh::take_sets(const std::string& sets, bool new_download, std::t
         }
     }
     finish(&staged, warnings);
+}
+
+// Convert sets (a new download, or the kept one), fill in what they lack
+// from the kept kepc.dat, draw, and put it all in place.
+int StationRefresh::take_sets(const std::string& sets, bool new_download, std::time_t now)
+{
+    std::vector<std::string> warnings;
+    const std::string source = new_download ? c_.url_shown : std::string(kept_download_name);
+    // A satellite the sets lack keeps its entry of the kepc.dat there.
+    const std::optional<KeptEntries> kept = entries_of(file_text(element_file_name));
+    std::vector<int> kept_of_choice;
+    const ConversionRequest request = conversion_request(kept, &kept_of_choice);
+    Conversion conversion;
+    try {
+        conversion = convert_element_sets(sets, source, request, &warnings);
+    } catch (const Refusal& refusal) {
+        return conversion_refused(refusal, sets, new_download, &warnings);
+    }
+    check_stop();
+    converted_ = true;
+    for (const std::string& w : conversion.entry_warnings) {
+        warnings.push_back(w);
+    }
+    std::vector<bool> kept_rows;
+    const std::string kepc = kepc_with_kept(conversion, kept, kept_of_choice, &kept_rows);
+    Drawn d;
+    try {
+        d = draw(kepc, c_, station_text_, now_, &warnings);
+    } catch (const Refusal& not_drawn) {
+        say("step 3, schedule: " + not_drawn.message + "; " + element_file_name +
+            ", the schedule and the page are as they were");
+        return k_status_refused;
+    }
+    for (std::size_t i = 0; i < d.ages.size() && i < kept_rows.size(); ++i) {
+        d.ages[i].kept = kept_rows[i];
+    }
+    age_check(d.ages);
+    put_in_place(sets, new_download, now, d, warnings);
     return conversion.missing.empty() ? k_status_done : k_status_some_left_out;
 }
 
