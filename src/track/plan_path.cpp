@@ -120,16 +120,17 @@ std::string said(const PathPlan& p, const std::vector<Pointing>& laid, double be
     return words;
 }
 
-} // namespace
-
-PathPlan plan_path(const std::vector<PassSample>& samples, const RotatorReach& reach, double beamwidth, double from_az)
+void add_way(std::vector<PathPlan>* ways, PathKind kind, std::vector<PathPart> parts)
 {
-    PathPlan best;
-    if (samples.empty()) {
-        best.said = "no samples";
-        return best;
-    }
-    // The ways are costed on every k-th sample (and LOS).
+    PathPlan p;
+    p.kind = kind;
+    p.parts = std::move(parts);
+    ways->push_back(p);
+}
+
+// The samples the ways are costed on: every k-th of them, and LOS.
+std::vector<PassSample> costed_samples(const std::vector<PassSample>& samples)
+{
     std::vector<PassSample> looked;
     const std::size_t every = (samples.size() + k_most_costed - 1) / k_most_costed;
     for (std::size_t i = 0; i < samples.size(); i += every) {
@@ -138,57 +139,71 @@ PathPlan plan_path(const std::vector<PassSample>& samples, const RotatorReach& r
     if (looked.back().t != samples.back().t) {
         looked.push_back(samples.back());
     }
-    const std::vector<double> az = unwrapped(looked);
+    return looked;
+}
+
+// The wraps and flips that hold the whole pass, and the waits at a stop it
+// touches.
+void add_whole_ways(const std::vector<PassSample>& looked, const std::vector<double>& az, const RotatorReach& reach,
+                    std::vector<PathPlan>* ways)
+{
     const std::size_t n = looked.size();
-    const bool can_flip = reach.el_max > 90.0;
-    std::vector<PathPlan> ways;
-    const auto way = [&](PathKind kind, std::vector<PathPart> parts) {
-        PathPlan p;
-        p.kind = kind;
-        p.parts = std::move(parts);
-        ways.push_back(p);
-    };
     const double start = looked.front().t;
     for (int k = -3; k <= 3; ++k) {
         const double offset = 360.0 * k;
         if (fits(looked, az, 0, n, offset, false, reach)) {
-            way(PathKind::wrap, {{start, offset, false}});
+            add_way(ways, PathKind::wrap, {{start, offset, false}});
         } else if (touches(az, offset, reach)) {
-            way(PathKind::wait_at_stop, {{start, offset, false}});
+            add_way(ways, PathKind::wait_at_stop, {{start, offset, false}});
         }
-        if (can_flip && fits(looked, az, 0, n, offset, true, reach)) {
-            way(PathKind::flip, {{start, offset, true}});
+        if (reach.el_max > 90.0 && fits(looked, az, 0, n, offset, true, reach)) {
+            add_way(ways, PathKind::flip, {{start, offset, true}});
         }
     }
-    // The flip at the culmination, either way round.
+}
+
+// The flip at the culmination of a high pass, either way round.
+void add_flips_at_culmination(const std::vector<PassSample>& looked, const std::vector<double>& az,
+                              const RotatorReach& reach, std::vector<PathPlan>* ways)
+{
+    const std::size_t n = looked.size();
     const std::size_t top = static_cast<std::size_t>(
         std::max_element(looked.begin(), looked.end(),
                          [](const PassSample& a, const PassSample& b) { return a.elevation < b.elevation; }) -
         looked.begin());
-    if (can_flip && top > 0 && top + 1 < n && looked[top].elevation >= k_high_pass) {
-        for (int k1 = -3; k1 <= 3; ++k1) {
-            for (int k2 = -3; k2 <= 3; ++k2) {
-                for (const bool first_flipped : {false, true}) {
-                    if (fits(looked, az, 0, top, 360.0 * k1, first_flipped, reach) &&
-                        fits(looked, az, top, n, 360.0 * k2, !first_flipped, reach)) {
-                        way(PathKind::flip_at_culmination,
-                            {{start, 360.0 * k1, first_flipped}, {looked[top].t, 360.0 * k2, !first_flipped}});
-                    }
+    if (!(reach.el_max > 90.0 && top > 0 && top + 1 < n && looked[top].elevation >= k_high_pass)) {
+        return;
+    }
+    for (int k1 = -3; k1 <= 3; ++k1) {
+        for (int k2 = -3; k2 <= 3; ++k2) {
+            for (const bool first_flipped : {false, true}) {
+                if (fits(looked, az, 0, top, 360.0 * k1, first_flipped, reach) &&
+                    fits(looked, az, top, n, 360.0 * k2, !first_flipped, reach)) {
+                    add_way(ways, PathKind::flip_at_culmination,
+                            {{looked.front().t, 360.0 * k1, first_flipped}, {looked[top].t, 360.0 * k2, !first_flipped}});
                 }
             }
         }
     }
-    // Where no wrap or flip holds the pass: a turn through the stop, at
-    // places spread over the span where both parts fit, or the waits above.
-    const bool held = std::any_of(ways.begin(), ways.end(), [](const PathPlan& p) {
+}
+
+// Where no wrap or flip holds the pass: a turn through the stop, at places
+// spread over the span where both parts fit; the waits stay beside them.
+// Where one holds it, the waits go.
+void add_turns_through_stop(const std::vector<PassSample>& looked, const std::vector<double>& az,
+                            const RotatorReach& reach, std::vector<PathPlan>* ways)
+{
+    const bool held = std::any_of(ways->begin(), ways->end(), [](const PathPlan& p) {
         return p.kind == PathKind::wrap || p.kind == PathKind::flip;
     });
     if (held) {
-        ways.erase(std::remove_if(ways.begin(), ways.end(),
-                                  [](const PathPlan& p) { return p.kind == PathKind::wait_at_stop; }),
-                   ways.end());
+        ways->erase(std::remove_if(ways->begin(), ways->end(),
+                                   [](const PathPlan& p) { return p.kind == PathKind::wait_at_stop; }),
+                    ways->end());
+        return;
     }
-    for (int k1 = -3; k1 <= 3 && !held; ++k1) {
+    const std::size_t n = looked.size();
+    for (int k1 = -3; k1 <= 3; ++k1) {
         for (const int k2 : {k1 - 1, k1 + 1}) {
             // The first part fits up to last_before, the second from first_after.
             std::size_t last_before = 0;
@@ -207,17 +222,19 @@ PathPlan plan_path(const std::vector<PassSample>& samples, const RotatorReach& r
                 const std::size_t at =
                     first_after + (places > 1 ? (last_before - first_after) * j / (places - 1) : 0);
                 if (at > 0 && at < n) {
-                    way(PathKind::through_stop, {{start, 360.0 * k1, false}, {looked[at].t, 360.0 * k2, false}});
+                    add_way(ways, PathKind::through_stop,
+                            {{looked.front().t, 360.0 * k1, false}, {looked[at].t, 360.0 * k2, false}});
                 }
             }
         }
     }
-    if (ways.empty()) {
-        way(PathKind::wait_at_stop, {{start, 0.0, false}});
-    }
-    for (PathPlan& p : ways) {
-        cost(&p, looked, reach, beamwidth);
-    }
+}
+
+// The way that leaves the antenna least long off the satellite, then the
+// one least far off, then the simpler, then the one nearer the antenna
+// now; the first of equals.
+PathPlan best_way(const std::vector<PathPlan>& ways, const std::vector<double>& az, double from_az)
+{
     const auto first_az = [&](const PathPlan& p) {
         return std::fabs(az[0] + p.parts[0].offset + (p.parts[0].flipped ? 180.0 : 0.0) - from_az);
     };
@@ -233,16 +250,41 @@ PathPlan plan_path(const std::vector<PassSample>& samples, const RotatorReach& r
         }
         return first_az(a) < first_az(b);
     };
-    best = ways.front();
+    PathPlan best = ways.front();
     for (const PathPlan& p : ways) {
         if (better(p, best)) {
             best = p;
         }
     }
+    return best;
+}
+
+} // namespace
+
+PathPlan plan_path(const std::vector<PassSample>& samples, const RotatorReach& reach, double beamwidth, double from_az)
+{
+    if (samples.empty()) {
+        PathPlan none;
+        none.said = "no samples";
+        return none;
+    }
+    const std::vector<PassSample> looked = costed_samples(samples);
+    const std::vector<double> az = unwrapped(looked);
+    std::vector<PathPlan> ways;
+    add_whole_ways(looked, az, reach, &ways);
+    add_flips_at_culmination(looked, az, reach, &ways);
+    add_turns_through_stop(looked, az, reach, &ways);
+    if (ways.empty()) {
+        add_way(&ways, PathKind::wait_at_stop, {{looked.front().t, 0.0, false}});
+    }
+    for (PathPlan& p : ways) {
+        cost(&p, looked, reach, beamwidth);
+    }
+    PathPlan best = best_way(ways, az, from_az);
     // Where a wait holds the antenna at the stop.
     double stop_from = 0.0;
     double stop_to = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < looked.size(); ++i) {
         const double a = az[i] + best.parts[0].offset;
         if (a < reach.az_min || a > reach.az_max) {
             stop_to = looked[i].t;
