@@ -28,7 +28,7 @@ std::string entries(int count)
 std::string read_elements(const std::string& text)
 {
     std::string problem;
-    SatelliteTables satellites = read_element_text(text, &problem);
+    read_element_text(text, &problem);
     return problem;
 }
 
@@ -172,13 +172,11 @@ TEST(ElementFile, LongLabelsAreCutToTheirFields)
 
 TEST(ElementFile, FewerEntriesLeaveRowsEmpty)
 {
-    read_elements(entries(14));
-    [[maybe_unused]] const auto [problem, satellites] = read_tables(entries(3) + "\n\n");
+    const auto [problem, satellites] = read_tables(entries(3) + "\n\n");
     EXPECT_EQ(problem, "");
     EXPECT_EQ(satellites.sat_rows_read, 3);
     EXPECT_STREQ(satellites.sat_labels[3].name, "");
     EXPECT_EQ(satellites.sat_elements[13].mean_motion, 0.0);
-
 }
 
 // What a failed "tle2kepc ... > kepc.dat" leaves: no entry at all is a

@@ -15,7 +15,8 @@
 
 namespace {
 
-// The records of a file of NUL-ended names, or none when it cannot be read.
+// The NUL-ended names of a list's text; a last name without its NUL is
+// left out.
 std::vector<std::string> names_in(const std::string& text)
 {
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
-// The pieces of the refresh's run that its files share: the statuses,
-// the station directory's configuration, the drawing of a schedule and
-// its page from a kepc.dat, and the staging of the files.
+// The pieces of the refresh's run that its files share: the statuses, the
+// signals that end it, the station directory's configuration and lock, the
+// drawing of a schedule and its page from a kepc.dat, and the staging of
+// the files.
 #pragma once
 
 #include <csignal>
@@ -136,8 +137,9 @@ struct StagedFiles {
     std::vector<std::string> names;   // the names, for a message
     std::vector<std::string> removed; // station files to remove with the renames
 
-    // The journal and its list in the station directory; every path in
-    // them whole, so that any later run finds the files named.
+    // The journal and its list in the station directory (a whole path),
+    // naming files of that directory alone, which a later run checks
+    // before it renames or removes any.
     explicit StagedFiles(const std::string& directory) : staging{directory, {}} {}
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;

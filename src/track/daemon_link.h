@@ -130,8 +130,8 @@ private:
     std::size_t address_ = 0;
     std::string last_problem_;
     std::string last_loss_;
-    std::array<Pending, 7> pending_{};
-    std::array<Pending, 7> last_sent_{}; // sent again to a daemon found again
+    std::array<Pending, k_command_kinds> pending_{};
+    std::array<Pending, k_command_kinds> last_sent_{}; // sent again to a daemon found again
     int replaced_ = 0;
     CommandKind sent_kind_ = CommandKind::position;
     std::string sent_;

@@ -142,6 +142,8 @@ enum class Device { rotator, radio, uplink_radio };
 // be sent. Of kinds due at one moment the earlier listed goes first (the
 // split set up before the uplink).
 enum class CommandKind { split, position, downlink, uplink, park, stop, read_position };
+inline constexpr std::size_t k_command_kinds = 7; // the kinds above
+static_assert(static_cast<std::size_t>(CommandKind::read_position) + 1 == k_command_kinds);
 
 struct Command {
     double t; // day number when it is due
