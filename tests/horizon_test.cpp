@@ -74,10 +74,7 @@ TEST(Horizon, PassesClearAndHide)
                                     "' ISS SO-50 AO-73 2>/dev/null")
                   .status,
               0);
-    // The clock held still (libfaketime; under the address sanitizer
-    // without its check that its runtime comes first).
-    const std::string clock =
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" faketime -f '2018-01-21 09:30:00' ";
+    const std::string clock = held_clock("2018-01-21 09:30:00");
     ASSERT_EQ(run_shell_in(dir, clock + "\"$ORBIMOND\" </dev/null 2>/dev/null").status, 0);
     const ProcessResult sky =
         run_shell_in(dir, clock + "'" ORBISKY_EXE "' --events events.txt --ics passes.ics 2>&1");

@@ -151,10 +151,9 @@ TEST(Readme, WalkToAnUnattendedStation)
     // Today's sets at the service: the bundled ones moved to the day, as
     // the demo moves them.
     const std::string morning = "2027-01-04 09:30:00";
-    const std::string clock = "LD_PRELOAD=\"$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1) " ELEMENT_SERVICE_SHIM
-                              "\" ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" FAKETIME=";
+    const auto clock = [](const std::string& moment) { return held_clock(moment, ELEMENT_SERVICE_SHIM); };
     const std::string build = std::string(ORBIMOND_EXE).substr(0, std::string(ORBIMOND_EXE).rfind('/'));
-    ASSERT_EQ(run_shell_in(root, clock + "'" + morning + "' '" + build + "/demo_epochs' < '" +
+    ASSERT_EQ(run_shell_in(root, clock(morning) + "'" + build + "/demo_epochs' < '" +
                                      data_path("amateur-2018.tle") + "' > current.tle")
                   .status,
               0);
@@ -171,7 +170,7 @@ TEST(Readme, WalkToAnUnattendedStation)
 
     const std::string session = "export HOME='" + home + "' PATH='" + root + "/usr/local/bin:" + root +
                                 "/bin:/usr/bin:/bin' EDITOR='" + root + "/bin/add-the-line' ORBIMOND_TEST_SERVICE='" +
-                                service.base + "' " + clock + "'" + morning + "' && unset VISUAL && ";
+                                service.base + "' " + clock(morning) + " && unset VISUAL && ";
     const ProcessResult walk = run_shell_in(root, session + commands + " </dev/null");
     ASSERT_EQ(walk.status, 0) << walk.output;
     for (const char* name : {"downloaded-elements", "kepc.dat", "schedule.txt", "schedule.html"}) {
@@ -202,7 +201,7 @@ TEST(Readme, WalkToAnUnattendedStation)
     }
     const ProcessResult cron = run_shell_in(root, "env -i HOME='" + home + "' LOGNAME=operator SHELL=/bin/sh "
                                                   "PATH=/usr/bin:/bin ORBIMOND_TEST_SERVICE='" + service.base + "' " +
-                                                  clock + "'2027-01-04 12:17:00' /bin/sh -c '" + quoted +
+                                                  clock("2027-01-04 12:17:00") + "/bin/sh -c '" + quoted +
                                                   "' </dev/null");
     EXPECT_EQ(cron.status, 0) << cron.output;
     EXPECT_EQ(cron.output, "");

@@ -84,15 +84,6 @@ std::string lines_without_warnings(const std::string& output)
     return kept;
 }
 
-// The start of a command that runs its program with the clock held still
-// at a moment (libfaketime), so that two programs read the same second
-// however long each takes; under the address sanitizer, whose runtime then
-// no longer comes first, without the check of that.
-std::string held_clock(const std::string& moment)
-{
-    return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" faketime -f '" + moment + "' ";
-}
-
 std::string without_port(std::string text, const Service& service)
 {
     for (std::size_t at = text.find(service.base); at != std::string::npos; at = text.find(service.base)) {

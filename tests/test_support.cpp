@@ -188,3 +188,19 @@ std::string Service::requests() const
 {
     return file_exists(dir + "/requests") ? read_text_file(dir + "/requests") : "";
 }
+
+std::string fake_clock(const std::string& settings, const std::string& shims)
+{
+    return "LD_PRELOAD=\"" + shims + " $(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" " + settings +
+           " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+}
+
+std::string held_clock(const std::string& moment, const std::string& shims)
+{
+    return fake_clock("FAKETIME='" + moment + "'", shims);
+}
+
+std::string clock_at(const std::string& moment, const std::string& shims)
+{
+    return fake_clock("FAKETIME='@" + moment + "'", shims);
+}

@@ -71,3 +71,18 @@ struct Service {
     // A line a request: path, If-Modified-Since, User-Agent.
     std::string requests() const;
 };
+
+// How the tests hold the clock of the program a shell command starts:
+// libfaketime preloaded after the shims named (so that the program keeps
+// its own process for the signals sent to it; under the address sanitizer,
+// whose runtime then no longer comes first, without its check of that),
+// with libfaketime's settings. Each gives the start of the command.
+std::string fake_clock(const std::string& settings, const std::string& shims = "");
+
+// The clock held still at a moment ("2018-01-21 09:30:00"), so that two
+// programs read the same second however long each takes.
+std::string held_clock(const std::string& moment, const std::string& shims = "");
+
+// The clock begun at a moment and running; the shims those the shell
+// variable TEST_PRELOAD names, unless given.
+std::string clock_at(const std::string& moment, const std::string& shims = "${TEST_PRELOAD}");

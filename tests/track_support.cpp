@@ -143,21 +143,9 @@ std::string track_station()
     return dir;
 }
 
-// libfaketime preloaded (so that the program keeps its own process for the
-// signals sent to it; under the address sanitizer, whose runtime then no
-// longer comes first, without the check of that).
-std::string clock_at(const std::string& moment)
-{
-    return "LD_PRELOAD=\"${TEST_PRELOAD:+$TEST_PRELOAD }$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" "
-           "FAKETIME='@" + moment +
-           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
-}
-
 std::string clock_from_file(const std::string& path)
 {
-    return "LD_PRELOAD=\"$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" FAKETIME_TIMESTAMP_FILE='" + path +
-           "' FAKETIME_NO_CACHE=1 DONT_FAKE_MONOTONIC=1 "
-           "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+    return fake_clock("FAKETIME_TIMESTAMP_FILE='" + path + "' FAKETIME_NO_CACHE=1 DONT_FAKE_MONOTONIC=1", "");
 }
 
 TrackRun run_tracker(const std::string& dir, const std::string& prefix, const std::string& arguments,

@@ -35,10 +35,6 @@ struct Daemon {
 // their frequencies.
 std::string track_station();
 
-// The start of a command whose program runs with the clock begun at a
-// moment (libfaketime preloaded, after the shim TEST_PRELOAD names).
-std::string clock_at(const std::string& moment);
-
 // The same with the clock read from a file (FAKETIME_TIMESTAMP_FILE, "@" and
 // the moment) that a test may rewrite to step it; the monotonic clock left
 // alone.
