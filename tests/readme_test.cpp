@@ -3,13 +3,9 @@
 // station.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "schedule_support.h"
 #include "test_support.h"
@@ -50,19 +46,6 @@ std::vector<std::string> lines_beginning(const std::string& text, const std::str
         }
     }
     return found;
-}
-
-// Whether a TCP port of the loopback is free to listen on.
-bool port_is_free(int port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool free = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return free;
 }
 
 std::string replaced(std::string text, const std::string& what, const std::string& with)

@@ -11,6 +11,9 @@
 // A free TCP port on the loopback.
 int free_port();
 
+// Whether a TCP port of the loopback is free to listen on.
+bool port_is_free(int port);
+
 // A command over a new connection to 127.0.0.1:port, and what comes back
 // (within 3 s of the command, then 300 ms of the last byte): the reply's
 // lines.
