@@ -1,13 +1,7 @@
-// The station directory: its configuration, its lock, its files.
-#include <fcntl.h>
-#include <sys/file.h>
+// The station directory's configuration: the URL, the satellites, the
+// page's options and the optional files, each checked.
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,29 +16,6 @@
 #include "refresh/refresh_parts.h"
 #include "sky/sky.h"
 #include "station_dir/station_dir.h"
-
-void say(const std::string& message)
-{
-    std::fprintf(stderr, "%s: %s\n", k_program, masked_text(message).c_str());
-}
-
-[[noreturn]] void configuration_error(const std::string& message)
-{
-    throw Refusal{k_status_configuration, message};
-}
-
-// The station directory as a whole path (the current one, after -C).
-std::string current_directory()
-{
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
-}
-
-bool exists(const std::string& path)
-{
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
 
 // A file of the station directory, read whole within bound; false when
 // there is none. One that cannot be read is a configuration error.
@@ -137,48 +108,3 @@ Configuration read_configuration(const RefreshOptions& options, const std::strin
     return c;
 }
 
-DirectoryLock::~DirectoryLock()
-{
-    if (fd_ >= 0) {
-        close(fd_);
-    }
-}
-
-// One refresh at a time in a directory; a second waits for the first.
-DirectoryLock hold_the_directory(const std::string& dir)
-{
-    const int fd = open(refresh_lock_name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        configuration_error(std::string("cannot open the lock ") + refresh_lock_name + " in " + dir + ": " +
-                            system_reason());
-    }
-    DirectoryLock lock(fd);
-    for (int tenths = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; ++tenths) {
-        check_stop();
-        if (tenths >= k_lock_wait_seconds * 10) {
-            throw Refusal{k_status_busy, "another orbimond-refresh has kept " + dir + " for " +
-                                             std::to_string(k_lock_wait_seconds) + " seconds; this one gives up"};
-        }
-        usleep(100000);
-    }
-    return lock;
-}
-
-// "2026-12-31 03:17 UTC".
-std::string utc_text(std::time_t t)
-{
-    std::tm fields{};
-    gmtime_r(&t, &fields);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &fields);
-    return text;
-}
-
-std::string file_text(const std::string& path)
-{
-    std::string text;
-    std::string problem;
-    FileIdentity identity;
-    read_regular_file(path, k_element_set_file_limit, &text, &problem, &identity);
-    return text;
-}
