@@ -32,14 +32,14 @@ bool read_station_file(const std::string& name, std::size_t limit, std::string* 
     return true;
 }
 
-Configuration read_configuration(const RefreshOptions& options, const std::string& dir)
+namespace {
+
+// The URL, from the command line or refresh.url, checked; a password in
+// refresh.url is for its owner's eyes alone.
+void take_url(const RefreshOptions& options, const std::string& dir, Configuration* c)
 {
-    Configuration c;
-    if (!exists(station_file_name)) {
-        configuration_error(std::string("no ") + station_file_name + " in " + dir + " (the station file; see qthbbs(5))");
-    }
-    std::string text;
     if (options.url.empty()) {
+        std::string text;
         if (!read_station_file(url_file_name, k_journal_limit, &text)) {
             configuration_error(std::string("no URL given and no ") + url_file_name + " in " + dir);
         }
@@ -47,37 +47,50 @@ Configuration read_configuration(const RefreshOptions& options, const std::strin
         if (lines.empty()) {
             configuration_error(std::string(url_file_name) + " in " + dir + " holds no URL");
         }
-        c.url = lines.front();
-        c.url_source = url_file_name;
+        c->url = lines.front();
+        c->url_source = url_file_name;
     } else {
-        c.url = options.url;
+        c->url = options.url;
     }
-    c.url_shown = url_shown(c.url);
-    if (const std::string problem = url_problem(c.url); !problem.empty()) {
-        configuration_error("the URL \"" + masked_text(c.url_shown) + "\"" +
-                            (c.url_source.empty() ? "" : " of " + c.url_source) + " " + problem);
+    c->url_shown = url_shown(c->url);
+    if (const std::string problem = url_problem(c->url); !problem.empty()) {
+        configuration_error("the URL \"" + masked_text(c->url_shown) + "\"" +
+                            (c->url_source.empty() ? "" : " of " + c->url_source) + " " + problem);
     }
-    // A password in refresh.url is for its owner's eyes alone.
     struct stat st {};
-    if (!c.url_source.empty() && url_has_password(c.url) && stat(url_file_name, &st) == 0 &&
+    if (!c->url_source.empty() && url_has_password(c->url) && stat(url_file_name, &st) == 0 &&
         (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         configuration_error(std::string(url_file_name) + " in " + dir + " holds a password that others can read: "
                             "chmod 600 " + url_file_name + ", or keep the password in ~/.netrc");
     }
+}
+
+// The satellites file's choices: one at least, 14 at most.
+std::vector<std::string> choices_of(const std::string& dir)
+{
+    std::string text;
     if (!read_station_file(satellites_file_name, k_journal_limit, &text)) {
         configuration_error(std::string("no file ") + satellites_file_name + " in " + dir +
                             " (one choice a line, as tle2kepc takes them)");
     }
-    c.choices = configuration_lines(text);
-    if (c.choices.empty()) {
+    const std::vector<std::string> choices = configuration_lines(text);
+    if (choices.empty()) {
         configuration_error(std::string("the file ") + satellites_file_name + " in " + dir + " names no satellite");
     }
-    if (c.choices.size() > static_cast<std::size_t>(k_satellite_rows)) {
+    if (choices.size() > static_cast<std::size_t>(k_satellite_rows)) {
         configuration_error(std::string("the file ") + satellites_file_name + " in " + dir + " names " +
-                            std::to_string(c.choices.size()) + " satellites; the element file holds at most " +
+                            std::to_string(choices.size()) + " satellites; the element file holds at most " +
                             std::to_string(k_satellite_rows));
     }
+    return choices;
+}
+
+// The page's options from orbisky.options, read as orbisky reads its
+// command line.
+SkyOptions sky_options_of()
+{
     std::vector<std::string> words = {"orbisky"};
+    std::string text;
     if (read_station_file(sky_options_file_name, k_journal_limit, &text)) {
         for (const std::string& word : option_words(text)) {
             words.push_back(word);
@@ -88,14 +101,29 @@ Configuration read_configuration(const RefreshOptions& options, const std::strin
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    SkyOptions sky;
     try {
-        c.sky = read_sky_options(static_cast<int>(words.size()), argv.data());
+        sky = read_sky_options(static_cast<int>(words.size()), argv.data());
     } catch (const Refusal& refusal) {
         configuration_error(std::string(sky_options_file_name) + ": " + refusal.message);
     }
-    if (!c.sky.answer.empty()) {
+    if (!sky.answer.empty()) {
         configuration_error(std::string(sky_options_file_name) + ": --help and --version ask for no page");
     }
+    return sky;
+}
+
+} // namespace
+
+Configuration read_configuration(const RefreshOptions& options, const std::string& dir)
+{
+    Configuration c;
+    if (!exists(station_file_name)) {
+        configuration_error(std::string("no ") + station_file_name + " in " + dir + " (the station file; see qthbbs(5))");
+    }
+    take_url(options, dir, &c);
+    c.choices = choices_of(dir);
+    c.sky = sky_options_of();
     std::string problem;
     OptionalFiles optional = read_optional_files(&problem);
     if (!problem.empty()) {
