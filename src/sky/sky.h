@@ -313,9 +313,12 @@ SkyOptions read_sky_options(int argc, char** argv);
 // A file orbisky writes: its path (- for standard output), what it is in
 // messages ("the page", "the calendar", "the Doppler file", "the events
 // file") and its text.
+enum class SkyFile { page, calendar, doppler, events };
+
 struct SkyOutput {
     std::string path;
-    const char* what;
+    SkyFile file;
+    const char* what; // "the page", "the calendar", ... in messages
     std::string text;
 };
 

@@ -45,12 +45,13 @@ std::vector<SkyOutput> sky_output_names(const SkyOptions& options, const std::st
     const std::string beside = directory_of(schedule_name);
     const std::string page_path =
         !options.page.empty() ? options.page : beside == "." ? std::string("schedule.html") : beside + "/schedule.html";
-    std::vector<SkyOutput> named = {{page_path, "the page", {}}};
-    const std::pair<const std::string*, const char*> others[] = {
-        {&options.calendar, "the calendar"}, {&options.doppler, "the Doppler file"}, {&options.events, "the events file"}};
-    for (const auto& [path, what] : others) {
-        if (!path->empty()) {
-            named.push_back({*path, what, {}});
+    std::vector<SkyOutput> named = {{page_path, SkyFile::page, "the page", {}}};
+    const SkyOutput others[] = {{options.calendar, SkyFile::calendar, "the calendar", {}},
+                                {options.doppler, SkyFile::doppler, "the Doppler file", {}},
+                                {options.events, SkyFile::events, "the events file", {}}};
+    for (const SkyOutput& other : others) {
+        if (!other.path.empty()) {
+            named.push_back(other);
         }
     }
     return named;
