@@ -140,13 +140,16 @@ std::string time_labels(const SkyPass& pass, const Clock& clock)
     return svg;
 }
 
-std::string mark(const char* kind, const TrackPoint& p)
+enum class Mark { aos, max, los };
+
+// AOS a dot, LOS a square, MAX a diamond.
+std::string mark(Mark kind, const TrackPoint& p)
 {
     const Point q = plot_point(p.azimuth, p.elevation);
-    if (std::string(kind) == "aos") {
+    if (kind == Mark::aos) {
         return format("<circle cx=\"%.0f\" cy=\"%.0f\" r=\"4\"/>", q.x, q.y);
     }
-    if (std::string(kind) == "los") {
+    if (kind == Mark::los) {
         return format("<rect x=\"%.0f\" y=\"%.0f\" width=\"7\" height=\"7\"/>", q.x - 3.5, q.y - 3.5);
     }
     return format("<path class=\"max\" d=\"M%.0f %.0fl5 5l-5 5l-5-5z\"/>", q.x, q.y - 5.0);
@@ -202,8 +205,8 @@ std::string plot(const Listed& l, const Clock& clock)
                "\"/>";
         from = to;
     }
-    svg += minute_marks(pass) + mark("aos", pass.track.front()) + mark("los", pass.track.back()) +
-           mark("max", pass.peak) + time_labels(pass, clock);
+    svg += minute_marks(pass) + mark(Mark::aos, pass.track.front()) + mark(Mark::los, pass.track.back()) +
+           mark(Mark::max, pass.peak) + time_labels(pass, clock);
     // The compass and ring labels over the track, so that it never hides
     // them; written out in every plot, as a browser styles a label drawn
     // through <use> apart from the page (black on the dark theme).
