@@ -15,9 +15,13 @@ mkdir -p "$2"
 out=$(cd "$2" && pwd)
 sets=$(cd "$(dirname "$0")/.." && pwd)/amateur-2018.tle
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-held() { faketime -f '2018-01-21 09:30:00' "$@"; }
+# The clock held still: libfaketime preloaded, as the tests hold it.
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+held() { env LD_PRELOAD="$faketime_library" FAKETIME='2018-01-21 09:30:00' "$@"; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# What the programs say goes to a log, shown when a step fails.
+trap 'status=$?; [ $status -eq 0 ] || { echo "make.sh: a step failed (status $status); the programs said:"; cat "$work/said"; } >&2; rm -rf "$work"' EXIT
+: > "$work/said"
 
 # station NAME QTHBBS SATELLITE...: its files in the work directory.
 station() {
@@ -25,7 +29,7 @@ station() {
     shift 2
     mkdir -p "$work/$name"
     printf "$qth" > "$work/$name/qthbbs"
-    "$build/tle2kepc" -o "$work/$name/kepc.dat" "$sets" "$@" 2>/dev/null
+    "$build/tle2kepc" -o "$work/$name/kepc.dat" "$sets" "$@" 2>>"$work/said"
 }
 
 station munich 'MUNICH\n48.1 -11.6 520\n2018\nEurope/Berlin schedule.txt\n' ISS FO-29 SO-50 AO-73
@@ -40,19 +44,19 @@ station svalbard 'LONGYEARBYEN\n78.22 -15.65 10\n2018\nArctic/Longyearbyen sched
     ISS SO-50 AO-73 10455 38552
 
 cd "$work/munich"
-held "$build/orbimond" </dev/null >/dev/null 2>&1
-held "$build/orbisky" --ics passes.ics --alarm 10 --doppler doppler.txt --events events.txt 2>/dev/null
+held "$build/orbimond" </dev/null >/dev/null 2>>"$work/said"
+held "$build/orbisky" --ics passes.ics --alarm 10 --doppler doppler.txt --events events.txt 2>>"$work/said"
 held "$build/orbitrack" --plan --hours 24 --az-range 0,450 --el-range 0,180 --park 180,0 > plan-450.txt 2>&1
 held "$build/orbitrack" --plan --hours 24 --az-range -180,180 --rotator-speed 6,2.7 SO-50 AO-73 \
     > plan-180.txt 2>&1
 cd "$work/taveuni"
-held "$build/orbimond" </dev/null >/dev/null 2>&1
+held "$build/orbimond" </dev/null >/dev/null 2>>"$work/said"
 held "$build/orbisky" --min-el 5 --el-classes 5,20 --ics passes.ics --events events.txt \
-    --doppler doppler.txt --fm-step 2.5 2>/dev/null
+    --doppler doppler.txt --fm-step 2.5 2>>"$work/said"
 held "$build/orbitrack" --plan --hours 12 FO-29 AO-27 > plan.txt 2>&1
 cd "$work/svalbard"
-held "$build/orbimond" </dev/null >/dev/null 2>&1
-held "$build/orbisky" -o page.html --events events.txt 2>/dev/null
+held "$build/orbimond" </dev/null >/dev/null 2>>"$work/said"
+held "$build/orbisky" -o page.html --events events.txt 2>>"$work/said"
 
 cd "$work"
 for f in munich/schedule.txt munich/schedule.html munich/passes.ics munich/doppler.txt munich/events.txt \
