@@ -159,6 +159,8 @@ TEST(Readme, WalkToAnUnattendedStation)
     for (const char* name : {"downloaded-elements", "kepc.dat", "schedule.txt", "schedule.html"}) {
         EXPECT_TRUE(file_exists(home + "/station/" + name)) << name << "\n" << walk.output;
     }
+    EXPECT_EQ(walk.output.find("frequencies: line"), std::string::npos) << walk.output;
+    EXPECT_NE(read_text_file(home + "/station/schedule.html").find("436.795"), std::string::npos); // SO-50's radio
     const auto listed = parse_schedule(read_text_file(home + "/station/schedule.txt"), 126);
     ASSERT_EQ(listed.size(), 4u) << walk.output;
     for (const ListedSatellite& sat : listed) {
@@ -212,4 +214,5 @@ TEST(Readme, WalkToAnUnattendedStation)
     EXPECT_EQ(run.log.find("cannot be reached"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("RPRT -"), std::string::npos) << run.log;
     EXPECT_EQ(occurrences(run.log, "parked at 180.0 0.0"), 1) << run.log;
+    EXPECT_EQ(run.log.find("will not be tuned"), std::string::npos) << run.log; // the walk gave the radios
 }
