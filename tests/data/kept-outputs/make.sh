@@ -52,7 +52,7 @@ held "$build/orbitrack" --plan --hours 24 --az-range -180,180 --rotator-speed 6,
 cd "$work/taveuni"
 held "$build/orbimond" </dev/null >/dev/null 2>>"$work/said"
 held "$build/orbisky" --min-el 5 --el-classes 5,20 --ics passes.ics --events events.txt \
-    --doppler doppler.txt --fm-step 2.5 2>>"$work/said"
+    --doppler doppler.txt --fm-step=2.5 2>>"$work/said"
 held "$build/orbitrack" --plan --hours 12 FO-29 AO-27 > plan.txt 2>&1
 cd "$work/svalbard"
 held "$build/orbimond" </dev/null >/dev/null 2>>"$work/said"
