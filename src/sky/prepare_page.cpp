@@ -9,6 +9,7 @@
 #include "common/program_messages.h"
 #include "common/station_files.h"
 #include "sky/sky.h"
+#include "station_dir/station_dir.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ PageOptions prepare_page(const SkyOptions& options, const std::string& zone, con
     PageOptions page = options.page_options;
     page.warnings = run_warnings(*sky);
     if (frequencies != nullptr) {
-        for (const std::string& problem : read_frequencies(*frequencies, sky)) {
-            page_warning(problem + "; the line is left out", &page, warnings);
+        for (const std::string& line : lines_left_out(read_frequencies(*frequencies, sky))) {
+            page_warning(line, &page, warnings);
         }
     }
     page.written = now;
