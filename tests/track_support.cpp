@@ -100,6 +100,14 @@ bool accepts(int port)
     return ok;
 }
 
+// Wait up to 5 s for a daemon just started to listen on port.
+void wait_until_listening(int port)
+{
+    for (int i = 0; i < 100 && !accepts(port); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 } // namespace
 
 bool port_is_free(int port)
@@ -123,9 +131,7 @@ Daemon::Daemon(const char* program, const char* listen, int fixed_port)
         execlp(program, program, "-m", "1", "-T", listen, "-t", p.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 100 && !accepts(port); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    wait_until_listening(port);
 }
 
 Daemon::Daemon(const std::string& standin_mode, const std::string& log)
@@ -138,9 +144,7 @@ Daemon::Daemon(const std::string& standin_mode, const std::string& log)
                static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 100 && !accepts(port); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    wait_until_listening(port);
 }
 
 Daemon::~Daemon()
