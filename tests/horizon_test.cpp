@@ -17,6 +17,7 @@
 #include "sky/sky.h"
 #include "station/station.h"
 #include "test_support.h"
+#include "track_support.h"
 #include "timescale/timescale.h"
 
 TEST(Horizon, FileAndElevationBetweenItsPoints)
@@ -66,14 +67,9 @@ TEST(Horizon, FileAndElevationBetweenItsPoints)
 // radio only while the satellite is above it.
 TEST(Horizon, PassesClearAndHide)
 {
-    const std::string dir = make_scratch_dir();
-    write_text_file(dir + "/qthbbs", "HOME\n48.1 -11.6 520 2018 UTC0 schedule.txt\n");
+    const std::string dir = track_station();
     write_text_file(dir + "/horizon", "0 10\n");
     write_text_file(dir + "/frequencies", "SO-50 down=436.795\n");
-    ASSERT_EQ(run_shell_in(dir, "\"$TLE2KEPC\" -o kepc.dat '" + data_path("amateur-2018.tle") +
-                                    "' ISS SO-50 AO-73 2>/dev/null")
-                  .status,
-              0);
     const std::string clock = held_clock("2018-01-21 09:30:00");
     ASSERT_EQ(run_shell_in(dir, clock + "\"$ORBIMOND\" </dev/null 2>/dev/null").status, 0);
     const ProcessResult sky =
